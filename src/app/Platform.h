@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QSizeF>
+#include <QString>
+
+#include <optional>
+
+// Which kind of device the app behaves as. Defaults to the platform it was
+// built for; "--form-factor" overrides it so that phone and Windows
+// behaviour can be run and tested on a Linux desktop.
+enum class FormFactor { Phone, Tablet, Desktop, Windows, Web };
+
+enum class DeviceType { Phone, Tablet };
+
+namespace platform {
+
+// Parses "phone", "tablet", "desktop" or "windows"; nothing for any other text.
+std::optional<FormFactor> parseFormFactor(const QString &text);
+
+// Must be called before the first flag is read; later calls are ignored.
+void setFormFactor(FormFactor formFactor);
+FormFactor formFactor();
+
+bool isMobile();
+bool isDesktop();
+bool isWeb();
+bool isWindows();
+
+// The first window size for the form factor, in logical pixels.
+QSizeF initialWindowSize();
+
+} // namespace platform
+
+// Tablet when the shorter side is at least 550 logical pixels, or when the
+// size cannot be compared (not a number); Phone otherwise.
+DeviceType getDeviceType(QSizeF logicalSize);

@@ -1,0 +1,105 @@
+#include "app/StartUp.h"
+
+#include "app/AppHolders.h"
+#include "app/HolderRegistry.h"
+#include "app/Platform.h"
+#include "BuildConfig.h"
+#include "utilities/Console.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+struct Options {
+    bool selfTest = false;
+};
+
+// Reads the command line; prints the reason and answers nothing for bad input.
+std::optional<Options> parseOptions(const QGuiApplication &app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Tessaria: Ablesung und Heizkostenabrechnung"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption formFactor(QStringLiteral("form-factor"),
+                                        QStringLiteral("Behave as a phone, tablet, desktop or windows device."),
+                                        QStringLiteral("phone|tablet|desktop|windows"));
+    const QCommandLineOption selfTest(QStringLiteral("self-test"),
+                                      QStringLiteral("Load the user interface and quit after the first frame."));
+    parser.addOptions({formFactor, selfTest});
+    parser.process(app);
+
+    if (parser.isSet(formFactor)) {
+        const auto chosen = platform::parseFormFactor(parser.value(formFactor));
+        if (!chosen) {
+            console::print(QStringLiteral("Unknown form factor \"%1\": use phone, tablet, desktop or windows.")
+                               .arg(parser.value(formFactor)));
+            return std::nullopt;
+        }
+        platform::setFormFactor(*chosen);
+    }
+    return Options{parser.isSet(selfTest)};
+}
+
+void placeWindow(QQuickWindow *window)
+{
+    const QSize size = platform::initialWindowSize().toSize();
+    if (platform::isDesktop())
+        window->setMinimumSize(size);
+    window->resize(size);
+    if (QScreen *screen = window->screen())
+        window->setPosition(screen->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
+    window->show();
+}
+
+} // namespace
+
+int startUp(int argc, char *argv[])
+{
+    // UI errors are printed and the app carries on.
+    console::installMessageHandler();
+
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("Tessaria"));
+    QGuiApplication::setApplicationName(QStringLiteral("Tessaria"));
+    QGuiApplication::setApplicationVersion(QString::fromLatin1(buildconfig::appVersion));
+
+    const auto options = parseOptions(app);
+    if (!options)
+        return 2;
+
+    HolderRegistry registry;
+    HolderRegistry::setCurrent(&registry);
+    addAppHolders(registry);
+
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QQmlApplicationEngine engine;
+    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] {
+        console::print(QStringLiteral("The user interface could not be loaded."));
+        QCoreApplication::exit(1);
+    }, Qt::QueuedConnection);
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tessaria/app/Main.qml")));
+    if (engine.rootObjects().isEmpty())
+        return 1;
+
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (!window) {
+        console::print(QStringLiteral("The user interface has no window."));
+        return 1;
+    }
+    placeWindow(window);
+
+    if (options->selfTest) {
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] {
+            console::print(QStringLiteral("Self-test: first frame drawn."));
+            QCoreApplication::quit();
+        }, Qt::QueuedConnection);
+    }
+    return app.exec();
+}
