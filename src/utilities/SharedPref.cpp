@@ -203,11 +203,11 @@ std::optional<AppTheme> SharedPref::getTheme() const
     // Something that is not a JSON text was never written by saveTheme(): no choice was made.
     if (!text)
         return AppTheme::darkTheme;
-    return AppThemeChoice::appThemeFromText(*text);
+    return AppThemeChoice::fromText(*text);
 }
 
 void SharedPref::saveTheme(AppTheme theme) const
 {
     if (QSettings *settings = openStore(themeKey))
-        settings->setValue(themeKey, encodeJsonString(AppThemeChoice::appThemeText(theme)));
+        settings->setValue(themeKey, encodeJsonString(AppThemeChoice::text(theme)));
 }

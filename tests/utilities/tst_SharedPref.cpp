@@ -266,7 +266,7 @@ private Q_SLOTS:
             QVERIFY(prefs.addStringValueToSF(themeKey, *storedText));
 
         QCOMPARE(prefs.getTheme(), expected);
-        QCOMPARE(Globals().themelight(), themelight);
+        QCOMPARE(Globals(nullptr).themelight(), themelight);
 
         // The choice outlives the run, although saving does not wait for the disk.
         QTRY_COMPARE(readInChild(m_path, themeKey), prefs.getStringValueSF(themeKey).value_or(absentMark));
@@ -285,7 +285,7 @@ private Q_SLOTS:
 
     void themelightFollowsTheSwitchAfterFirstUse()
     {
-        Globals globals;
+        Globals globals(nullptr);
         QSignalSpy changed(&globals, &Globals::themelightChanged);
         QCOMPARE(globals.themelight(), false);
         globals.setThemelight(true);
