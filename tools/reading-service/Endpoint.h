@@ -53,17 +53,17 @@ struct Endpoint {
     QString path;
     QHttpServerRequest::Method method = QHttpServerRequest::Method::Post;
     BodyKind bodyKind = BodyKind::Json;
-    QList<FieldSpec> fields; // every key of the body, in the order the app sends them
+    QList<FieldRule> fields; // every key of the body, in the order the app sends them
     QString sessionLoginKey; // the key naming the session's login ("Loginname" or "Login"); "" without session
     QStringList pathArgumentNames; // segments expected after the path, e.g. the upload account
     std::function<Answer(const EndpointCall &)> handle;
 };
 
-inline const FieldSpec propertyNumberField{QStringLiteral("LSNr"), JsonType::Text};
-inline const FieldSpec meterIdentField{QStringLiteral("IdentZaehler"), JsonType::Text};
+inline const FieldRule propertyNumberField{QStringLiteral("LSNr"), JsonType::Text};
+inline const FieldRule meterIdentField{QStringLiteral("IdentZaehler"), JsonType::Text};
 
 // The two keys that carry the session; null counts as no session.
-inline QList<FieldSpec> sessionFields(const QString &loginKey = QStringLiteral("Loginname"))
+inline QList<FieldRule> sessionFields(const QString &loginKey = QStringLiteral("Loginname"))
 {
     return {{loginKey, JsonType::Text, true, true}, {QStringLiteral("SessionId"), JsonType::Text, true, true}};
 }

@@ -21,7 +21,7 @@ void EndpointTable::add(Endpoint endpoint)
     m_endpoints.append(std::move(endpoint));
 }
 
-void EndpointTable::addSessionCall(const QString &path, const QList<FieldSpec> &fields,
+void EndpointTable::addSessionCall(const QString &path, const QList<FieldRule> &fields,
                                    std::function<Answer(const EndpointCall &)> handle)
 {
     add({path, QHttpServerRequest::Method::Post, BodyKind::Json, sessionFields() + fields, QStringLiteral("Loginname"),

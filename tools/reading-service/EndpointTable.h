@@ -20,7 +20,7 @@ public:
 
     void add(Endpoint endpoint);
     // A POST with a JSON body that starts with "Loginname" and "SessionId", followed by the fields.
-    void addSessionCall(const QString &path, const QList<FieldSpec> &fields,
+    void addSessionCall(const QString &path, const QList<FieldRule> &fields,
                         std::function<Answer(const EndpointCall &)> handle);
     // The endpoint serving the path (exactly, or followed by its path arguments).
     const Endpoint *find(const QString &path) const;

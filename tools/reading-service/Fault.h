@@ -4,11 +4,11 @@
 #include <QString>
 
 // A fault the service plays for tests, on one endpoint or on all of them. Parts combine:
-// Fault::withStatus(500).notJsonBody() answers status 500 with a body that is not JSON.
+// Fault::withStatus(500).andNotJson() answers status 500 with a body that is not JSON.
 struct Fault {
     int status = 0; // answer with this HTTP status; 0 keeps the endpoint's own
     bool notJson = false; // the body is an HTML error page instead of JSON
-    QString wrongTypeField; // this answer field ("bSuccess", "LS.0.Nr") gets a value of another JSON type
+    QString wrongTypeField = {}; // this answer field ("bSuccess", "LS.0.Nr") gets a value of another JSON type
     QJsonValue wrongTypeValue = QJsonValue::Undefined; // that value; undefined lets the service choose one
     int delayMs = 0; // the answer leaves this much later
     bool hang = false; // the request is never answered
@@ -19,41 +19,17 @@ struct Fault {
     // dropped connection needs at least two.
     int times = -1;
 
-    static Fault withStatus(int status) { return Fault{}.andStatus(status); }
-    static Fault notJsonBody() { return Fault{}.andNotJson(); }
+    static Fault withStatus(int code) { return {.status = code}; }
+    static Fault notJsonBody() { return {.notJson = true}; }
     // Affects the next answer only.
     static Fault wrongType(const QString &field, const QJsonValue &value = QJsonValue::Undefined)
     {
-        Fault fault;
-        fault.wrongTypeField = field;
-        fault.wrongTypeValue = value;
-        fault.times = 1;
-        return fault;
+        return {.wrongTypeField = field, .wrongTypeValue = value, .times = 1};
     }
-    static Fault delayed(int milliseconds)
-    {
-        Fault fault;
-        fault.delayMs = milliseconds;
-        return fault;
-    }
-    static Fault hanging()
-    {
-        Fault fault;
-        fault.hang = true;
-        return fault;
-    }
-    static Fault sessionExpired()
-    {
-        Fault fault;
-        fault.expiredSession = true;
-        return fault;
-    }
-    static Fault droppedConnection()
-    {
-        Fault fault;
-        fault.dropConnection = true;
-        return fault;
-    }
+    static Fault delayed(int milliseconds) { return {.delayMs = milliseconds}; }
+    static Fault hanging() { return {.hang = true}; }
+    static Fault sessionExpired() { return {.expiredSession = true}; }
+    static Fault droppedConnection() { return {.dropConnection = true}; }
 
     Fault andStatus(int code) const
     {

@@ -49,24 +49,24 @@ bool hasJsonType(const QJsonValue &value, JsonType type)
     return false;
 }
 
-QString checkFields(const QJsonObject &object, const QList<FieldSpec> &specs, UnknownKeys unknownKeys)
+QString checkFields(const QJsonObject &object, const QList<FieldRule> &rules, UnknownKeys unknownKeys)
 {
-    for (const FieldSpec &spec : specs) {
-        const QJsonValue value = object.value(spec.key);
+    for (const FieldRule &rule : rules) {
+        const QJsonValue value = object.value(rule.key);
         if (value.isUndefined()) {
-            if (spec.required)
-                return QStringLiteral("Pflichtfeld \"%1\" fehlt.").arg(spec.key);
+            if (rule.required)
+                return QStringLiteral("Pflichtfeld \"%1\" fehlt.").arg(rule.key);
             continue;
         }
-        if (value.isNull() && spec.nullable)
+        if (value.isNull() && rule.nullable)
             continue;
-        if (!hasJsonType(value, spec.type))
-            return QStringLiteral("Feld \"%1\" muss %2 sein.").arg(spec.key, typeName(spec.type));
+        if (!hasJsonType(value, rule.type))
+            return QStringLiteral("Feld \"%1\" muss %2 sein.").arg(rule.key, typeName(rule.type));
     }
     if (unknownKeys == UnknownKeys::Refuse) {
         for (auto it = object.begin(); it != object.end(); ++it) {
-            const bool known = std::any_of(specs.begin(), specs.end(),
-                                           [&it](const FieldSpec &spec) { return spec.key == it.key(); });
+            const bool known = std::any_of(rules.begin(), rules.end(),
+                                           [&it](const FieldRule &rule) { return rule.key == it.key(); });
             if (!known)
                 return QStringLiteral("Unbekanntes Feld \"%1\".").arg(it.key());
         }

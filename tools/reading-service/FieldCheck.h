@@ -7,7 +7,7 @@
 // Type rules for the flat JSON objects the service receives and the records of its data file.
 enum class JsonType { Text, Integer, Number, Boolean, Object, Array };
 
-struct FieldSpec {
+struct FieldRule {
     QString key;
     JsonType type;
     bool required = true;
@@ -20,6 +20,6 @@ enum class UnknownKeys { Refuse, Allow };
 bool isJsonInteger(const QJsonValue &value);
 bool hasJsonType(const QJsonValue &value, JsonType type);
 
-// Checks the object against the specs; returns "" when it fits, otherwise a German
+// Checks the object against the rules; returns "" when it fits, otherwise a German
 // message naming the first offending key ("Pflichtfeld "LSNr" fehlt.").
-QString checkFields(const QJsonObject &object, const QList<FieldSpec> &specs, UnknownKeys unknownKeys);
+QString checkFields(const QJsonObject &object, const QList<FieldRule> &rules, UnknownKeys unknownKeys);

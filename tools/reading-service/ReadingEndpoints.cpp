@@ -4,7 +4,7 @@
 #include "ServiceState.h"
 
 namespace {
-const QList<FieldSpec> readingFields{{QStringLiteral("Datum"), JsonType::Text}, {QStringLiteral("Wert"), JsonType::Number}};
+const QList<FieldRule> readingFields{{QStringLiteral("Datum"), JsonType::Text}, {QStringLiteral("Wert"), JsonType::Number}};
 
 Answer notAllowedToRead()
 {

@@ -2,6 +2,16 @@
 
 #include <algorithm>
 
+namespace {
+// The first element of the list with that key, or null.
+template<typename List, typename Key>
+auto findBy(List &list, Key key, const QString &value) -> decltype(&*list.begin())
+{
+    const auto it = std::find_if(list.begin(), list.end(), [&](const auto &item) { return item.*key == value; });
+    return it == list.end() ? nullptr : &*it;
+}
+} // namespace
+
 QJsonObject MeterRecord::toJson(const QString &apartmentIdent) const
 {
     QJsonObject json = fields;
@@ -61,24 +71,16 @@ QJsonObject PropertyRecord::apartmentJson(const ApartmentRecord &apartment) cons
 
 ApartmentRecord *PropertyRecord::apartment(const QString &ident)
 {
-    for (ApartmentRecord &candidate : apartments) {
-        if (candidate.ident == ident)
-            return &candidate;
-    }
-    return nullptr;
+    return findBy(apartments, &ApartmentRecord::ident, ident);
 }
 
 MeterRecord *PropertyRecord::meter(const QString &ident)
 {
-    for (MeterRecord &candidate : meters) {
-        if (candidate.ident == ident)
-            return &candidate;
-    }
+    if (MeterRecord *meter = findBy(meters, &MeterRecord::ident, ident))
+        return meter;
     for (ApartmentRecord &apartment : apartments) {
-        for (MeterRecord &candidate : apartment.meters) {
-            if (candidate.ident == ident)
-                return &candidate;
-        }
+        if (MeterRecord *meter = findBy(apartment.meters, &MeterRecord::ident, ident))
+            return meter;
     }
     return nullptr;
 }
@@ -100,20 +102,12 @@ const UserRecord *ServiceData::authenticate(const QString &login, const QString 
 
 const UserRecord *ServiceData::userByLogin(const QString &login) const
 {
-    for (const UserRecord &user : users) {
-        if (user.login == login)
-            return &user;
-    }
-    return nullptr;
+    return findBy(users, &UserRecord::login, login);
 }
 
 PropertyRecord *ServiceData::property(const QString &nr)
 {
-    for (PropertyRecord &candidate : properties) {
-        if (candidate.nr == nr)
-            return &candidate;
-    }
-    return nullptr;
+    return findBy(properties, &PropertyRecord::nr, nr);
 }
 
 const PropertyRecord *ServiceData::property(const QString &nr) const
@@ -123,9 +117,5 @@ const PropertyRecord *ServiceData::property(const QString &nr) const
 
 const PropertyRecord *ServiceData::propertyByGuid(const QString &guid) const
 {
-    for (const PropertyRecord &candidate : properties) {
-        if (!candidate.guid.isEmpty() && candidate.guid == guid)
-            return &candidate;
-    }
-    return nullptr;
+    return guid.isEmpty() ? nullptr : findBy(properties, &PropertyRecord::guid, guid);
 }

@@ -15,21 +15,21 @@ struct LoadError {
     throw LoadError{where.isEmpty() ? message : where + QStringLiteral(": ") + message};
 }
 
-const QList<FieldSpec> topLevelSpecs{
+const QList<FieldRule> topLevelRules{
     {QStringLiteral("MinVersion"), JsonType::Integer},
     {QStringLiteral("Upload"), JsonType::Object},
     {QStringLiteral("Benutzer"), JsonType::Array},
     {QStringLiteral("Liegenschaften"), JsonType::Array},
 };
 
-const QList<FieldSpec> uploadSpecs{
+const QList<FieldRule> uploadRules{
     {QStringLiteral("Host"), JsonType::Text},
     {QStringLiteral("Port"), JsonType::Integer},
     {QStringLiteral("Benutzer"), JsonType::Text},
     {QStringLiteral("Passwort"), JsonType::Text},
 };
 
-const QList<FieldSpec> userSpecs{
+const QList<FieldRule> userRules{
     {QStringLiteral("Login"), JsonType::Text},
     {QStringLiteral("Passwort"), JsonType::Text},
     {QStringLiteral("PIN"), JsonType::Text, false},
@@ -38,7 +38,7 @@ const QList<FieldSpec> userSpecs{
     {QStringLiteral("Konto"), JsonType::Object},
 };
 
-const QList<FieldSpec> accountSpecs{
+const QList<FieldRule> accountRules{
     {QStringLiteral("Anrede"), JsonType::Text, false},
     {QStringLiteral("Name"), JsonType::Text, false},
     {QStringLiteral("Vorname"), JsonType::Text, false},
@@ -57,7 +57,7 @@ const QList<FieldSpec> accountSpecs{
     {QStringLiteral("IstFirmaAdmin"), JsonType::Boolean, false},
 };
 
-const QList<FieldSpec> propertySpecs{
+const QList<FieldRule> propertyRules{
     {QStringLiteral("Nr"), JsonType::Text},
     {QStringLiteral("Ident"), JsonType::Text},
     {QStringLiteral("Strasse"), JsonType::Text},
@@ -72,19 +72,19 @@ const QList<FieldSpec> propertySpecs{
     {QStringLiteral("Wohnungen"), JsonType::Array, false},
 };
 
-const QList<FieldSpec> periodSpecs{
+const QList<FieldRule> periodRules{
     {QStringLiteral("Von"), JsonType::Text},
     {QStringLiteral("Bis"), JsonType::Text},
 };
 
-const QList<FieldSpec> dataPointSpecs{
+const QList<FieldRule> dataPointRules{
     {QStringLiteral("Ident"), JsonType::Text},
     {QStringLiteral("Adapter"), JsonType::Text},
     {QStringLiteral("Filter"), JsonType::Text},
     {QStringLiteral("FTPPfad"), JsonType::Text, false},
 };
 
-const QList<FieldSpec> apartmentSpecs{
+const QList<FieldRule> apartmentRules{
     {QStringLiteral("Ident"), JsonType::Text},
     {QStringLiteral("Nr"), JsonType::Integer},
     {QStringLiteral("Lage"), JsonType::Text, false},
@@ -95,7 +95,7 @@ const QList<FieldSpec> apartmentSpecs{
     {QStringLiteral("Zaehler"), JsonType::Array, false},
 };
 
-const QList<FieldSpec> meterSpecs{
+const QList<FieldRule> meterRules{
     {QStringLiteral("Ident"), JsonType::Text},
     {QStringLiteral("Nr"), JsonType::Integer},
     {QStringLiteral("ZNr"), JsonType::Text},
@@ -110,7 +110,7 @@ const QList<FieldSpec> meterSpecs{
     {QStringLiteral("Zaehlerwerte"), JsonType::Array, false},
 };
 
-const QList<FieldSpec> readingSpecs{
+const QList<FieldRule> readingRules{
     {QStringLiteral("Datum"), JsonType::Text},
     {QStringLiteral("Wert"), JsonType::Number},
 };
@@ -175,12 +175,12 @@ QDate ServiceDataLoader::parseDate(const QString &text, QDate today)
 
 ServiceData ServiceDataLoader::readData(const QJsonObject &json) const
 {
-    readFields(json, topLevelSpecs, {}, {});
+    readFields(json, topLevelRules, {}, {});
     ServiceData data;
     data.minVersion = json.value(QStringLiteral("MinVersion")).toInt();
 
     const QJsonObject upload = json.value(QStringLiteral("Upload")).toObject();
-    readFields(upload, uploadSpecs, QStringLiteral("Upload"), {});
+    readFields(upload, uploadRules, QStringLiteral("Upload"), {});
     data.upload = {upload.value(QStringLiteral("Host")).toString(), upload.value(QStringLiteral("Port")).toInt(),
                    upload.value(QStringLiteral("Benutzer")).toString(),
                    upload.value(QStringLiteral("Passwort")).toString()};
@@ -213,7 +213,7 @@ ServiceData ServiceDataLoader::readData(const QJsonObject &json) const
 
 UserRecord ServiceDataLoader::readUser(const QJsonObject &json, const QString &where) const
 {
-    readFields(json, userSpecs, where, {});
+    readFields(json, userRules, where, {});
     UserRecord user;
     user.login = json.value(QStringLiteral("Login")).toString();
     user.password = json.value(QStringLiteral("Passwort")).toString();
@@ -225,14 +225,14 @@ UserRecord ServiceDataLoader::readUser(const QJsonObject &json, const QString &w
         user.properties.append(nr.toString());
     }
     user.account = json.value(QStringLiteral("Konto")).toObject();
-    readFields(user.account, accountSpecs, where + QStringLiteral(".Konto"), {});
+    readFields(user.account, accountRules, where + QStringLiteral(".Konto"), {});
     return user;
 }
 
 PropertyRecord ServiceDataLoader::readProperty(const QJsonObject &json, const QString &where) const
 {
     PropertyRecord property;
-    property.fields = readFields(json, propertySpecs, where,
+    property.fields = readFields(json, propertyRules, where,
                                  {QStringLiteral("GUID"), QStringLiteral("Gueltig"), QStringLiteral("Datenpunkte"),
                                   QStringLiteral("ZaehlerLS"), QStringLiteral("Wohnungen")});
     property.nr = json.value(QStringLiteral("Nr")).toString();
@@ -243,7 +243,7 @@ PropertyRecord ServiceDataLoader::readProperty(const QJsonObject &json, const QS
 
     const QString dataPointsWhere = where + QStringLiteral(".Datenpunkte");
     for (const QJsonObject &dataPoint : objectsOf(json.value(QStringLiteral("Datenpunkte")), dataPointsWhere)) {
-        readFields(dataPoint, dataPointSpecs, dataPointsWhere, {});
+        readFields(dataPoint, dataPointRules, dataPointsWhere, {});
         property.dataPoints.append({dataPoint.value(QStringLiteral("Ident")).toString(),
                                     dataPoint.value(QStringLiteral("Adapter")).toString(),
                                     dataPoint.value(QStringLiteral("Filter")).toString(),
@@ -277,7 +277,7 @@ PropertyRecord ServiceDataLoader::readProperty(const QJsonObject &json, const QS
 ApartmentRecord ServiceDataLoader::readApartment(const QJsonObject &json, const QString &where) const
 {
     ApartmentRecord apartment;
-    apartment.fields = readFields(json, apartmentSpecs, where, {QStringLiteral("Zaehler")});
+    apartment.fields = readFields(json, apartmentRules, where, {QStringLiteral("Zaehler")});
     apartment.ident = json.value(QStringLiteral("Ident")).toString();
     const QList<QJsonObject> meters = objectsOf(json.value(QStringLiteral("Zaehler")), where + QStringLiteral(".Zaehler"));
     for (qsizetype i = 0; i < meters.size(); ++i)
@@ -288,14 +288,14 @@ ApartmentRecord ServiceDataLoader::readApartment(const QJsonObject &json, const 
 MeterRecord ServiceDataLoader::readMeter(const QJsonObject &json, const QString &where) const
 {
     MeterRecord meter;
-    meter.fields = readFields(json, meterSpecs, where, {QStringLiteral("Gueltig"), QStringLiteral("Zaehlerwerte")});
+    meter.fields = readFields(json, meterRules, where, {QStringLiteral("Gueltig"), QStringLiteral("Zaehlerwerte")});
     meter.ident = json.value(QStringLiteral("Ident")).toString();
     if (json.contains(QStringLiteral("Gueltig")))
         meter.validity = readPeriod(json.value(QStringLiteral("Gueltig")).toObject(), where + QStringLiteral(".Gueltig"));
     const QList<QJsonObject> readings = objectsOf(json.value(QStringLiteral("Zaehlerwerte")), where + QStringLiteral(".Zaehlerwerte"));
     for (qsizetype i = 0; i < readings.size(); ++i) {
         const QString readingWhere = QStringLiteral("%1.Zaehlerwerte[%2]").arg(where).arg(i);
-        readFields(readings.at(i), readingSpecs, readingWhere, {});
+        readFields(readings.at(i), readingRules, readingWhere, {});
         meter.putReading({readDate(readings.at(i).value(QStringLiteral("Datum")), readingWhere),
                           readings.at(i).value(QStringLiteral("Wert")).toDouble()});
     }
@@ -304,7 +304,7 @@ MeterRecord ServiceDataLoader::readMeter(const QJsonObject &json, const QString 
 
 ValidityPeriod ServiceDataLoader::readPeriod(const QJsonObject &json, const QString &where) const
 {
-    readFields(json, periodSpecs, where, {});
+    readFields(json, periodRules, where, {});
     const ValidityPeriod period{readDate(json.value(QStringLiteral("Von")), where + QStringLiteral(".Von")),
                                 readDate(json.value(QStringLiteral("Bis")), where + QStringLiteral(".Bis"))};
     if (period.from > period.to)
@@ -321,10 +321,10 @@ QDate ServiceDataLoader::readDate(const QJsonValue &value, const QString &where)
     return date;
 }
 
-QJsonObject ServiceDataLoader::readFields(const QJsonObject &json, const QList<FieldSpec> &specs, const QString &where,
+QJsonObject ServiceDataLoader::readFields(const QJsonObject &json, const QList<FieldRule> &rules, const QString &where,
                                           const QStringList &nested) const
 {
-    const QString problem = checkFields(json, specs, UnknownKeys::Refuse);
+    const QString problem = checkFields(json, rules, UnknownKeys::Refuse);
     if (!problem.isEmpty())
         fail(where, problem);
     QJsonObject fields = json;

@@ -34,7 +34,7 @@ private:
     MeterRecord readMeter(const QJsonObject &json, const QString &where) const;
     ValidityPeriod readPeriod(const QJsonObject &json, const QString &where) const;
     QDate readDate(const QJsonValue &value, const QString &where) const;
-    QJsonObject readFields(const QJsonObject &json, const QList<FieldSpec> &specs, const QString &where,
+    QJsonObject readFields(const QJsonObject &json, const QList<FieldRule> &rules, const QString &where,
                            const QStringList &nested) const;
 
     QDate m_today;
