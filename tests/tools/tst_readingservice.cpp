@@ -120,18 +120,26 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("properties"); // empty: refused
 
-        QTest::newRow("user name and password") << clientId << "ableser" << "geheim123" << 200
-                                                << QStringList{"100", "200", "300"};
-        QTest::newRow("user name in other case") << clientId << "ABLESER" << "geheim123" << 200
-                                                 << QStringList{"100", "200", "300"};
-        QTest::newRow("tenant") << clientId << "mieter" << "mieter123" << 200 << QStringList{"100"};
-        QTest::newRow("PIN, empty password") << clientId << "12345" << "" << 200 << QStringList{"300"};
-        QTest::newRow("QR-code text") << clientId << "QRTEST42" << "" << 200 << QStringList{"100", "200", "300"};
-        QTest::newRow("wrong password") << clientId << "ableser" << "falsch123" << 200 << QStringList{};
-        QTest::newRow("user name, empty password") << clientId << "ableser" << "" << 200 << QStringList{};
-        QTest::newRow("PIN with a password") << clientId << "12345" << "pinpasswort" << 200 << QStringList{};
-        QTest::newRow("empty login") << clientId << "" << "" << 200 << QStringList{};
-        QTest::newRow("foreign client id") << QString(32, u'0') << "ableser" << "geheim123" << 401 << QStringList{};
+        QTest::newRow("user name and password") << clientId << "ableser"
+                                                << "geheim123" << 200 << QStringList{"100", "200", "300"};
+        QTest::newRow("user name in other case") << clientId << "ABLESER"
+                                                 << "geheim123" << 200 << QStringList{"100", "200", "300"};
+        QTest::newRow("tenant") << clientId << "mieter"
+                                << "mieter123" << 200 << QStringList{"100"};
+        QTest::newRow("PIN, empty password") << clientId << "12345"
+                                             << "" << 200 << QStringList{"300"};
+        QTest::newRow("QR-code text") << clientId << "QRTEST42"
+                                      << "" << 200 << QStringList{"100", "200", "300"};
+        QTest::newRow("wrong password") << clientId << "ableser"
+                                        << "falsch123" << 200 << QStringList{};
+        QTest::newRow("user name, empty password") << clientId << "ableser"
+                                                   << "" << 200 << QStringList{};
+        QTest::newRow("PIN with a password") << clientId << "12345"
+                                             << "pinpasswort" << 200 << QStringList{};
+        QTest::newRow("empty login") << clientId << ""
+                                     << "" << 200 << QStringList{};
+        QTest::newRow("foreign client id") << QString(32, u'0') << "ableser"
+                                           << "geheim123" << 401 << QStringList{};
     }
 
     // A session from the login opens the user's property list, in the data's order.
@@ -144,9 +152,9 @@ private Q_SLOTS:
         QFETCH(QStringList, properties);
 
         const HttpResult answer =
-            post(QStringLiteral("/Session/RequestSession"),
-                 orderedJson({{QStringLiteral("Id"), id}, {QStringLiteral("Login"), login},
-                              {QStringLiteral("Passwort"), password}}));
+            post(QStringLiteral("/Session/RequestSession"), orderedJson({{QStringLiteral("Id"), id},
+                                                                         {QStringLiteral("Login"), login},
+                                                                         {QStringLiteral("Passwort"), password}}));
         QCOMPARE(answer.status, status);
         QCOMPARE(answer.success(), !properties.isEmpty());
         if (properties.isEmpty()) {
@@ -158,10 +166,9 @@ private Q_SLOTS:
         QCOMPARE(session.size(), 32);
 
         // The session belongs to the login text the app keeps and sends as "Loginname".
-        const HttpResult list = post(QStringLiteral("/LS/Liste"),
-                                     orderedJson({{QStringLiteral("Loginname"), login},
-                                                  {QStringLiteral("SessionId"), session},
-                                                  {QStringLiteral("Filter"), QString()}}));
+        const HttpResult list = post(QStringLiteral("/LS/Liste"), orderedJson({{QStringLiteral("Loginname"), login},
+                                                                               {QStringLiteral("SessionId"), session},
+                                                                               {QStringLiteral("Filter"), QString()}}));
         QVERIFY2(list.success(), qPrintable(list.message()));
         QStringList numbers;
         for (const QJsonValue &property : list.json().value(QStringLiteral("LS")).toArray())
@@ -181,19 +188,20 @@ private Q_SLOTS:
         QCOMPARE(found.at(0).toObject().value(QStringLiteral("HatBoxDP")), QJsonValue(true));
         QCOMPARE(found.at(0).toObject().value(QStringLiteral("HatZaehlerLS")), QJsonValue(true));
 
-        const QJsonArray apartments = post(QStringLiteral("/Wohnung/Liste"),
-                                           sessionBody({{QStringLiteral("LSNr"), QStringLiteral("100")}}))
-                                          .json()
-                                          .value(QStringLiteral("wohnung"))
-                                          .toArray();
+        const QJsonArray apartments =
+            post(QStringLiteral("/Wohnung/Liste"), sessionBody({{QStringLiteral("LSNr"), QStringLiteral("100")}}))
+                .json()
+                .value(QStringLiteral("wohnung"))
+                .toArray();
         QCOMPARE(apartments.size(), 2);
-        QCOMPARE(apartments.at(1).toObject().value(QStringLiteral("Strasse")).toString(), QStringLiteral("Teststraße 1"));
+        QCOMPARE(apartments.at(1).toObject().value(QStringLiteral("Strasse")).toString(),
+                 QStringLiteral("Teststraße 1"));
         QVERIFY(!apartments.at(1).toObject().contains(QStringLiteral("NutzerAktuell")));
 
         // Without "IdentWohnung" the property's own meters, under "ZaehlerLS".
-        const QJsonObject propertyMeters = post(QStringLiteral("/Zaehler/Liste"),
-                                                sessionBody({{QStringLiteral("LSNr"), QStringLiteral("100")}}))
-                                               .json();
+        const QJsonObject propertyMeters =
+            post(QStringLiteral("/Zaehler/Liste"), sessionBody({{QStringLiteral("LSNr"), QStringLiteral("100")}}))
+                .json();
         QVERIFY(!propertyMeters.contains(QStringLiteral("Zaehler")));
         const QJsonObject meter = propertyMeters.value(QStringLiteral("ZaehlerLS")).toArray().at(0).toObject();
         QCOMPARE(meter.value(QStringLiteral("Ident")).toString(), QStringLiteral("Z-100-LS"));
@@ -208,16 +216,16 @@ private Q_SLOTS:
     void saveAndDelete()
     {
         const auto save = [this](const QString &path, const QString &meter, const QString &date, double value) {
-            return post(path, sessionBody({{QStringLiteral("LSNr"), QStringLiteral("100")},
-                                           {QStringLiteral("IdentZaehler"), meter},
-                                           {QStringLiteral("Zaehlerwert"),
-                                            QJsonObject{{QStringLiteral("Datum"), date}, {QStringLiteral("Wert"), value}}},
-                                           {QStringLiteral("IsZaehler"), true}}));
+            return post(path,
+                        sessionBody({{QStringLiteral("LSNr"), QStringLiteral("100")},
+                                     {QStringLiteral("IdentZaehler"), meter},
+                                     {QStringLiteral("Zaehlerwert"),
+                                      QJsonObject{{QStringLiteral("Datum"), date}, {QStringLiteral("Wert"), value}}},
+                                     {QStringLiteral("IsZaehler"), true}}));
         };
         const auto meterOf = [this](const QString &apartment) {
-            return post(QStringLiteral("/Zaehler/Liste"),
-                        sessionBody({{QStringLiteral("LSNr"), QStringLiteral("100")},
-                                     {QStringLiteral("IdentWohnung"), apartment}}))
+            return post(QStringLiteral("/Zaehler/Liste"), sessionBody({{QStringLiteral("LSNr"), QStringLiteral("100")},
+                                                                       {QStringLiteral("IdentWohnung"), apartment}}))
                 .json()
                 .value(QStringLiteral("Zaehler"))
                 .toArray()
@@ -244,10 +252,16 @@ private Q_SLOTS:
         QVERIFY(save(saveApartmentMeter, QStringLiteral("Z-100-1-1"), today, -1).success());
         meter = meterOf(QStringLiteral("W-100-1"));
         QCOMPARE(meter.value(QStringLiteral("LetzterZaehlerWert")).toDouble(), 320.0);
-        QCOMPARE(m_service->service().data().property(QStringLiteral("100"))->meter(QStringLiteral("Z-100-1-1"))->readings.size(), 2);
+        QCOMPARE(m_service->service()
+                     .data()
+                     .property(QStringLiteral("100"))
+                     ->meter(QStringLiteral("Z-100-1-1"))
+                     ->readings.size(),
+                 2);
 
         // The property meter view's path saves property meters.
-        QVERIFY(save(QStringLiteral("/Verbrauch/SpeichernZaehlerLSwert"), QStringLiteral("Z-100-LS"), today, 101).success());
+        QVERIFY(save(QStringLiteral("/Verbrauch/SpeichernZaehlerLSwert"), QStringLiteral("Z-100-LS"), today, 101)
+                    .success());
 
         // A date outside the meter's validity period is refused and changes nothing.
         const QString longAgo = QDate::currentDate().addDays(-31).toString(QStringLiteral("dd.MM.yyyy"));
@@ -255,7 +269,12 @@ private Q_SLOTS:
         QVERIFY(!outside.success());
         QVERIFY2(outside.message().contains(QStringLiteral("außerhalb des gültigen Zeitraums")),
                  qPrintable(outside.message()));
-        QCOMPARE(m_service->service().data().property(QStringLiteral("100"))->meter(QStringLiteral("Z-100-1-1"))->readings.size(), 2);
+        QCOMPARE(m_service->service()
+                     .data()
+                     .property(QStringLiteral("100"))
+                     ->meter(QStringLiteral("Z-100-1-1"))
+                     ->readings.size(),
+                 2);
     }
 
     void overLimit()
@@ -301,8 +320,8 @@ private Q_SLOTS:
                                      << QByteArray(R"({"Loginname":"ableser","SessionId":"$SESSION"})") << 400
                                      << "Pflichtfeld \"LSNr\" fehlt.";
         QTest::newRow("wrong type") << QByteArray("POST") << "/Wohnung/Liste" << json
-                                    << QByteArray(R"({"Loginname":"ableser","SessionId":"$SESSION","LSNr":100})")
-                                    << 400 << "Feld \"LSNr\" muss ein Text sein.";
+                                    << QByteArray(R"({"Loginname":"ableser","SessionId":"$SESSION","LSNr":100})") << 400
+                                    << "Feld \"LSNr\" muss ein Text sein.";
         QTest::newRow("extra key") << QByteArray("POST") << "/box/datenpunkt" << json
                                    << QByteArray(R"({"ID":"guid-100","SessionId":"$SESSION"})") << 400
                                    << "Unbekanntes Feld \"SessionId\".";
@@ -337,8 +356,8 @@ private Q_SLOTS:
 
         Options options;
         options.contentType = contentType;
-        const HttpResult answer = QCoro::waitFor(send(&m_manager, method, m_service->url(path),
-                                                      body.replace("$SESSION", m_session.toLatin1()), options));
+        const HttpResult answer = QCoro::waitFor(
+            send(&m_manager, method, m_service->url(path), body.replace("$SESSION", m_session.toLatin1()), options));
         QCOMPARE(answer.status, status);
         QCOMPARE(answer.json().value(QStringLiteral("bSuccess")), QJsonValue(false));
         QVERIFY2(answer.message().startsWith(message), qPrintable(answer.message()));
@@ -360,16 +379,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("faultPath"); // "" for every endpoint
         QTest::addColumn<QString>("fault");
 
-        QTest::newRow("status") << "/LS/Liste" << "status";
-        QTest::newRow("status on every endpoint") << "" << "status";
-        QTest::newRow("not JSON") << "/LS/Liste" << "notJson";
-        QTest::newRow("wrong type") << "/LS/Liste" << "wrongType";
-        QTest::newRow("wrong type in a record") << "/LS/Liste" << "wrongTypeInRecord";
-        QTest::newRow("delay") << "/LS/Liste" << "delay";
-        QTest::newRow("delay beyond the client's time-out") << "/LS/Liste" << "delayTimeout";
-        QTest::newRow("hang") << "/LS/Liste" << "hang";
-        QTest::newRow("expired session") << "/LS/Liste" << "expiredSession";
-        QTest::newRow("dropped connection") << "/LS/Liste" << "drop";
+        QTest::newRow("status") << "/LS/Liste"
+                                << "status";
+        QTest::newRow("status on every endpoint") << ""
+                                                  << "status";
+        QTest::newRow("not JSON") << "/LS/Liste"
+                                  << "notJson";
+        QTest::newRow("wrong type") << "/LS/Liste"
+                                    << "wrongType";
+        QTest::newRow("wrong type in a record") << "/LS/Liste"
+                                                << "wrongTypeInRecord";
+        QTest::newRow("delay") << "/LS/Liste"
+                               << "delay";
+        QTest::newRow("delay beyond the client's time-out") << "/LS/Liste"
+                                                            << "delayTimeout";
+        QTest::newRow("hang") << "/LS/Liste"
+                              << "hang";
+        QTest::newRow("expired session") << "/LS/Liste"
+                                         << "expiredSession";
+        QTest::newRow("dropped connection") << "/LS/Liste"
+                                            << "drop";
     }
 
     // Each fault once on the property list; the session check (another endpoint) stays
@@ -413,8 +442,8 @@ private Q_SLOTS:
             service.setFault(Fault::delayed(400), faultPath);
             Options options;
             options.timeoutMs = 100;
-            const HttpResult answer = post(QStringLiteral("/LS/Liste"),
-                                           sessionBody({{QStringLiteral("Filter"), QString()}}), options);
+            const HttpResult answer =
+                post(QStringLiteral("/LS/Liste"), sessionBody({{QStringLiteral("Filter"), QString()}}), options);
             QCOMPARE(answer.error, QNetworkReply::OperationCanceledError);
             QTest::qWait(500); // the held-back answer falls due after its client has gone
         } else if (fault == QLatin1String("hang")) {
@@ -422,8 +451,8 @@ private Q_SLOTS:
             QSignalSpy received(&service, &ReadingService::requestReceived);
             Options options;
             options.timeoutMs = 500;
-            const HttpResult answer = post(QStringLiteral("/LS/Liste"),
-                                           sessionBody({{QStringLiteral("Filter"), QString()}}), options);
+            const HttpResult answer =
+                post(QStringLiteral("/LS/Liste"), sessionBody({{QStringLiteral("Filter"), QString()}}), options);
             QCOMPARE(received.count(), 1);
             QCOMPARE(answer.error, QNetworkReply::OperationCanceledError);
             QVERIFY(post(QStringLiteral("/Session/CheckSession"), checkBody).success());
@@ -461,18 +490,21 @@ private Q_SLOTS:
     // GUID, data points with the configured account, and the upload under that account.
     void upload()
     {
-        const HttpResult guid = post(QStringLiteral("/LS/GUID"), sessionBody({{QStringLiteral("LSNr"), QStringLiteral("100")}}));
+        const HttpResult guid =
+            post(QStringLiteral("/LS/GUID"), sessionBody({{QStringLiteral("LSNr"), QStringLiteral("100")}}));
         QCOMPARE(guid.json().value(QStringLiteral("sValue")).toString(), QStringLiteral("guid-100"));
-        QVERIFY(!post(QStringLiteral("/LS/GUID"), sessionBody({{QStringLiteral("LSNr"), QStringLiteral("200")}})).success());
+        QVERIFY(!post(QStringLiteral("/LS/GUID"), sessionBody({{QStringLiteral("LSNr"), QStringLiteral("200")}}))
+                     .success());
 
-        m_service->service().setUploadAccount({QStringLiteral("sftp.example"), 2022, QStringLiteral("konto"),
-                                               QStringLiteral("p/ss w+rd%")});
-        const QJsonObject dataPoint = post(QStringLiteral("/box/datenpunkt"), orderedJson({{QStringLiteral("ID"), QStringLiteral("guid-100")}}))
-                                          .json()
-                                          .value(QStringLiteral("Datenpunkte"))
-                                          .toArray()
-                                          .at(0)
-                                          .toObject();
+        m_service->service().setUploadAccount(
+            {QStringLiteral("sftp.example"), 2022, QStringLiteral("konto"), QStringLiteral("p/ss w+rd%")});
+        const QJsonObject dataPoint =
+            post(QStringLiteral("/box/datenpunkt"), orderedJson({{QStringLiteral("ID"), QStringLiteral("guid-100")}}))
+                .json()
+                .value(QStringLiteral("Datenpunkte"))
+                .toArray()
+                .at(0)
+                .toObject();
         QCOMPARE(dataPoint.value(QStringLiteral("Host")).toString(), QStringLiteral("sftp.example"));
         QCOMPARE(dataPoint.value(QStringLiteral("Port")).toString(), QStringLiteral("2022"));
         QCOMPARE(dataPoint.value(QStringLiteral("FTPUser")).toString(), QStringLiteral("konto"));
@@ -482,7 +514,8 @@ private Q_SLOTS:
         const QByteArray file("Zaehler;Wert\n4711;12,5\n\0\xff", 26);
         Options binary;
         binary.contentType = "application/octet-stream";
-        const QString account = QStringLiteral("/vBox/Upload/konto/") + QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("p/ss w+rd%")));
+        const QString account = QStringLiteral("/vBox/Upload/konto/") +
+                                QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("p/ss w+rd%")));
         const HttpResult uploaded = post(account, file, binary);
         QVERIFY2(uploaded.success(), qPrintable(uploaded.message()));
         QCOMPARE(m_service->service().uploads().size(), 1);
@@ -510,8 +543,8 @@ private Q_SLOTS:
         options.contentType.clear();
         options.tls = QSslConfiguration::defaultConfiguration();
         options.tls.addCaCertificates(TestReadingService::dataPath(QStringLiteral("reading-service-tls.crt")));
-        const HttpResult answer = QCoro::waitFor(
-            send(&m_manager, "GET", QUrl(service.baseUrl().toString() + QStringLiteral("/app/MinVersion")), {}, options));
+        const HttpResult answer = QCoro::waitFor(send(
+            &m_manager, "GET", QUrl(service.baseUrl().toString() + QStringLiteral("/app/MinVersion")), {}, options));
         QCOMPARE(answer.error, QNetworkReply::NoError);
         QCOMPARE(answer.json().value(QStringLiteral("MinVersion")).toInt(), 100);
     }
@@ -528,16 +561,17 @@ private Q_SLOTS:
         QTest::newRow("apartment number as text")
             << head + R"("Benutzer":[],"Liegenschaften":[)" + property + R"(,"Wohnungen":[{"Ident":"W","Nr":"1"}]}]})"
             << "Liegenschaften[0].Wohnungen[0]: Feld \"Nr\" muss eine ganze Zahl sein.";
-        QTest::newRow("bad date")
-            << head + R"("Benutzer":[],"Liegenschaften":[)" + property
-                   + R"(,"ZaehlerLS":[{"Ident":"Z","Nr":1,"ZNr":"1","Typ":"T","IdentTyp":"T",)"
-                     R"("Zaehlerwerte":[{"Datum":"gestern","Wert":1}]}]}]})"
-            << "Liegenschaften[0].ZaehlerLS[0].Zaehlerwerte[0]: \"gestern\" ist kein Datum";
+        QTest::newRow("bad date") << head + R"("Benutzer":[],"Liegenschaften":[)" + property +
+                                         R"(,"ZaehlerLS":[{"Ident":"Z","Nr":1,"ZNr":"1","Typ":"T","IdentTyp":"T",)"
+                                         R"("Zaehlerwerte":[{"Datum":"gestern","Wert":1}]}]}]})"
+                                  << "Liegenschaften[0].ZaehlerLS[0].Zaehlerwerte[0]: \"gestern\" ist kein Datum";
         QTest::newRow("unknown property of a user")
-            << head + R"("Benutzer":[{"Login":"a","Passwort":"b","Liegenschaften":["2"],"Konto":{}}],"Liegenschaften":[)"
-                   + property + "}]}"
+            << head +
+                   R"("Benutzer":[{"Login":"a","Passwort":"b","Liegenschaften":["2"],"Konto":{}}],"Liegenschaften":[)" +
+                   property + "}]}"
             << "Benutzer[0]: unbekannte Liegenschaft \"2\".";
-        QTest::newRow("valid") << head + R"("Benutzer":[],"Liegenschaften":[)" + property + "}]}" << "";
+        QTest::newRow("valid") << head + R"("Benutzer":[],"Liegenschaften":[)" + property + "}]}"
+                               << "";
     }
 
     // A broken data file is refused with a message that names the place.

@@ -43,7 +43,7 @@ struct Answer {
 struct EndpointCall {
     QJsonObject body; // the JSON body (empty for GET and uploads)
     QByteArray rawBody;
-    QStringList pathArguments; // decoded path segments after the endpoint's path
+    QStringList pathArguments;        // decoded path segments after the endpoint's path
     const UserRecord *user = nullptr; // the session's user, for calls that carry a session
 };
 
@@ -53,8 +53,8 @@ struct Endpoint {
     QString path;
     QHttpServerRequest::Method method = QHttpServerRequest::Method::Post;
     BodyKind bodyKind = BodyKind::Json;
-    QList<FieldRule> fields; // every key of the body, in the order the app sends them
-    QString sessionLoginKey; // the key naming the session's login ("Loginname" or "Login"); "" without session
+    QList<FieldRule> fields;       // every key of the body, in the order the app sends them
+    QString sessionLoginKey;       // the key naming the session's login ("Loginname" or "Login"); "" without session
     QStringList pathArgumentNames; // segments expected after the path, e.g. the upload account
     std::function<Answer(const EndpointCall &)> handle;
 };

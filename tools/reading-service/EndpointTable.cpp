@@ -24,8 +24,13 @@ void EndpointTable::add(Endpoint endpoint)
 void EndpointTable::addSessionCall(const QString &path, const QList<FieldRule> &fields,
                                    std::function<Answer(const EndpointCall &)> handle)
 {
-    add({path, QHttpServerRequest::Method::Post, BodyKind::Json, sessionFields() + fields, QStringLiteral("Loginname"),
-         {}, std::move(handle)});
+    add({path,
+         QHttpServerRequest::Method::Post,
+         BodyKind::Json,
+         sessionFields() + fields,
+         QStringLiteral("Loginname"),
+         {},
+         std::move(handle)});
 }
 
 const Endpoint *EndpointTable::find(const QString &path) const
@@ -51,8 +56,8 @@ Answer EndpointTable::answer(const QHttpServerRequest &request, bool sessionExpi
     return endpoint->handle(call);
 }
 
-std::optional<Answer> EndpointTable::check(const Endpoint &endpoint, const QHttpServerRequest &request, bool sessionExpired,
-                            EndpointCall &call) const
+std::optional<Answer> EndpointTable::check(const Endpoint &endpoint, const QHttpServerRequest &request,
+                                           bool sessionExpired, EndpointCall &call) const
 {
     if (request.method() != endpoint.method) {
         return Answer::refusal(QStringLiteral("Die Methode %1 ist für %2 nicht erlaubt, erwartet wird %3.")
@@ -64,8 +69,8 @@ std::optional<Answer> EndpointTable::check(const Endpoint &endpoint, const QHttp
     const QString path = request.url().path(QUrl::FullyEncoded);
     const QStringList arguments = path.mid(endpoint.path.size() + 1).split(u'/');
     if (!endpoint.pathArgumentNames.isEmpty()) {
-        if (path.size() <= endpoint.path.size() || arguments.size() != endpoint.pathArgumentNames.size()
-            || arguments.contains(QString())) {
+        if (path.size() <= endpoint.path.size() || arguments.size() != endpoint.pathArgumentNames.size() ||
+            arguments.contains(QString())) {
             return Answer::refusal(QStringLiteral("Die Adresse muss nach %1 noch %2 enthalten.")
                                        .arg(endpoint.path, endpoint.pathArgumentNames.join(QStringLiteral(" und "))),
                                    400);

@@ -32,7 +32,7 @@ public:
 private:
     // The refusal when the request fails a check; otherwise fills the call.
     std::optional<Answer> check(const Endpoint &endpoint, const QHttpServerRequest &request, bool sessionExpired,
-                 EndpointCall &call) const;
+                                EndpointCall &call) const;
 
     ServiceState &m_state;
     QList<Endpoint> m_endpoints;

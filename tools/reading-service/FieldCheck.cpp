@@ -65,8 +65,8 @@ QString checkFields(const QJsonObject &object, const QList<FieldRule> &rules, Un
     }
     if (unknownKeys == UnknownKeys::Refuse) {
         for (auto it = object.begin(); it != object.end(); ++it) {
-            const bool known = std::any_of(rules.begin(), rules.end(),
-                                           [&it](const FieldRule &rule) { return rule.key == it.key(); });
+            const bool known =
+                std::any_of(rules.begin(), rules.end(), [&it](const FieldRule &rule) { return rule.key == it.key(); });
             if (!known)
                 return QStringLiteral("Unbekanntes Feld \"%1\".").arg(it.key());
         }

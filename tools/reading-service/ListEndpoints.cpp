@@ -11,7 +11,7 @@ bool matchesFilter(const PropertyRecord &property, const QString &filter)
 {
     const QJsonObject json = property.toJson();
     for (const QString &key : {QStringLiteral("Nr"), QStringLiteral("Ident"), QStringLiteral("Strasse"),
-                              QStringLiteral("PLZ"), QStringLiteral("Ort")}) {
+                               QStringLiteral("PLZ"), QStringLiteral("Ort")}) {
         if (json.value(key).toString().contains(filter, Qt::CaseInsensitive))
             return true;
     }
@@ -85,12 +85,15 @@ Answer readings(ServiceState &state, const EndpointCall &call)
 void addListEndpoints(EndpointTable &table, ServiceState &state)
 {
     table.addSessionCall(QStringLiteral("/LS/Liste"), {{QStringLiteral("Filter"), JsonType::Text}},
-         [&state](const EndpointCall &call) { return properties(state, call); });
+                         [&state](const EndpointCall &call) { return properties(state, call); });
     table.addSessionCall(QStringLiteral("/Wohnung/Liste"), {propertyNumberField},
-         [&state](const EndpointCall &call) { return apartments(state, call); });
-    table.addSessionCall(QStringLiteral("/Zaehler/Liste"), {propertyNumberField, {QStringLiteral("IdentWohnung"), JsonType::Text, false}},
-         [&state](const EndpointCall &call) { return meters(state, call); });
+                         [&state](const EndpointCall &call) { return apartments(state, call); });
+    table.addSessionCall(QStringLiteral("/Zaehler/Liste"),
+                         {propertyNumberField, {QStringLiteral("IdentWohnung"), JsonType::Text, false}},
+                         [&state](const EndpointCall &call) { return meters(state, call); });
     // The apartment meter view and the property meter view each have their own path.
-    for (const QString &path : {QStringLiteral("/Verbrauch/ListeZaehlerwert"), QStringLiteral("/Verbrauch/ListeZaehlerLSwert")})
-        table.addSessionCall(path, {propertyNumberField, meterIdentField}, [&state](const EndpointCall &call) { return readings(state, call); });
+    for (const QString &path :
+         {QStringLiteral("/Verbrauch/ListeZaehlerwert"), QStringLiteral("/Verbrauch/ListeZaehlerLSwert")})
+        table.addSessionCall(path, {propertyNumberField, meterIdentField},
+                             [&state](const EndpointCall &call) { return readings(state, call); });
 }

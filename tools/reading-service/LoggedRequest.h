@@ -8,7 +8,7 @@
 // One request as the service received it, for tests to check what the app sent.
 struct LoggedRequest {
     QByteArray method; // "POST", "GET", ...
-    QString path; // as sent, still percent-encoded
+    QString path;      // as sent, still percent-encoded
     QByteArray contentType;
     QByteArray body;
 

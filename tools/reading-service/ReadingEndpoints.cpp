@@ -4,7 +4,8 @@
 #include "ServiceState.h"
 
 namespace {
-const QList<FieldRule> readingFields{{QStringLiteral("Datum"), JsonType::Text}, {QStringLiteral("Wert"), JsonType::Number}};
+const QList<FieldRule> readingFields{{QStringLiteral("Datum"), JsonType::Text},
+                                     {QStringLiteral("Wert"), JsonType::Number}};
 
 Answer notAllowedToRead()
 {
@@ -55,7 +56,8 @@ Answer validityPeriod(ServiceState &state, const EndpointCall &call)
     if (!meter)
         return refusal;
     const ValidityPeriod period = meter->validity.value_or(property->validity);
-    return Answer::success({{QStringLiteral("Von"), formatDate(period.from)}, {QStringLiteral("Bis"), formatDate(period.to)}});
+    return Answer::success(
+        {{QStringLiteral("Von"), formatDate(period.from)}, {QStringLiteral("Bis"), formatDate(period.to)}});
 }
 
 Answer takeOver(ServiceState &state, const EndpointCall &call)
@@ -80,7 +82,9 @@ void addReadingEndpoints(EndpointTable &table, ServiceState &state)
     for (const QString &path :
          {QStringLiteral("/Verbrauch/SpeichernZaehlerwert"), QStringLiteral("/Verbrauch/SpeichernZaehlerLSwert")}) {
         table.addSessionCall(path,
-                             {propertyNumberField, meterIdentField, {QStringLiteral("Zaehlerwert"), JsonType::Object},
+                             {propertyNumberField,
+                              meterIdentField,
+                              {QStringLiteral("Zaehlerwert"), JsonType::Object},
                               {QStringLiteral("IsZaehler"), JsonType::Boolean}},
                              [&state](const EndpointCall &call) { return saveReading(state, call); });
     }

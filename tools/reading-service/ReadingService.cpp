@@ -25,8 +25,7 @@ const QByteArray errorPage =
 
 void write(QHttpServerResponder &responder, int status, const QByteArray &contentType, const QByteArray &body)
 {
-    responder.write(body, {{QByteArrayLiteral("Content-Type"), contentType}},
-                    QHttpServerResponder::StatusCode(status));
+    responder.write(body, {{QByteArrayLiteral("Content-Type"), contentType}}, QHttpServerResponder::StatusCode(status));
 }
 } // namespace
 
@@ -166,9 +165,11 @@ void ReadingService::serve(const QHttpServerRequest &request, QHttpServerRespond
     const QString path = request.url().path(QUrl::FullyEncoded);
     const Endpoint *endpoint = m_endpoints.find(path);
     const QString endpointPath = endpoint ? endpoint->path : path;
-    m_requests.append({endpointPath,
-                       {methodName(request.method()), path, request.value(QByteArrayLiteral("Content-Type")),
-                        request.body()}});
+    if (m_keepsRequests) {
+        m_requests.append(
+            {endpointPath,
+             {methodName(request.method()), path, request.value(QByteArrayLiteral("Content-Type")), request.body()}});
+    }
     Q_EMIT requestReceived(endpointPath);
 
     const Fault fault = m_faults.take(endpointPath).value_or(Fault{});

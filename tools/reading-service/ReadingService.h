@@ -52,6 +52,8 @@ public:
     void setFault(const Fault &fault, const QString &endpointPath = {});
     void clearFaults();
 
+    // Whether requests are kept for requests() (on by default; a long-running demo turns it off).
+    void setKeepsRequests(bool keep) { m_keepsRequests = keep; }
     // Every request received, oldest first; with a path only those to that endpoint.
     QList<LoggedRequest> requests(const QString &endpointPath = {}) const;
     void clearRequests();
@@ -83,6 +85,7 @@ private:
     QList<std::pair<QString, LoggedRequest>> m_requests; // with the endpoint path each went to
     QHttpServer *m_server = nullptr;
     bool m_tls = false;
+    bool m_keepsRequests = true;
     std::map<quint64, PendingAnswer> m_pending; // answers held back by a delay or a hang
     quint64 m_nextPendingId = 1;
 };

@@ -4,7 +4,7 @@
 
 namespace {
 // The first element of the list with that key, or null.
-template<typename List, typename Key>
+template <typename List, typename Key>
 auto findBy(List &list, Key key, const QString &value) -> decltype(&*list.begin())
 {
     const auto it = std::find_if(list.begin(), list.end(), [&](const auto &item) { return item.*key == value; });
@@ -31,8 +31,8 @@ QJsonArray MeterRecord::readingsJson() const
 {
     QJsonArray list;
     for (const ReadingRecord &reading : readings)
-        list.append(QJsonObject{{QStringLiteral("Datum"), formatDate(reading.date)},
-                                {QStringLiteral("Wert"), reading.value}});
+        list.append(
+            QJsonObject{{QStringLiteral("Datum"), formatDate(reading.date)}, {QStringLiteral("Wert"), reading.value}});
     return list;
 }
 

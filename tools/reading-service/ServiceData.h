@@ -26,9 +26,9 @@ struct ReadingRecord {
 
 struct MeterRecord {
     QString ident;
-    QJsonObject fields; // the meter's own answer keys ("Nr", "ZNr", "Typ", ...)
+    QJsonObject fields;                     // the meter's own answer keys ("Nr", "ZNr", "Typ", ...)
     std::optional<ValidityPeriod> validity; // overrides the property's period
-    QList<ReadingRecord> readings; // newest first
+    QList<ReadingRecord> readings;          // newest first
 
     // The meter as the lists answer it; the latest reading gives "LetzterZaehlerWert",
     // "AblesungLetzte" and (with the one before it) "Alt".
@@ -54,7 +54,7 @@ struct DataPointRecord {
 
 struct PropertyRecord {
     QString nr;
-    QString guid; // key of the property's data points
+    QString guid;       // key of the property's data points
     QJsonObject fields; // "Ident", "Strasse", "PLZ", "Ort", "AbrVon", "AbrBis"
     ValidityPeriod validity;
     QList<DataPointRecord> dataPoints;
@@ -74,7 +74,7 @@ struct UserRecord {
     QString pin;
     QString qrCode;
     QStringList properties; // the property numbers the user may see
-    QJsonObject account; // the "Login" object of the account call
+    QJsonObject account;    // the "Login" object of the account call
     bool canRead() const { return account.value(QStringLiteral("KannAblesen")).toBool(); }
 };
 

@@ -30,12 +30,9 @@ const QList<FieldRule> uploadRules{
 };
 
 const QList<FieldRule> userRules{
-    {QStringLiteral("Login"), JsonType::Text},
-    {QStringLiteral("Passwort"), JsonType::Text},
-    {QStringLiteral("PIN"), JsonType::Text, false},
-    {QStringLiteral("QRCode"), JsonType::Text, false},
-    {QStringLiteral("Liegenschaften"), JsonType::Array},
-    {QStringLiteral("Konto"), JsonType::Object},
+    {QStringLiteral("Login"), JsonType::Text},           {QStringLiteral("Passwort"), JsonType::Text},
+    {QStringLiteral("PIN"), JsonType::Text, false},      {QStringLiteral("QRCode"), JsonType::Text, false},
+    {QStringLiteral("Liegenschaften"), JsonType::Array}, {QStringLiteral("Konto"), JsonType::Object},
 };
 
 const QList<FieldRule> accountRules{
@@ -85,14 +82,10 @@ const QList<FieldRule> dataPointRules{
 };
 
 const QList<FieldRule> apartmentRules{
-    {QStringLiteral("Ident"), JsonType::Text},
-    {QStringLiteral("Nr"), JsonType::Integer},
-    {QStringLiteral("Lage"), JsonType::Text, false},
-    {QStringLiteral("NutzerAktuell"), JsonType::Text, false},
-    {QStringLiteral("Strasse"), JsonType::Text, false},
-    {QStringLiteral("PLZ"), JsonType::Text, false},
-    {QStringLiteral("Ort"), JsonType::Text, false},
-    {QStringLiteral("Zaehler"), JsonType::Array, false},
+    {QStringLiteral("Ident"), JsonType::Text},          {QStringLiteral("Nr"), JsonType::Integer},
+    {QStringLiteral("Lage"), JsonType::Text, false},    {QStringLiteral("NutzerAktuell"), JsonType::Text, false},
+    {QStringLiteral("Strasse"), JsonType::Text, false}, {QStringLiteral("PLZ"), JsonType::Text, false},
+    {QStringLiteral("Ort"), JsonType::Text, false},     {QStringLiteral("Zaehler"), JsonType::Array, false},
 };
 
 const QList<FieldRule> meterRules{
@@ -129,7 +122,9 @@ QList<QJsonObject> objectsOf(const QJsonValue &list, const QString &where)
 }
 } // namespace
 
-ServiceDataLoader::ServiceDataLoader(QDate today) : m_today(today) {}
+ServiceDataLoader::ServiceDataLoader(QDate today) : m_today(today)
+{
+}
 
 std::optional<ServiceData> ServiceDataLoader::load(const QString &path)
 {
@@ -239,7 +234,8 @@ PropertyRecord ServiceDataLoader::readProperty(const QJsonObject &json, const QS
     property.guid = json.value(QStringLiteral("GUID")).toString();
     for (const QString &key : {QStringLiteral("AbrVon"), QStringLiteral("AbrBis")})
         property.fields.insert(key, formatDate(readDate(json.value(key), where + u'.' + key)));
-    property.validity = readPeriod(json.value(QStringLiteral("Gueltig")).toObject(), where + QStringLiteral(".Gueltig"));
+    property.validity =
+        readPeriod(json.value(QStringLiteral("Gueltig")).toObject(), where + QStringLiteral(".Gueltig"));
 
     const QString dataPointsWhere = where + QStringLiteral(".Datenpunkte");
     for (const QJsonObject &dataPoint : objectsOf(json.value(QStringLiteral("Datenpunkte")), dataPointsWhere)) {
@@ -258,13 +254,15 @@ PropertyRecord ServiceDataLoader::readProperty(const QJsonObject &json, const QS
             fail(meterWhere, QStringLiteral("Zähler \"%1\" kommt doppelt vor.").arg(meter.ident));
         meterIdents.insert(meter.ident);
     };
-    const QList<QJsonObject> meters = objectsOf(json.value(QStringLiteral("ZaehlerLS")), where + QStringLiteral(".ZaehlerLS"));
+    const QList<QJsonObject> meters =
+        objectsOf(json.value(QStringLiteral("ZaehlerLS")), where + QStringLiteral(".ZaehlerLS"));
     for (qsizetype i = 0; i < meters.size(); ++i) {
         const QString meterWhere = QStringLiteral("%1.ZaehlerLS[%2]").arg(where).arg(i);
         property.meters.append(readMeter(meters.at(i), meterWhere));
         addMeter(property.meters.last(), meterWhere);
     }
-    const QList<QJsonObject> apartments = objectsOf(json.value(QStringLiteral("Wohnungen")), where + QStringLiteral(".Wohnungen"));
+    const QList<QJsonObject> apartments =
+        objectsOf(json.value(QStringLiteral("Wohnungen")), where + QStringLiteral(".Wohnungen"));
     for (qsizetype i = 0; i < apartments.size(); ++i) {
         const QString apartmentWhere = QStringLiteral("%1.Wohnungen[%2]").arg(where).arg(i);
         property.apartments.append(readApartment(apartments.at(i), apartmentWhere));
@@ -279,7 +277,8 @@ ApartmentRecord ServiceDataLoader::readApartment(const QJsonObject &json, const 
     ApartmentRecord apartment;
     apartment.fields = readFields(json, apartmentRules, where, {QStringLiteral("Zaehler")});
     apartment.ident = json.value(QStringLiteral("Ident")).toString();
-    const QList<QJsonObject> meters = objectsOf(json.value(QStringLiteral("Zaehler")), where + QStringLiteral(".Zaehler"));
+    const QList<QJsonObject> meters =
+        objectsOf(json.value(QStringLiteral("Zaehler")), where + QStringLiteral(".Zaehler"));
     for (qsizetype i = 0; i < meters.size(); ++i)
         apartment.meters.append(readMeter(meters.at(i), QStringLiteral("%1.Zaehler[%2]").arg(where).arg(i)));
     return apartment;
@@ -291,8 +290,10 @@ MeterRecord ServiceDataLoader::readMeter(const QJsonObject &json, const QString 
     meter.fields = readFields(json, meterRules, where, {QStringLiteral("Gueltig"), QStringLiteral("Zaehlerwerte")});
     meter.ident = json.value(QStringLiteral("Ident")).toString();
     if (json.contains(QStringLiteral("Gueltig")))
-        meter.validity = readPeriod(json.value(QStringLiteral("Gueltig")).toObject(), where + QStringLiteral(".Gueltig"));
-    const QList<QJsonObject> readings = objectsOf(json.value(QStringLiteral("Zaehlerwerte")), where + QStringLiteral(".Zaehlerwerte"));
+        meter.validity =
+            readPeriod(json.value(QStringLiteral("Gueltig")).toObject(), where + QStringLiteral(".Gueltig"));
+    const QList<QJsonObject> readings =
+        objectsOf(json.value(QStringLiteral("Zaehlerwerte")), where + QStringLiteral(".Zaehlerwerte"));
     for (qsizetype i = 0; i < readings.size(); ++i) {
         const QString readingWhere = QStringLiteral("%1.Zaehlerwerte[%2]").arg(where).arg(i);
         readFields(readings.at(i), readingRules, readingWhere, {});
@@ -316,8 +317,8 @@ QDate ServiceDataLoader::readDate(const QJsonValue &value, const QString &where)
 {
     const QDate date = parseDate(value.toString(), m_today);
     if (!date.isValid())
-        fail(where, QStringLiteral("\"%1\" ist kein Datum (TT.MM.JJJJ oder heute, heute-N, heute+N).")
-                        .arg(value.toString()));
+        fail(where,
+             QStringLiteral("\"%1\" ist kein Datum (TT.MM.JJJJ oder heute, heute-N, heute+N).").arg(value.toString()));
     return date;
 }
 

@@ -23,6 +23,7 @@ MeterRecord *ServiceState::visibleMeter(const EndpointCall &call, Answer &refusa
     const QString ident = call.body.value(QStringLiteral("IdentZaehler")).toString();
     MeterRecord *meter = property->meter(ident);
     if (!meter)
-        refusal = Answer::refusal(QStringLiteral("Zähler %1 in Liegenschaft %2 nicht gefunden.").arg(ident, property->nr));
+        refusal =
+            Answer::refusal(QStringLiteral("Zähler %1 in Liegenschaft %2 nicht gefunden.").arg(ident, property->nr));
     return meter;
 }

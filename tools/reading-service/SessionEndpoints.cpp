@@ -30,12 +30,20 @@ void addSessionEndpoints(EndpointTable &table, ServiceState &state)
                [&state](const EndpointCall &call) { return requestSession(state, call); }});
 
     // The table has checked the session already.
-    table.add({QStringLiteral("/Session/CheckSession"), QHttpServerRequest::Method::Post, BodyKind::Json,
-               sessionFields(QStringLiteral("Login")), QStringLiteral("Login"), {},
+    table.add({QStringLiteral("/Session/CheckSession"),
+               QHttpServerRequest::Method::Post,
+               BodyKind::Json,
+               sessionFields(QStringLiteral("Login")),
+               QStringLiteral("Login"),
+               {},
                [](const EndpointCall &) { return Answer::success(); }});
 
-    table.add({QStringLiteral("/Session/DeleteSession"), QHttpServerRequest::Method::Post, BodyKind::Json,
-               sessionFields(QStringLiteral("Login")), QStringLiteral("Login"), {},
+    table.add({QStringLiteral("/Session/DeleteSession"),
+               QHttpServerRequest::Method::Post,
+               BodyKind::Json,
+               sessionFields(QStringLiteral("Login")),
+               QStringLiteral("Login"),
+               {},
                [&state](const EndpointCall &call) {
                    state.sessions.remove(call.body.value(QStringLiteral("SessionId")).toString());
                    return Answer::success();
@@ -45,7 +53,12 @@ void addSessionEndpoints(EndpointTable &table, ServiceState &state)
         return Answer::success({{QStringLiteral("Login"), call.user->account}});
     });
 
-    table.add({QStringLiteral("/app/MinVersion"), QHttpServerRequest::Method::Get, BodyKind::None, {}, {}, {},
+    table.add({QStringLiteral("/app/MinVersion"),
+               QHttpServerRequest::Method::Get,
+               BodyKind::None,
+               {},
+               {},
+               {},
                [&state](const EndpointCall &) {
                    return Answer::success({{QStringLiteral("MinVersion"), state.data.minVersion}});
                }});

@@ -13,7 +13,8 @@ Answer propertyGuid(ServiceState &state, const EndpointCall &call)
     if (!property)
         return refusal;
     if (property->guid.isEmpty())
-        return Answer::refusal(QStringLiteral("Für die Liegenschaft %1 ist kein Datenpunkt eingerichtet.").arg(property->nr));
+        return Answer::refusal(
+            QStringLiteral("Für die Liegenschaft %1 ist kein Datenpunkt eingerichtet.").arg(property->nr));
     return Answer::success({{QStringLiteral("sValue"), property->guid}});
 }
 
@@ -56,10 +57,18 @@ void addUploadEndpoints(EndpointTable &table, ServiceState &state)
 {
     table.addSessionCall(QStringLiteral("/LS/GUID"), {propertyNumberField},
                          [&state](const EndpointCall &call) { return propertyGuid(state, call); });
-    table.add({QStringLiteral("/box/datenpunkt"), QHttpServerRequest::Method::Post, BodyKind::Json,
-               {{QStringLiteral("ID"), JsonType::Text}}, {}, {},
+    table.add({QStringLiteral("/box/datenpunkt"),
+               QHttpServerRequest::Method::Post,
+               BodyKind::Json,
+               {{QStringLiteral("ID"), JsonType::Text}},
+               {},
+               {},
                [&state](const EndpointCall &call) { return dataPoints(state, call); }});
-    table.add({QStringLiteral("/vBox/Upload"), QHttpServerRequest::Method::Post, BodyKind::Binary, {}, {},
+    table.add({QStringLiteral("/vBox/Upload"),
+               QHttpServerRequest::Method::Post,
+               BodyKind::Binary,
+               {},
+               {},
                {QStringLiteral("Benutzer"), QStringLiteral("Passwort")},
                [&state](const EndpointCall &call) { return upload(state, call); }});
 }

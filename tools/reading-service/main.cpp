@@ -50,6 +50,7 @@ int main(int argc, char *argv[])
         return failWith(QStringLiteral("--cert and --key go together."));
 
     ReadingService service;
+    service.setKeepsRequests(false);
     QString error;
     if (!service.loadData(parser.value(dataOption), &error))
         return failWith(error);
