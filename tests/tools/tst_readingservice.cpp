@@ -235,6 +235,9 @@ private Q_SLOTS:
         const QString saveApartmentMeter = QStringLiteral("/Verbrauch/SpeichernZaehlerwert");
 
         QVERIFY(save(saveApartmentMeter, QStringLiteral("Z-100-1-1"), today, 333.5).success());
+        // Keys of nested objects are not the body's keys.
+        QCOMPARE(m_service->service().requests(saveApartmentMeter).last().keys(),
+                 (QStringList{"Loginname", "SessionId", "LSNr", "IdentZaehler", "Zaehlerwert", "IsZaehler"}));
         QJsonObject meter = meterOf(QStringLiteral("W-100-1"));
         QCOMPARE(meter.value(QStringLiteral("LetzterZaehlerWert")).toDouble(), 333.5);
         QCOMPARE(meter.value(QStringLiteral("AblesungLetzte")).toString(), today);
