@@ -14,6 +14,7 @@ Endpoints Endpoints::make(const QString &baseUrl, bool isZaehlerView)
         at("/Zaehler/Liste"),
         at(isZaehlerView ? "/Verbrauch/ListeZaehlerwert" : "/Verbrauch/ListeZaehlerLSwert"),
         at(isZaehlerView ? "/Verbrauch/SpeichernZaehlerwert" : "/Verbrauch/SpeichernZaehlerLSwert"),
+        at("/Verbrauch/SpeichernZaehlerwert"),
         at("/Verbrauch/SpeichernZaehlerLSwert"),
         at(isZaehlerView ? "/Verbrauch/GueltigerZeitraum" : "/Verbrauch/GueltigerZeitraumLS"),
         at("/Verbrauch/UebernahmeZaehlerwerte"),

@@ -1,15 +1,28 @@
 #include "api/ReadingChange.h"
 
-#include <QJsonValue>
 
 namespace {
-// The JSON null of a missing text survives as a null QString.
-std::optional<QString> readText(const QJsonObject &object, const QString &key)
+const QString loginnameKey = QStringLiteral("Loginname");
+const QString sessionIdKey = QStringLiteral("SessionId");
+const QString lsNrKey = QStringLiteral("LSNr");
+const QString identZaehlerKey = QStringLiteral("IdentZaehler");
+const QString zaehlerwertKey = QStringLiteral("Zaehlerwert");
+const QString datumKey = QStringLiteral("Datum");
+const QString wertKey = QStringLiteral("Wert");
+const QString isZaehlerKey = QStringLiteral("IsZaehler");
+
+QVariant textVariant(const QString &text)
 {
-    const QJsonValue value = object.value(key);
+    return text.isNull() ? QVariant() : QVariant(text);
+}
+
+// A stored null survives as a null QString; any other type is no text.
+std::optional<QString> readText(const QVariantMap &map, const QString &key)
+{
+    const QVariant value = map.value(key);
     if (value.isNull())
         return QString();
-    if (!value.isString())
+    if (value.typeId() != QMetaType::QString)
         return std::nullopt;
     return value.toString();
 }
@@ -53,26 +66,52 @@ OrderedMap ReadingChange::toMap() const
     return map;
 }
 
-std::optional<ReadingChange> ReadingChange::fromJson(const QJsonObject &object)
+QVariantMap ReadingChange::toVariantMap() const
 {
-    const auto loginname = readText(object, QStringLiteral("Loginname"));
-    const auto sessionId = readText(object, QStringLiteral("SessionId"));
-    const auto lsNr = readText(object, QStringLiteral("LSNr"));
-    const auto identZaehler = readText(object, QStringLiteral("IdentZaehler"));
-    const QJsonValue inner = object.value(QStringLiteral("Zaehlerwert"));
-    const QJsonValue isZaehler = object.value(QStringLiteral("IsZaehler"));
-    if (!loginname || !sessionId || !lsNr || !identZaehler || !inner.isObject() || !isZaehler.isBool())
+    QVariantMap inner{{datumKey, textVariant(datum)}};
+    if (const qint64 *integer = std::get_if<qint64>(&wert))
+        inner.insert(wertKey, *integer);
+    else
+        inner.insert(wertKey, std::get<double>(wert));
+    return QVariantMap{{loginnameKey, textVariant(loginname)},
+                       {sessionIdKey, textVariant(sessionId)},
+                       {lsNrKey, textVariant(lsNr)},
+                       {identZaehlerKey, textVariant(identZaehler)},
+                       {zaehlerwertKey, inner},
+                       {isZaehlerKey, isZaehler}};
+}
+
+std::optional<ReadingChange> ReadingChange::fromVariantMap(const QVariantMap &map)
+{
+    const auto loginname = readText(map, loginnameKey);
+    const auto sessionId = readText(map, sessionIdKey);
+    const auto lsNr = readText(map, lsNrKey);
+    const auto identZaehler = readText(map, identZaehlerKey);
+    const QVariant inner = map.value(zaehlerwertKey);
+    const QVariant isZaehler = map.value(isZaehlerKey);
+    if (!loginname || !sessionId || !lsNr || !identZaehler || inner.typeId() != QMetaType::QVariantMap
+        || isZaehler.typeId() != QMetaType::Bool)
         return std::nullopt;
 
-    const QJsonObject zaehlerwert = inner.toObject();
-    const auto datum = readText(zaehlerwert, QStringLiteral("Datum"));
-    const QJsonValue wert = zaehlerwert.value(QStringLiteral("Wert"));
-    if (!datum || !wert.isDouble())
+    const QVariantMap zaehlerwert = inner.toMap();
+    const auto datum = readText(zaehlerwert, datumKey);
+    const QVariant wert = zaehlerwert.value(wertKey);
+    ReadingChange change{*loginname, *sessionId, *lsNr, *identZaehler, datum.value_or(QString()), 0.0,
+                         isZaehler.toBool()};
+    if (wert.typeId() == QMetaType::LongLong)
+        change.wert = wert.toLongLong();
+    else if (wert.typeId() == QMetaType::Double)
+        change.wert = wert.toDouble();
+    else
         return std::nullopt;
-
-    ReadingChange change{*loginname, *sessionId, *lsNr, *identZaehler, *datum, wert.toDouble(), isZaehler.toBool()};
-    // A deletion keeps its integer form, so it is sent again exactly as it was queued.
-    if (wert.toDouble() == -1.0)
-        change.wert = qint64(-1);
+    if (!datum)
+        return std::nullopt;
     return change;
+}
+
+bool ReadingChange::sameChangeAs(const ReadingChange &other) const
+{
+    ReadingChange withOtherSession = *this;
+    withOtherSession.sessionId = other.sessionId;
+    return withOtherSession == other;
 }

@@ -2,8 +2,8 @@
 
 #include "api/OrderedMap.h"
 
-#include <QJsonObject>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -29,8 +29,13 @@ struct ReadingChange {
     // Keys in this order: "Loginname", "SessionId", "LSNr", "IdentZaehler",
     // "Zaehlerwert" {"Datum", "Wert"}, "IsZaehler".
     OrderedMap toMap() const;
-    // Reads an entry back by its keys; nothing when a key is missing or of the wrong type.
-    static std::optional<ReadingChange> fromJson(const QJsonObject &object);
+    // The queue entry in the local store's own map form.
+    QVariantMap toVariantMap() const;
+    // Reads a queue entry back by its keys; nothing when a key is missing or of the wrong type.
+    static std::optional<ReadingChange> fromVariantMap(const QVariantMap &map);
+
+    // The same change, apart from the session it was made in.
+    bool sameChangeAs(const ReadingChange &other) const;
 
     bool operator==(const ReadingChange &) const = default;
 };

@@ -5,7 +5,15 @@
 #include "api/OrderedMap.h"
 #include "api/ReadingChange.h"
 #include "api/ServiceContext.h"
+#include "store/StoreKey.h"
 #include "utilities/SharedPref.h"
+#include "views/box/model/DatenpunktResponse.h"
+#include "views/dashboard/model/AccountModel.h"
+#include "views/liegenschaften/model/LSResponse.h"
+#include "views/wohnungen/model/WohnungResponse.h"
+#include "views/zaehler/model/LSZaehlerResponse.h"
+#include "views/zaehler/model/ZaehlerResponse.h"
+#include "views/zaehler/model/ZaehlerWertResponse.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -15,15 +23,7 @@
 #include <optional>
 #include <utility>
 
-class AccountModel;
-class DatenpunktModel;
-class DatenpunktResponse;
-class LSResponse;
-class LSZaehlerResponse;
 class SavedPostsCubit;
-class WohnungResponse;
-class ZaehlerResponse;
-class ZaehlerWertResponse;
 
 // The app's client of the reading service. Cheap and short-lived: each caller
 // makes its own. An instance fixes its endpoint URLs when it is made, by the
@@ -85,23 +85,37 @@ public:
 
 private:
     enum class ListKind { LS, Wohnung, Zaehler, LSZaehler, ZW };
+    enum class ChangeKind { Save, Delete };
+    enum class SubmitResult { Sent, Refused, Stop };
     template <typename Wrapper>
     struct ListOutcome;
+
+    OrderedMap credentialsBody() const;
+    OrderedMap withChosenProperty(OrderedMap body) const;
 
     template <typename Wrapper>
     QCoro::Task<ListOutcome<Wrapper>> helperListResponse(OrderedMap body, QString cacheKey, QUrl url, ListKind kind,
                                                        bool refresh);
-    QCoro::Task<> refreshAfter(ListKind kind);
+    void refreshAfter(ListKind kind);
+    QCoro::Task<std::optional<ZaehlerWertResponse>> readingList(QString identZaehler, QString cacheKey, bool refresh);
 
-    OrderedMap credentialsBody() const;
-    QCoro::Task<bool> saveOrDelete(ReadingChange change, QString cacheKey, QString exceptionPrefix);
+    QString readingCacheKey(const QString &identZaehler) const;
+    ReadingChange makeChange(const QString &identZaehler, const QString &datum) const;
+    QCoro::Task<bool> sendOrQueue(ReadingChange change, ChangeKind kind);
+    // Queues the change (replacing a queued change of the same meter and date) and
+    // puts it at the front of the cached history, both in one transaction.
     void savePostInOfflineDB(const ReadingChange &entry, const QString &cacheKey);
-    QCoro::Task<std::optional<int>> runQueue(QString sessionId);
-    QCoro::Task<bool> httpSubmitSaved(qint64 key, ReadingChange entry);
+
+    // Sends the queue oldest first; answers how many entries the service took.
+    QCoro::Task<qsizetype> submitQueue(QString sessionId);
+    QCoro::Task<SubmitResult> httpSubmitSaved(StoreKey key, ReadingChange entry);
 
     ServiceContext m_context;
     HttpClient m_http;
     SharedPref m_prefs;
+    // The meter view open when this instance was made: it decides the endpoints,
+    // the cached history a change goes to and the "IsZaehler" of a change.
+    bool m_isZaehlerView;
     Endpoints m_endpoints;
     QString m_clientId;
     // The "bSuccess" of the latest session check of this instance.

@@ -10,14 +10,14 @@
 #include "utilities/Messages.h"
 #include "utilities/ServiceConfig.h"
 #include "views/login/bloc/AuthBloc.h"
-#include "views/main/model/AccountModel.h"
 
 #include <QJsonDocument>
 
 Repository::Repository(ServiceContext context)
     : m_context(context),
       m_http(*context.network),
-      m_endpoints(Endpoints::make(serviceconfig::baseUrl(), Globals::instance().isZaehlerView())),
+      m_isZaehlerView(Globals::instance().isZaehlerView()),
+      m_endpoints(Endpoints::make(serviceconfig::baseUrl(), m_isZaehlerView)),
       m_clientId(QString::fromLatin1(buildconfig::clientId))
 {
 }
