@@ -1,9 +1,24 @@
 #include "app/AppHolders.h"
 
 #include "app/HolderRegistry.h"
+#include "views/zaehler/bloc/GueltigeDatumCubit.h"
+#include "views/zaehler/bloc/SavedPostsCubit.h"
+#include "views/zaehler/bloc/ShowZWSaveCubit.h"
+#include "views/zaehler/bloc/TapCubit.h"
+
+namespace {
+template <typename Holder>
+void addHolder(HolderRegistry &registry)
+{
+    registry.add<Holder>([] { return std::make_unique<Holder>(); });
+}
+} // namespace
 
 void addAppHolders(HolderRegistry &registry)
 {
     // Each holder type joins here together with the code that builds it.
-    (void)registry;
+    addHolder<TapCubit>(registry);
+    addHolder<GueltigeDatumCubit>(registry);
+    addHolder<ShowZWSaveCubit>(registry);
+    addHolder<SavedPostsCubit>(registry);
 }
