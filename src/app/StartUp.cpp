@@ -3,13 +3,13 @@
 #include "app/AppHolders.h"
 #include "app/HolderRegistry.h"
 #include "app/Platform.h"
+#include "app/UserInterface.h"
 #include "BuildConfig.h"
 #include "utilities/Console.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTimer>
@@ -78,7 +78,7 @@ int startUp(int argc, char *argv[])
     HolderRegistry::setCurrent(&registry);
     addAppHolders(registry);
 
-    QQuickStyle::setStyle(QStringLiteral("Material"));
+    prepareUserInterface();
     QQmlApplicationEngine engine;
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] {
         console::print(QStringLiteral("The user interface could not be loaded."));
