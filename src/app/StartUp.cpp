@@ -78,8 +78,8 @@ int startUp(int argc, char *argv[])
     HolderRegistry::setCurrent(&registry);
     addAppHolders(registry);
 
-    prepareUserInterface();
     QQmlApplicationEngine engine;
+    prepareUserInterface(engine);
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] {
         console::print(QStringLiteral("The user interface could not be loaded."));
         QCoreApplication::exit(1);

@@ -1,5 +1,8 @@
 #pragma once
 
-// Prepares Qt Quick for the app's interface: the Material style, German number and
-// date formats as the default locale, and the icon fonts. Call before the QML engine is made.
-void prepareUserInterface();
+class QQmlEngine;
+
+// Prepares Qt Quick and `engine` for the app's interface: the Material style, German
+// number and date formats as the default locale, the icon fonts, and the import path
+// of the app's QML module. Call before the engine loads anything.
+void prepareUserInterface(QQmlEngine &engine);
