@@ -1,22 +1,15 @@
 #include "app/AppTheme.h"
 
-#include <QMetaEnum>
-
-namespace AppThemeChoice {
-
-QString appThemeText(AppTheme theme)
+QString AppThemeChoice::text(AppTheme theme)
 {
-    const QMetaEnum values = QMetaEnum::fromType<AppTheme>();
-    return QStringLiteral("AppTheme.") + QLatin1String(values.valueToKey(int(theme)));
+    return theme == AppTheme::lightTheme ? QStringLiteral("AppTheme.lightTheme") : QStringLiteral("AppTheme.darkTheme");
 }
 
-std::optional<AppTheme> appThemeFromText(const QString &text)
+std::optional<AppTheme> AppThemeChoice::fromText(const QString &text)
 {
     for (const AppTheme theme : {AppTheme::lightTheme, AppTheme::darkTheme}) {
-        if (text == appThemeText(theme))
+        if (text == AppThemeChoice::text(theme))
             return theme;
     }
     return std::nullopt;
 }
-
-} // namespace AppThemeChoice

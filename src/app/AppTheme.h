@@ -7,20 +7,21 @@
 #include <optional>
 
 // The user's choice of theme; dark when nothing has been chosen.
-// QML sees the values as AppTheme.lightTheme and AppTheme.darkTheme.
-namespace AppThemeChoice {
-Q_NAMESPACE
-QML_NAMED_ELEMENT(AppTheme)
+// C++ writes AppTheme::lightTheme; QML, which only looks up capitalised
+// enumeration values, writes AppTheme.LightTheme.
+class AppThemeChoice : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(AppTheme)
+    QML_UNCREATABLE("AppTheme only names the two themes.")
+public:
+    enum AppTheme { lightTheme, darkTheme, LightTheme = lightTheme, DarkTheme = darkTheme };
+    Q_ENUM(AppTheme)
 
-enum class AppTheme { lightTheme, darkTheme };
-Q_ENUM_NS(AppTheme)
+    // "AppTheme.lightTheme" or "AppTheme.darkTheme": the theme's text form.
+    static QString text(AppTheme theme);
+    // The theme whose text form is `text`; nothing for any other text.
+    static std::optional<AppTheme> fromText(const QString &text);
+};
 
-// "AppTheme.lightTheme" or "AppTheme.darkTheme": the theme's text form.
-QString appThemeText(AppTheme theme);
-
-// The theme whose text form is `text`; nothing for any other text.
-std::optional<AppTheme> appThemeFromText(const QString &text);
-
-} // namespace AppThemeChoice
-
-using AppThemeChoice::AppTheme;
+using AppTheme = AppThemeChoice::AppTheme;

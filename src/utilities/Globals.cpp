@@ -16,7 +16,7 @@ Globals::Globals(QObject *parent)
 
 Globals &Globals::instance()
 {
-    static Globals *globals = new Globals;
+    static Globals *globals = new Globals(nullptr);
     return *globals;
 }
 

@@ -118,7 +118,9 @@ class Globals : public QObject
     Q_PROPERTY(PackageInfo packageInfo READ packageInfo CONSTANT)
 
 public:
-    explicit Globals(QObject *parent = nullptr);
+    // The app uses instance(); tests may make their own. No default argument:
+    // QML would then make a second instance instead of calling create().
+    explicit Globals(QObject *parent);
 
     static Globals &instance();
     static Globals *create(QQmlEngine *, QJSEngine *);

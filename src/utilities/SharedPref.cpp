@@ -18,6 +18,11 @@ namespace {
 const QString userDataKey = QStringLiteral("userData");
 const QString themeKey = QStringLiteral("key_selected_theme");
 constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+// Owner, group and others; the "user" bits only repeat the owner's for whoever runs the app.
+constexpr QFileDevice::Permissions everyone =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+    QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther |
+    QFileDevice::ExeOther;
 
 std::unique_ptr<QSettings> &store()
 {
@@ -29,11 +34,11 @@ std::unique_ptr<QSettings> &store()
 bool restrictToOwner(const QString &path)
 {
     QFile file(path);
-    return file.permissions() == ownerOnly || file.setPermissions(ownerOnly);
+    return (file.permissions() & everyone) == ownerOnly || file.setPermissions(ownerOnly);
 }
 
-// Why the settings file cannot serve as the store, or nothing when it can.
-// Creates a missing file (owner only) but never changes an existing one's content.
+// Why the settings file cannot be read and written, or nothing when it can.
+// Creates a missing file (owner only) but never changes an existing one.
 std::optional<QString> unusableBecause(const QString &path)
 {
     const QFileInfo info(path);
@@ -58,8 +63,6 @@ std::optional<QString> unusableBecause(const QString &path)
     // Saving replaces the file by a new one written beside it.
     if (!QFileInfo(info.absolutePath()).isWritable())
         return QStringLiteral("its folder cannot be written");
-    if (!restrictToOwner(path))
-        return QStringLiteral("its access cannot be limited to its owner");
     return std::nullopt;
 }
 
@@ -107,6 +110,8 @@ std::optional<QString> SharedPref::init(const QString &path)
     auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     if (settings->status() != QSettings::NoError)
         return QStringLiteral("The settings file %1 cannot be used: it is not a settings file.").arg(path);
+    if (!restrictToOwner(path))
+        return QStringLiteral("The settings file %1 cannot be used: its access cannot be limited to its owner.").arg(path);
     store() = std::move(settings);
     return std::nullopt;
 }
@@ -198,11 +203,11 @@ std::optional<AppTheme> SharedPref::getTheme() const
     // Something that is not a JSON text was never written by saveTheme(): no choice was made.
     if (!text)
         return AppTheme::darkTheme;
-    return AppThemeChoice::appThemeFromText(*text);
+    return AppThemeChoice::fromText(*text);
 }
 
 void SharedPref::saveTheme(AppTheme theme) const
 {
     if (QSettings *settings = openStore(themeKey))
-        settings->setValue(themeKey, encodeJsonString(AppThemeChoice::appThemeText(theme)));
+        settings->setValue(themeKey, encodeJsonString(AppThemeChoice::text(theme)));
 }
