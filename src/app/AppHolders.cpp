@@ -1,6 +1,7 @@
 #include "app/AppHolders.h"
 
 #include "app/HolderRegistry.h"
+#include "app/ThemeBloc.h"
 #include "views/zaehler/bloc/GueltigeDatumCubit.h"
 #include "views/zaehler/bloc/SavedPostsCubit.h"
 #include "views/zaehler/bloc/ShowZWSaveCubit.h"
@@ -17,6 +18,7 @@ void addHolder(HolderRegistry &registry)
 void addAppHolders(HolderRegistry &registry)
 {
     // Each holder type joins here together with the code that builds it.
+    addHolder<ThemeBloc>(registry);
     addHolder<TapCubit>(registry);
     addHolder<GueltigeDatumCubit>(registry);
     addHolder<ShowZWSaveCubit>(registry);
