@@ -6,5 +6,5 @@
 void addAppHolders(HolderRegistry &registry)
 {
     // Each holder type joins here together with the code that builds it.
-    registry.add<ThemeBloc>([] { return std::make_unique<ThemeBloc>(); });
+    registry.add<ThemeBloc>([] { return std::make_unique<ThemeBloc>(nullptr); });
 }
