@@ -18,7 +18,7 @@ void addHolder(HolderRegistry &registry)
 void addAppHolders(HolderRegistry &registry)
 {
     // Each holder type joins here together with the code that builds it.
-    addHolder<ThemeBloc>(registry);
+    registry.add<ThemeBloc>([] { return std::make_unique<ThemeBloc>(nullptr); });
     addHolder<TapCubit>(registry);
     addHolder<GueltigeDatumCubit>(registry);
     addHolder<ShowZWSaveCubit>(registry);
