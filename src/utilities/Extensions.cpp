@@ -3,6 +3,7 @@
 #include "BuildConfig.h"
 #include "platform/UrlLauncher.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 #include <charconv>
@@ -65,6 +66,9 @@ void launchURL(const QString &url)
 
 PackageInfo initPackageInfo()
 {
-    return {QString::fromUtf8(buildconfig::appName), QString::fromUtf8(buildconfig::appVersion),
+    // The version the running app declares (start-up declares the build's).
+    const QString declared = QCoreApplication::applicationVersion();
+    return {QString::fromUtf8(buildconfig::appName),
+            declared.isEmpty() ? QString::fromUtf8(buildconfig::appVersion) : declared,
             QString::fromUtf8(buildconfig::buildNumber)};
 }

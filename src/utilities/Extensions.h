@@ -13,5 +13,5 @@ double toPrecision(double value);
 // std::runtime_error("Could not launch " + url) when nothing can.
 void launchURL(const QString &url);
 
-// The app's name, version and build number.
+// The app's name, version (as the running app declares it) and build number.
 PackageInfo initPackageInfo();

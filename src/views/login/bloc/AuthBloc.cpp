@@ -3,11 +3,26 @@
 #include "api/Repository.h"
 #include "utilities/Globals.h"
 
+#include <QCoroTimer>
 #include <QPointer>
 
-AuthBloc::AuthBloc(ServiceContext context, QObject *parent) : QObject(parent), m_context(context)
+#include <chrono>
+
+AuthBloc::AuthBloc(QObject *parent) : QObject(parent) { }
+
+AuthBloc::AuthBloc(ServiceContext context, QObject *parent) : QObject(parent), m_context(context) { }
+
+AuthBloc &authBloc()
 {
-    m_context.authBloc = this;
+    static AuthBloc instance;
+    return instance;
+}
+
+ServiceContext AuthBloc::serviceContext()
+{
+    ServiceContext context = m_context.value_or(ServiceContext::app());
+    context.authBloc = this;
+    return context;
 }
 
 QCoro::Task<> AuthBloc::restoreSession()
@@ -19,13 +34,19 @@ QCoro::Task<> AuthBloc::restoreSession()
 
 QCoro::Task<> AuthBloc::openSession(QString loginName, QString sessionId)
 {
+    // Begins on the next turn of the event loop: the login that opened the
+    // session completes first, while its screen is still there.
+    QPointer<AuthBloc> alive(this);
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (!alive)
+        co_return;
+    // Listeners of the event find every key already written.
     m_prefs.addStringValueToSF(QStringLiteral("token"), sessionId);
     m_token = sessionId;
     m_prefs.addStringValueToSF(QStringLiteral("sessionId"), sessionId);
     m_prefs.addStringValueToSF(QStringLiteral("loginname"), loginName);
     Globals::instance().setLoginname(loginName);
     isSessionValid.add(true);
-    co_return;
 }
 
 QCoro::Task<> AuthBloc::closeSession()
@@ -35,7 +56,7 @@ QCoro::Task<> AuthBloc::closeSession()
     QPointer<AuthBloc> alive(this);
     {
         // The service still finds the session id, which is cleared only afterwards.
-        Repository repository(m_context);
+        Repository repository(serviceContext());
         co_await repository.deleteSession();
     }
     if (!alive)

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 // The app's session. Decides at start from the settings store whether a
 // session is open, opens one after a login and closes it at logout or when
 // the service no longer knows it. Every change is announced on isSessionValid.
@@ -15,13 +17,15 @@ class AuthBloc : public QObject
 {
     Q_OBJECT
 public:
-    // `context` serves the service call made when a session is closed; its
-    // session state is this instance.
-    explicit AuthBloc(ServiceContext context = ServiceContext::app(), QObject *parent = nullptr);
+    // Service calls go through the app's service context as it is at the time
+    // of the call, with this instance as its session state.
+    explicit AuthBloc(QObject *parent = nullptr);
+    // Service calls go through `context`, with this instance as its session state.
+    explicit AuthBloc(ServiceContext context, QObject *parent = nullptr);
 
     // Emits true when "token" holds a non-empty text, else false.
     QCoro::Task<> restoreSession();
-    // Stores the session, then emits true.
+    // Stores the session, then emits true; begins on the next turn of the event loop.
     QCoro::Task<> openSession(QString loginName, QString sessionId);
     // Asks the service to end the session, clears it locally, then emits false.
     QCoro::Task<> closeSession();
@@ -30,7 +34,12 @@ public:
     Broadcast<bool> isSessionValid;
 
 private:
-    ServiceContext m_context;
+    ServiceContext serviceContext();
+
+    std::optional<ServiceContext> m_context;
     SharedPref m_prefs;
     QString m_token;
 };
+
+// The app's one session state, made at its first use.
+AuthBloc &authBloc();

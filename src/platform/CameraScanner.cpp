@@ -1,0 +1,65 @@
+#include "platform/CameraScanner.h"
+
+#include "utilities/Messages.h"
+
+#include <QCoroSignal>
+#include <QMediaDevices>
+#include <QQmlEngine>
+
+CameraScanner::CameraScanner(std::function<bool()> hasCamera, QObject *parent)
+    : QObject(parent), m_hasCamera(std::move(hasCamera))
+{
+}
+
+CameraScanner &CameraScanner::instance()
+{
+    static CameraScanner scanner;
+    return scanner;
+}
+
+CameraScanner *CameraScanner::create(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
+    return &instance();
+}
+
+bool CameraScanner::deviceHasCamera()
+{
+    return !QMediaDevices::videoInputs().isEmpty();
+}
+
+QCoro::Task<std::optional<QString>> CameraScanner::scan(QString cancelLabel)
+{
+    if (m_active)
+        co_return std::nullopt;
+    if (!m_hasCamera()) {
+        showErrorToast(QStringLiteral("Keine Kamera gefunden."));
+        co_return std::nullopt;
+    }
+    auto ended = qCoro(this, &CameraScanner::scanEnded, scanTimeout);
+    setActive(true, cancelLabel);
+    const auto result = co_await ended;
+    setActive(false);
+    if (!result || !std::get<1>(*result))
+        co_return std::nullopt;
+    co_return std::get<0>(*result);
+}
+
+void CameraScanner::deliver(const QString &text)
+{
+    if (m_active)
+        Q_EMIT scanEnded(text, true);
+}
+
+void CameraScanner::cancel()
+{
+    if (m_active)
+        Q_EMIT scanEnded(QString(), false);
+}
+
+void CameraScanner::setActive(bool active, const QString &cancelLabel)
+{
+    m_active = active;
+    m_cancelLabel = cancelLabel;
+    Q_EMIT activeChanged();
+}

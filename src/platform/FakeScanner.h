@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/Scanner.h"
+
+#include <QList>
+
+// For tests: answers each scan with the next prepared result (nothing stands for
+// a cancelled scan) and records the cancel labels it was opened with.
+class FakeScanner : public Scanner
+{
+public:
+    QCoro::Task<std::optional<QString>> scan(QString cancelLabel) override
+    {
+        cancelLabels.append(cancelLabel);
+        if (results.isEmpty())
+            co_return std::nullopt;
+        co_return results.takeFirst();
+    }
+
+    QList<std::optional<QString>> results;
+    QList<QString> cancelLabels;
+};

@@ -1,0 +1,45 @@
+#include "platform/QrFrameDecoder.h"
+
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <ZXing/ReadBarcode.h>
+
+QrFrameDecoder::QrFrameDecoder(QObject *parent) : QObject(parent) { }
+
+void QrFrameDecoder::setVideoSink(QVideoSink *sink)
+{
+    if (sink == m_sink)
+        return;
+    if (m_sink)
+        disconnect(m_sink, nullptr, this, nullptr);
+    m_sink = sink;
+    if (m_sink)
+        connect(m_sink, &QVideoSink::videoFrameChanged, this, &QrFrameDecoder::onFrame);
+    m_sinceLastFrame.invalidate();
+    Q_EMIT videoSinkChanged();
+}
+
+void QrFrameDecoder::onFrame(const QVideoFrame &frame)
+{
+    if (!frame.isValid() || (m_sinceLastFrame.isValid() && m_sinceLastFrame.elapsed() < frameIntervalMs))
+        return;
+    m_sinceLastFrame.start();
+    if (const auto text = decode(frame.toImage()))
+        Q_EMIT decoded(*text);
+}
+
+std::optional<QString> QrFrameDecoder::decode(const QImage &image)
+{
+    if (image.isNull())
+        return std::nullopt;
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
+                                int(grey.bytesPerLine()));
+    ZXing::DecodeHints hints;
+    hints.setTryHarder(true);
+    hints.setTryRotate(true);
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    if (!result.isValid())
+        return std::nullopt;
+    return QString::fromStdString(result.utf8());
+}

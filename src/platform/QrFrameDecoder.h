@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class QVideoFrame;
+class QVideoSink;
+
+// Reads QR codes and barcodes from the frames of a video sink (the camera
+// view's), at most a few frames a second, and reports the first code found.
+class QrFrameDecoder : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVideoSink *videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
+
+public:
+    explicit QrFrameDecoder(QObject *parent = nullptr);
+
+    QVideoSink *videoSink() const { return m_sink; }
+    void setVideoSink(QVideoSink *sink);
+
+    // The text of the code in the image, if it holds a readable one.
+    static std::optional<QString> decode(const QImage &image);
+
+    // Frames closer together than this are skipped.
+    static constexpr int frameIntervalMs = 250;
+
+Q_SIGNALS:
+    void videoSinkChanged();
+    void decoded(const QString &text);
+
+private:
+    void onFrame(const QVideoFrame &frame);
+
+    QPointer<QVideoSink> m_sink;
+    QElapsedTimer m_sinceLastFrame;
+};

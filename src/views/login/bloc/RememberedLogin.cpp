@@ -1,0 +1,52 @@
+#include "views/login/bloc/RememberedLogin.h"
+
+#include "utilities/Console.h"
+#include "utilities/Messages.h"
+
+namespace {
+
+bool toldPasswordNotRemembered = false;
+
+void printReadFailure(const QString &reason)
+{
+    console::print(QStringLiteral("Remembered login could not be read: ") + reason);
+}
+
+} // namespace
+
+RememberedLogin::RememberedLogin(CredentialStore &store) : m_store(store) { }
+
+QCoro::Task<std::optional<RememberedLogin::Data>> RememberedLogin::load()
+{
+    const std::optional<bool> remember = m_prefs.getBoolValueSF(QStringLiteral("remember_me"));
+    if (!remember) {
+        printReadFailure(QStringLiteral("\"remember_me\" is not stored"));
+        co_return std::nullopt;
+    }
+    if (!*remember)
+        co_return Data{};
+    Data data{true, m_prefs.getStringValueSF(QStringLiteral("loginname")).value_or(QString()), {}};
+    try {
+        data.password = (co_await m_store.read(passwordEntry)).value_or(QString());
+    } catch (const std::exception &error) {
+        printReadFailure(QString::fromUtf8(error.what()));
+        co_return std::nullopt;
+    }
+    co_return data;
+}
+
+QCoro::Task<> RememberedLogin::save(Data data)
+{
+    m_prefs.addBoolToSF(QStringLiteral("remember_me"), data.remember);
+    m_prefs.addStringValueToSF(QStringLiteral("loginname"), data.loginname);
+    if (data.password.isEmpty()) {
+        co_await m_store.remove(passwordEntry);
+        co_return;
+    }
+    const bool kept = co_await m_store.write(passwordEntry, data.password);
+    if (!kept && data.remember && !toldPasswordNotRemembered) {
+        toldPasswordNotRemembered = true;
+        showInfoToast(QStringLiteral(
+            "Das Passwort kann auf diesem Gerät nicht geschützt gespeichert werden und wird daher nicht gemerkt."));
+    }
+}

@@ -1,0 +1,261 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tessaria
+
+// The screen shown while no session is open: log in with a user name or PIN (and,
+// in the second step, a password) or, on phones and tablets, with a login QR code.
+// Checks at start and on every return to the foreground whether the service still
+// accepts the installed version.
+Page {
+    id: screen
+
+    readonly property bool lightTheme: Globals.themelight
+    // Shrinks while the on-screen keyboard is up (phones and tablets).
+    property real logoHeight: 125
+
+    // The box search screen was asked for (only offered in test builds).
+    signal boxScreenRequested()
+
+    // Follows the on-screen keyboard: a smaller logo while it is shown.
+    function followKeyboard(visible) {
+        AppConsole.print("Keyboard: " + visible)
+        if (screen.visible)
+            logoHeight = screen.height * (visible ? 0.1 : 0.2)
+    }
+
+    function submit() {
+        if (!loginBloc.loading)
+            screenState.anmelden()
+    }
+
+    function focusPasswordIfShown() {
+        if (screenState.focusPassword && passwordField.visible)
+            passwordField.input.forceActiveFocus()
+    }
+
+    objectName: "loginScreen"
+    background: Rectangle {
+        color: screen.lightTheme ? Globals.greyColor : Globals.blackColor
+    }
+
+    Component.onCompleted: {
+        versionCheck.check()
+        screenState.start()
+        ThemeBloc.selectStoredTheme()
+        if (!Platform.isMobile)
+            nameField.input.forceActiveFocus()
+    }
+
+    LoginBloc {
+        id: loginBloc
+    }
+
+    LoginScreenState {
+        id: screenState
+
+        loginBloc: loginBloc
+    }
+
+    VersionCheck {
+        id: versionCheck
+
+        onUpdateRequiredChanged: updateRequired ? updateDialog.open() : updateDialog.close()
+    }
+
+    Connections {
+        target: Qt.application
+
+        function onStateChanged() {
+            if (Qt.application.state === Qt.ApplicationActive)
+                versionCheck.check()
+        }
+    }
+
+    Connections {
+        target: Qt.inputMethod
+        enabled: Platform.isMobile
+
+        function onVisibleChanged() {
+            screen.followKeyboard(Qt.inputMethod.visible)
+        }
+    }
+
+    Flickable {
+        id: scroller
+
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: content.implicitHeight + 64
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        ColumnLayout {
+            id: content
+
+            x: 16
+            y: 24
+            width: scroller.width - 32
+            spacing: 16
+
+            Image {
+                id: logo
+
+                property real animatedHeight: screen.logoHeight
+
+                objectName: "loginLogo"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: 300
+                Layout.preferredHeight: animatedHeight
+                fillMode: Image.PreserveAspectFit
+                source: "qrc:/qt/qml/Tessaria/assets/images/tessaria_logo_full.png"
+                Accessible.ignored: true
+
+                Behavior on animatedHeight {
+                    NumberAnimation {
+                        duration: 1700
+                        easing.type: Easing.OutElastic
+                    }
+                }
+            }
+
+            Pane {
+                objectName: "loginCard"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.fillWidth: true
+                Layout.maximumWidth: 500
+                padding: 20
+                Material.elevation: 6
+                Material.background: screen.lightTheme ? Globals.whiteColor : Globals.darkColor
+
+                ColumnLayout {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    spacing: 12
+
+                    Label {
+                        objectName: "loginHeading"
+                        text: "Anmelden"
+                        font.pixelSize: 20
+                        color: screen.lightTheme ? Globals.blackColor : Globals.yellowColor
+                        Accessible.role: Accessible.Heading
+                    }
+
+                    LoginTextField {
+                        id: nameField
+
+                        Layout.fillWidth: true
+                        label: "Nutzername oder Pin"
+                        errorText: loginBloc.usernameError
+                        inputName: "nameField"
+                        errorName: "nameError"
+                        text: screenState.nameText
+                        inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                        enterKeyType: Qt.EnterKeyNext
+                        onTextEdited: text => {
+                            screenState.nameText = text
+                            loginBloc.changeUsername(text)
+                        }
+                        onAccepted: screen.submit()
+                    }
+
+                    LoginTextField {
+                        id: passwordField
+
+                        Layout.fillWidth: true
+                        visible: screenState.passwordVisible
+                        label: "Passwort"
+                        errorText: loginBloc.passwordError
+                        inputName: "passwordField"
+                        errorName: "passwordError"
+                        text: screenState.passwordText
+                        echoMode: TextInput.Password
+                        passwordCharacter: "•"
+                        inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                                          | Qt.ImhNoAutoUppercase
+                        enterKeyType: Qt.EnterKeyGo
+                        onTextEdited: text => {
+                            screenState.passwordText = text
+                            loginBloc.changePassword(text)
+                        }
+                        onAccepted: screen.submit()
+                        onVisibleChanged: screen.focusPasswordIfShown()
+                    }
+
+                    CheckBox {
+                        objectName: "rememberLoginBox"
+                        text: "Login speichern"
+                        checked: screenState.rememberLogin
+                        leftPadding: 0
+                        Accessible.name: text
+                        onToggled: {
+                            screenState.rememberLogin = checked
+                            screen.focusPasswordIfShown()
+                        }
+                    }
+
+                    ProgressBar {
+                        objectName: "loginProgress"
+                        Layout.fillWidth: true
+                        visible: loginBloc.loading
+                        indeterminate: true
+                        Accessible.name: "Anmeldung läuft"
+                    }
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 12
+
+                        Item {
+                            Layout.fillWidth: true
+                        }
+
+                        LoginButton {
+                            objectName: "qrLoginButton"
+                            visible: Platform.isMobile
+                            enabled: !loginBloc.loading
+                            text: "QR-Login"
+                            iconCodePoint: 0xf206 // qr_code_scanner
+                            backgroundColor: Globals.yellowColor
+                            textColor: Globals.blackColor
+                            onClicked: screenState.qrLogin()
+                        }
+
+                        LoginButton {
+                            objectName: "anmeldenButton"
+                            enabled: !loginBloc.loading
+                            text: "Anmelden"
+                            backgroundColor: Globals.greenColor
+                            textColor: Globals.whiteColor
+                            onClicked: screen.submit()
+                        }
+                    }
+                }
+            }
+
+            SettingsCardDynamic {
+                objectName: "boxCard"
+                visible: Globals.isTest
+                Layout.alignment: Qt.AlignHCenter
+                Layout.fillWidth: true
+                Layout.maximumWidth: 500
+                label: "Tessaria.Box"
+                iconCodePoint: 0xe1a7 // bluetooth
+                onClicked: screen.boxScreenRequested()
+            }
+        }
+    }
+
+    VersionNumberWidget {
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+    }
+
+    UpdateDialog {
+        id: updateDialog
+
+        installedVersion: versionCheck.installedVersion
+        onUpdateChosen: versionCheck.update()
+    }
+}
