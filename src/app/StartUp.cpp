@@ -5,6 +5,7 @@
 #include "app/Platform.h"
 #include "BuildConfig.h"
 #include "utilities/Console.h"
+#include "utilities/SharedPref.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -74,6 +75,11 @@ int startUp(int argc, char *argv[])
     if (!options)
         return 2;
 
+    if (const auto failure = SharedPref::init()) {
+        console::print(*failure);
+        return 1;
+    }
+
     HolderRegistry registry;
     HolderRegistry::setCurrent(&registry);
     addAppHolders(registry);
@@ -101,5 +107,7 @@ int startUp(int argc, char *argv[])
             QCoreApplication::quit();
         }, Qt::QueuedConnection);
     }
-    return app.exec();
+    const int exitCode = app.exec();
+    SharedPref::close();
+    return exitCode;
 }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// What the installed app says about itself.
+struct PackageInfo {
+    Q_GADGET
+    QML_VALUE_TYPE(packageInfo)
+    Q_PROPERTY(QString appName MEMBER appName CONSTANT)
+    Q_PROPERTY(QString version MEMBER version CONSTANT)
+    Q_PROPERTY(QString buildNumber MEMBER buildNumber CONSTANT)
+public:
+    QString appName;
+    QString version;     // "1.0.0"
+    QString buildNumber; // "0"
+};

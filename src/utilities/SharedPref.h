@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/AppTheme.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+// A handle on the app's one settings store, an INI file readable by its owner
+// only. Handles are free to make; all of them share the store opened by init().
+//
+// Writes named "wait" are on disk when they return; removeValueSF() and
+// saveTheme() leave the writing to the store, which does it shortly after on
+// the event loop.
+class SharedPref
+{
+public:
+    // Opens the store at `path` (closing any open one). When the file cannot be
+    // read and written, leaves it untouched and answers the reason, naming the file.
+    static std::optional<QString> init(const QString &path = defaultPath());
+    // "settings.ini" in the app's configuration folder.
+    static QString defaultPath();
+    // Writes what is pending and closes the store.
+    static void close();
+    static bool isOpen();
+
+    // These answer whether the value reached the file (a failure is also printed).
+    bool addStringValueToSF(const QString &key, const QString &value) const;
+    bool addBoolToSF(const QString &key, bool value) const;
+    // Nothing when the key is absent (a removed key is absent; "" is a value).
+    std::optional<QString> getStringValueSF(const QString &key) const;
+    // Nothing when the key is absent or holds no boolean.
+    std::optional<bool> getBoolValueSF(const QString &key) const;
+    void removeValueSF(const QString &key) const;
+
+    // "userData": the account object as JSON text.
+    bool addJsonToSF(const QJsonObject &map) const;
+    // Nothing when "userData" is absent; throws std::runtime_error when it holds
+    // no JSON object.
+    std::optional<QJsonObject> getJsonSF() const;
+
+    // "key_selected_theme": the theme's text form as a JSON string.
+    // Dark when nothing usable is stored, nothing when the text names neither theme.
+    std::optional<AppTheme> getTheme() const;
+    void saveTheme(AppTheme theme) const;
+};
