@@ -3,6 +3,7 @@
 #include "utilities/Messages.h"
 
 #include <QCoroSignal>
+#include <QCameraDevice>
 #include <QMediaDevices>
 #include <QQmlEngine>
 

@@ -2,6 +2,9 @@
 
 #include <QVideoFrame>
 #include <QVideoSink>
+
+// ZXing's results then hand out their text as UTF-8.
+#define ZX_USE_UTF8
 #include <ZXing/ReadBarcode.h>
 
 QrFrameDecoder::QrFrameDecoder(QObject *parent) : QObject(parent) { }
@@ -41,5 +44,5 @@ std::optional<QString> QrFrameDecoder::decode(const QImage &image)
     const ZXing::Result result = ZXing::ReadBarcode(view, hints);
     if (!result.isValid())
         return std::nullopt;
-    return QString::fromStdString(result.utf8());
+    return QString::fromStdString(result.text());
 }

@@ -5,12 +5,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVideoSink>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 class QVideoFrame;
-class QVideoSink;
 
 // Reads QR codes and barcodes from the frames of a video sink (the camera
 // view's), at most a few frames a second, and reports the first code found.

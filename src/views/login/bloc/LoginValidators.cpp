@@ -1,5 +1,7 @@
 #include "views/login/bloc/LoginValidators.h"
 
+#include <QList>
+
 namespace {
 
 ValidatedText validate(const QString &text, const QString &requiredError)
