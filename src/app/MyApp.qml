@@ -12,13 +12,14 @@ Item {
     id: app
 
     // True while a session is open: the start screen shows, otherwise the login screen.
-    property bool sessionValid: false
+    readonly property bool sessionValid: SessionState.sessionValid
 
     objectName: "myApp"
 
     Component.onCompleted: {
         AppConsole.print("@@@@-----------build widget tree-------@@@@")
         ThemeBloc.selectStoredTheme()
+        SessionState.restoreSession()
     }
 
     ColumnLayout {
@@ -47,10 +48,7 @@ Item {
     Component {
         id: loginScreen
 
-        PlaceholderScreen {
-            objectName: "loginScreen"
-            title: "Anmeldung"
-        }
+        LoginScreen {}
     }
 
     Component {
@@ -60,6 +58,10 @@ Item {
             objectName: "startScreen"
             title: "Start"
         }
+    }
+
+    ScannerHost {
+        anchors.fill: parent
     }
 
     MessageHost {

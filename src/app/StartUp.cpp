@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 
 #include "app/AppHolders.h"
+#include "app/AppServices.h"
 #include "app/HolderRegistry.h"
 #include "app/Platform.h"
 #include "app/UserInterface.h"
@@ -79,6 +80,8 @@ int startUp(int argc, char *argv[])
         console::print(*failure);
         return 1;
     }
+
+    AppServices services;
 
     HolderRegistry registry;
     HolderRegistry::setCurrent(&registry);

@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+#include <stdexcept>
+
 namespace {
 const QString refusedMessage = QStringLiteral("Login Fehlgeschlagen! Nutzername oder Passwort falsch.");
 }
@@ -102,6 +104,8 @@ QCoro::Task<bool> LoginBloc::login(QString userName, QString password, bool show
     setLoading(true);
     std::optional<QString> sessionId;
     try {
+        if (!context.network)
+            throw std::runtime_error("No service connection is set up");
         Repository repository(context);
         // The refusal is reported below, for every kind of refusal and only once,
         // so the service client is asked not to report it too.

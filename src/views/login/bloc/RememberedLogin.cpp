@@ -29,8 +29,8 @@ QCoro::Task<std::optional<RememberedLogin::Data>> RememberedLogin::load()
     try {
         data.password = (co_await m_store.read(passwordEntry)).value_or(QString());
     } catch (const std::exception &error) {
+        // Without its password the login is still worth filling in.
         printReadFailure(QString::fromUtf8(error.what()));
-        co_return std::nullopt;
     }
     co_return data;
 }

@@ -53,6 +53,10 @@ void VersionCheck::check()
 QCoro::Task<> VersionCheck::runCheck()
 {
     QPointer<VersionCheck> alive(this);
+    if (!ServiceContext::app().network) {
+        console::print(QStringLiteral("Version check skipped: no service connection is set up"));
+        co_return;
+    }
     try {
         Repository repository;
         const qint64 minimum = minimumVersion(co_await repository.getMinVersion());

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/NetworkInformationProbe.h"
+
+#include <QNetworkAccessManager>
+
+// The services the running app's service clients share: the one network
+// manager and the connectivity probe, with the app's session state. Lives for
+// the whole run; while it does, it is the app's service context.
+class AppServices
+{
+public:
+    AppServices();
+    ~AppServices();
+    AppServices(const AppServices &) = delete;
+    AppServices &operator=(const AppServices &) = delete;
+
+private:
+    QNetworkAccessManager m_network;
+    NetworkInformationProbe m_probe;
+};

@@ -1,0 +1,115 @@
+// The camera scanner: reading codes from video frames, and a scan's course
+// between the app and its scanner view.
+#include "platform/CameraScanner.h"
+#include "platform/QrFrameDecoder.h"
+#include "support/ServiceClientFixture.h"
+#include "utilities/Messages.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QVideoFrame>
+#include <QVideoFrameFormat>
+#include <QVideoSink>
+
+#define ZX_USE_UTF8
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+
+#include <cstring>
+
+namespace {
+
+const QString loginCode = QStringLiteral("https://www.tessaria.de/app/login/QRTEST42");
+
+// A camera picture of the code: grey, with a wide quiet zone.
+QImage pictureOf(const QString &text, int size = 400)
+{
+    const ZXing::BitMatrix matrix =
+        ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode).setMargin(4).encode(text.toStdString(), size, size);
+    QImage image(size, size, QImage::Format_Grayscale8);
+    for (int y = 0; y < size; ++y) {
+        uchar *line = image.scanLine(y);
+        for (int x = 0; x < size; ++x)
+            line[x] = matrix.get(x, y) ? 30 : 220;
+    }
+    return image;
+}
+
+QVideoFrame frameOf(const QImage &picture)
+{
+    QVideoFrame frame(QVideoFrameFormat(picture.size(), QVideoFrameFormat::Format_Y8));
+    frame.map(QVideoFrame::WriteOnly);
+    for (int y = 0; y < picture.height(); ++y)
+        std::memcpy(frame.bits(0) + y * frame.bytesPerLine(0), picture.constScanLine(y), size_t(picture.width()));
+    frame.unmap();
+    return frame;
+}
+
+} // namespace
+
+class TestCameraScanner : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { Messages::instance().clearHistory(); }
+
+    void theDecoderReadsTheFirstCodeOfTheCamera()
+    {
+        QVideoSink camera;
+        QrFrameDecoder decoder;
+        decoder.setVideoSink(&camera);
+        QSignalSpy decoded(&decoder, &QrFrameDecoder::decoded);
+
+        camera.setVideoFrame(frameOf(QImage(400, 400, QImage::Format_Grayscale8)));
+        QCOMPARE(decoded.size(), 0);
+        QTest::qWait(QrFrameDecoder::frameIntervalMs + 50);
+        camera.setVideoFrame(frameOf(pictureOf(loginCode)));
+
+        QCOMPARE(decoded.size(), 1);
+        QCOMPARE(decoded.first().first().toString(), loginCode);
+    }
+
+    void decodingReadsUmlautsAndRejectsBlankPictures()
+    {
+        QCOMPARE(QrFrameDecoder::decode(pictureOf(QStringLiteral("Zähler 4711"))), QStringLiteral("Zähler 4711"));
+        QImage blank(200, 200, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        QCOMPARE(QrFrameDecoder::decode(blank), std::nullopt);
+        QCOMPARE(QrFrameDecoder::decode(QImage()), std::nullopt);
+    }
+
+    void aScanEndsWithTheDeliveredCodeOrWithNothingWhenCancelled()
+    {
+        CameraScanner scanner([] { return true; });
+        QSignalSpy activity(&scanner, &CameraScanner::activeChanged);
+
+        auto scanning = scanner.scan(QStringLiteral("Abbrechen"));
+        QVERIFY(scanner.active());
+        QCOMPARE(scanner.cancelLabel(), QStringLiteral("Abbrechen"));
+        // A second scan while one is open ends at once, with nothing.
+        QCOMPARE(await(scanner.scan(QStringLiteral("Abbrechen"))), std::nullopt);
+        scanner.deliver(loginCode);
+        QCOMPARE(await(std::move(scanning)), std::optional<QString>(loginCode));
+        QVERIFY(!scanner.active());
+
+        auto cancelled = scanner.scan(QStringLiteral("Abbrechen"));
+        scanner.cancel();
+        QCOMPARE(await(std::move(cancelled)), std::nullopt);
+        QVERIFY(!scanner.active());
+        QCOMPARE(activity.size(), 4);
+        QVERIFY(Messages::instance().history().isEmpty());
+    }
+
+    void withoutACameraTheUserIsTold()
+    {
+        CameraScanner scanner([] { return false; });
+        QCOMPARE(await(scanner.scan(QStringLiteral("Abbrechen"))), std::nullopt);
+        QVERIFY(!scanner.active());
+        QCOMPARE(Messages::instance().history(),
+                 (QList<Messages::Message>{{Messages::Error, QStringLiteral("Keine Kamera gefunden.")}}));
+    }
+};
+
+QTEST_MAIN(TestCameraScanner)
+#include "tst_CameraScanner.moc"
