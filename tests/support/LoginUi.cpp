@@ -82,6 +82,13 @@ QStringList LoginUi::takeMessages()
     return texts;
 }
 
+QStringList LoginUi::waitForMessages()
+{
+    if (!QTest::qWaitFor([] { return !Messages::instance().history().isEmpty(); }))
+        return {};
+    return takeMessages();
+}
+
 int LoginUi::loginRequests()
 {
     return int(service().requests(QStringLiteral("/Session/RequestSession")).size());

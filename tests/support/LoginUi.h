@@ -46,6 +46,8 @@ public:
     bool startScreenShown() const;
     // The texts of the messages shown to the user since the last call.
     QStringList takeMessages();
+    // As takeMessages(), once there is at least one (or after a time-out).
+    QStringList waitForMessages();
     int loginRequests();
 
     FakeScanner scanner;

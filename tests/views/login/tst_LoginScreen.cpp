@@ -21,6 +21,7 @@ class TestLoginScreen : public QObject
 
     bool open(FormFactor formFactor = FormFactor::Phone)
     {
+        app.reset();
         app = std::make_unique<LoginUi>(formFactor);
         if (!app->error().isEmpty())
             qWarning().noquote() << app->error();
@@ -102,7 +103,7 @@ private Q_SLOTS:
         QVERIFY(!ui().isShown(QStringLiteral("passwordField")));
         QCOMPARE(app->text(QStringLiteral("nameField")), QString());
         QCOMPARE(app->text(QStringLiteral("passwordField")), QString());
-        QTRY_COMPARE(app->takeMessages(), QStringList{loginFailed});
+        QCOMPARE(app->waitForMessages(), QStringList{loginFailed});
         QVERIFY(ui().find(QStringLiteral("toast")));
         ui().screenshot(QStringLiteral("refused"));
         QTest::qWait(100);
@@ -285,8 +286,8 @@ private Q_SLOTS:
         QTest::addColumn<AppTheme>("theme");
         for (const FormFactor formFactor : {FormFactor::Phone, FormFactor::Desktop}) {
             for (const AppTheme theme : {AppTheme::lightTheme, AppTheme::darkTheme}) {
-                const QString name = platform::formFactorName(formFactor) + u'-'
-                                     + (theme == AppTheme::lightTheme ? u"light" : u"dark");
+                const QString name = platform::formFactorName(formFactor)
+                                     + (theme == AppTheme::lightTheme ? QStringLiteral("-light") : QStringLiteral("-dark"));
                 QTest::newRow(qPrintable(name)) << formFactor << theme;
             }
         }

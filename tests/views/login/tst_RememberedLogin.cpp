@@ -67,6 +67,7 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(await(keychain->remove(QStringLiteral("password"))));
+        app.reset();
         app = std::make_unique<LoginUi>(FormFactor::Phone, QSize(), keychain.get());
         QVERIFY2(app->error().isEmpty(), qPrintable(app->error()));
         QVERIFY(app->start());
@@ -136,7 +137,7 @@ private Q_SLOTS:
         QVERIFY(ui().find(QStringLiteral("passwordField")));
         app->enterText(QStringLiteral("passwordField"), QStringLiteral("falsch12"));
         ui().pressKey(Qt::Key_Return);
-        QTRY_VERIFY(app->takeMessages().contains(notRemembered));
+        QVERIFY(app->waitForMessages().contains(notRemembered));
 
         app->enterText(QStringLiteral("nameField"), QStringLiteral("ableser"));
         ui().pressKey(Qt::Key_Return);

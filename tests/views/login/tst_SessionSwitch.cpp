@@ -26,6 +26,7 @@ class TestSessionSwitch : public QObject
 private Q_SLOTS:
     void init()
     {
+        app.reset();
         app = std::make_unique<LoginUi>();
         QVERIFY2(app->error().isEmpty(), qPrintable(app->error()));
     }

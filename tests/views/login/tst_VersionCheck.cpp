@@ -4,7 +4,7 @@
 #include "support/LoginUi.h"
 #include "views/login/bloc/VersionCheck.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QJsonValue>
 #include <QQuickWindow>
 #include <QTest>
@@ -20,6 +20,7 @@ class TestVersionCheck : public QObject
     bool open(const QString &installed, int minimum, FormFactor formFactor = FormFactor::Phone)
     {
         QCoreApplication::setApplicationVersion(installed);
+        app.reset();
         app = std::make_unique<LoginUi>(formFactor);
         if (!app->error().isEmpty())
             return false;
@@ -91,7 +92,8 @@ private Q_SLOTS:
         QVERIFY(open(installed, minimum));
 
         QTRY_COMPARE(versionRequests(), 1);
-        QTest::qWait(100);
+        QTest::qWait(200);
+        QCOMPARE(versionRequests(), 1);
         QCOMPARE(dialogOpen(), outdated);
         if (!outdated)
             return;
@@ -139,14 +141,13 @@ private Q_SLOTS:
     {
         QVERIFY(open(QStringLiteral("1.2.3"), 123));
         QTRY_COMPARE(versionRequests(), 1);
-        QTRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationActive);
         app->service().setMinVersion(124);
 
-        // Without an active window the app is in the background; showing it brings it back.
-        app->ui().window()->hide();
-        QTRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationInactive);
-        app->ui().showWindow();
-        app->ui().window()->requestActivate();
+        // The platform reports the app going to the background and coming back.
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationSuspended);
+        QTest::qWait(100);
+        QCOMPARE(versionRequests(), 1);
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
 
         QTRY_COMPARE(versionRequests(), 2);
         QTRY_VERIFY(dialogOpen());

@@ -69,8 +69,8 @@ void LoginBloc::setLoading(bool loading)
 
 void LoginBloc::submit(std::optional<QString> userName, std::optional<QString> password)
 {
-    const QString name = userName.value_or(m_usernameInput.latest().value_or(QString()));
-    const QString secret = password.value_or(m_passwordInput.latest().value_or(QString()));
+    const QString name = userName.value_or(m_usernameInput.latest().value_or(QStringLiteral("")));
+    const QString secret = password.value_or(m_passwordInput.latest().value_or(QStringLiteral("")));
     if (!hasLoginLength(name) || !hasLoginLength(secret))
         return;
     setLoading(true);

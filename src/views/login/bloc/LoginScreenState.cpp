@@ -18,7 +18,7 @@ void LoginScreenState::setNameText(const QString &text)
 {
     if (text == m_nameText)
         return;
-    m_nameText = text;
+    m_nameText = text.isNull() ? QStringLiteral("") : text;
     Q_EMIT nameTextChanged();
 }
 
@@ -26,7 +26,7 @@ void LoginScreenState::setPasswordText(const QString &text)
 {
     if (text == m_passwordText)
         return;
-    m_passwordText = text;
+    m_passwordText = text.isNull() ? QStringLiteral("") : text;
     Q_EMIT passwordTextChanged();
 }
 
@@ -137,6 +137,6 @@ QCoro::Task<> LoginScreenState::runQrLogin()
     const QString name = qrLoginName(*scanned);
     if (name.isEmpty() || !m_loginBloc)
         co_return;
-    m_loginBloc->startLogin(name, QString(), m_passwordVisible);
+    m_loginBloc->startLogin(name, QStringLiteral(""), m_passwordVisible);
     setPasswordVisible(false);
 }

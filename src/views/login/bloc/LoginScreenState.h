@@ -71,8 +71,9 @@ private:
     void setLastScanResult(const QString &text);
 
     QPointer<LoginBloc> m_loginBloc;
-    QString m_nameText;
-    QString m_passwordText;
+    // Never null: the service client sends a null text as JSON null.
+    QString m_nameText = QStringLiteral("");
+    QString m_passwordText = QStringLiteral("");
     bool m_passwordVisible = false;
     bool m_rememberLogin = false;
     bool m_focusPassword = false;

@@ -60,16 +60,25 @@ Page {
 
     VersionCheck {
         id: versionCheck
-
-        onUpdateRequiredChanged: updateRequired ? updateDialog.open() : updateDialog.close()
     }
 
+    // Checks the version again whenever the app comes back to the foreground
+    // (not when it first gets there: the start has checked).
     Connections {
+        property bool wasActive: Qt.application.state === Qt.ApplicationActive
+        property bool wentAway: false
+
         target: Qt.application
 
-        function onStateChanged() {
-            if (Qt.application.state === Qt.ApplicationActive)
+        function onStateChanged(state) {
+            if (state !== Qt.ApplicationActive) {
+                wentAway = wasActive
+                return
+            }
+            if (wentAway)
                 versionCheck.check()
+            wasActive = true
+            wentAway = false
         }
     }
 
@@ -125,6 +134,7 @@ Page {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.fillWidth: true
                 Layout.maximumWidth: 500
+                Layout.preferredWidth: 500
                 padding: 20
                 Material.elevation: 6
                 Material.background: screen.lightTheme ? Globals.whiteColor : Globals.darkColor
@@ -234,15 +244,21 @@ Page {
                 }
             }
 
-            SettingsCardDynamic {
-                objectName: "boxCard"
-                visible: Globals.isTest
+            Loader {
+                active: Globals.isTest
+                visible: active
                 Layout.alignment: Qt.AlignHCenter
                 Layout.fillWidth: true
                 Layout.maximumWidth: 500
-                label: "Tessaria.Box"
-                iconCodePoint: 0xe1a7 // bluetooth
-                onClicked: screen.boxScreenRequested()
+                Layout.preferredWidth: 500
+                Layout.preferredHeight: item ? item.implicitHeight : 0
+
+                sourceComponent: SettingsCardDynamic {
+                    objectName: "boxCard"
+                    label: "Tessaria.Box"
+                    iconCodePoint: 0xe1a7 // bluetooth
+                    onClicked: screen.boxScreenRequested()
+                }
             }
         }
     }
@@ -252,10 +268,16 @@ Page {
         anchors.bottom: parent.bottom
     }
 
-    UpdateDialog {
-        id: updateDialog
+    // Made only when needed: a dialog made before the screen has its size gets
+    // its own size wrong.
+    Loader {
+        active: versionCheck.updateRequired
 
-        installedVersion: versionCheck.installedVersion
-        onUpdateChosen: versionCheck.update()
+        sourceComponent: UpdateDialog {
+            installedVersion: versionCheck.installedVersion
+            screenWidth: screen.width
+            onUpdateChosen: versionCheck.update()
+            Component.onCompleted: open()
+        }
     }
 }

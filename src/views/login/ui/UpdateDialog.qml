@@ -7,13 +7,15 @@ Dialog {
     id: dialog
 
     property string installedVersion
+    // The width of the screen that shows it.
+    property real screenWidth: 360
 
     signal updateChosen()
 
     objectName: "updateDialog"
     parent: Overlay.overlay
     anchors.centerIn: parent
-    width: Math.min(parent ? parent.width - 48 : 360, 420)
+    width: Math.min(screenWidth - 48, 420)
     modal: true
     closePolicy: Popup.NoAutoClose
     title: "Neues Update Verfügbar"
@@ -26,20 +28,27 @@ Dialog {
         wrapMode: Text.Wrap
     }
 
-    footer: DialogButtonBox {
+    footer: Item {
+        implicitHeight: updateButton.implicitHeight + 16
+
         Button {
             id: updateButton
 
             objectName: "updateButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
             text: "Updaten"
             flat: true
             Accessible.name: text
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
+            onClicked: {
+                dialog.close()
+                dialog.updateChosen()
+            }
         }
     }
 
-    onAccepted: updateChosen()
     onOpened: updateButton.forceActiveFocus()
 }
