@@ -12,8 +12,28 @@ Button {
     property color textColor
     property int iconCodePoint: 0
 
-    Material.background: backgroundColor
     Material.foreground: textColor
+    opacity: enabled ? 1 : 0.6
+    background: RaisedBackground {
+        implicitWidth: 64
+        implicitHeight: 40
+        y: (button.height - height) / 2
+        height: 40
+        width: button.width
+        color: button.down ? Qt.darker(button.backgroundColor, 1.15) : button.backgroundColor
+        elevation: button.down ? 3 : 2
+
+        // The keyboard focus.
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: 6
+            color: "transparent"
+            border.width: 2
+            border.color: "#2196F3" // Material blue, the primary colour
+            visible: button.visualFocus
+        }
+    }
     Accessible.name: text
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()

@@ -136,8 +136,11 @@ Page {
                 Layout.maximumWidth: 500
                 Layout.preferredWidth: 500
                 padding: 20
-                Material.elevation: 6
                 Material.background: screen.lightTheme ? Globals.whiteColor : Globals.darkColor
+                background: RaisedBackground {
+                    color: screen.lightTheme ? Globals.whiteColor : Globals.darkColor
+                    elevation: 4
+                }
 
                 ColumnLayout {
                     anchors.left: parent.left

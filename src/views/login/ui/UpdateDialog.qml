@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Tessaria
 
 // Tells the user that the installed version is too old. Only "Updaten" closes it.
@@ -19,6 +20,10 @@ Dialog {
     modal: true
     closePolicy: Popup.NoAutoClose
     title: "Neues Update Verfügbar"
+    background: RaisedBackground {
+        color: dialog.Material.dialogColor
+        elevation: 6
+    }
 
     Label {
         objectName: "updateDialogText"
