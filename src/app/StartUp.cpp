@@ -3,6 +3,7 @@
 #include "app/AppHolders.h"
 #include "app/HolderRegistry.h"
 #include "app/Platform.h"
+#include "app/UserInterface.h"
 #include "BuildConfig.h"
 #include "utilities/Console.h"
 #include "store/LocalStore.h"
@@ -15,7 +16,6 @@
 #include <QStandardPaths>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTimer>
@@ -106,8 +106,8 @@ int startUp(int argc, char *argv[])
     HolderRegistry::setCurrent(&registry);
     addAppHolders(registry);
 
-    QQuickStyle::setStyle(QStringLiteral("Material"));
     QQmlApplicationEngine engine;
+    prepareUserInterface(engine);
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] {
         console::print(QStringLiteral("The user interface could not be loaded."));
         QCoreApplication::exit(1);
