@@ -52,6 +52,11 @@ void JsonReader::fail(QLatin1StringView key, const QString &expected, const QJso
     throw JsonTypeError(QString(key), expected, value);
 }
 
+QString JsonReader::elementPath(QLatin1StringView key, qsizetype index)
+{
+    return QStringLiteral("%1[%2]").arg(key).arg(index);
+}
+
 void JsonReader::failElement(const QString &path, const QJsonValue &found)
 {
     throw JsonTypeError(path, QStringLiteral("object"), describe(found));

@@ -43,6 +43,7 @@ private:
     [[noreturn]] void fail(QLatin1StringView key, const QString &expected, const QJsonValue &found,
                            bool hideValue = false) const;
     [[noreturn]] static void failElement(const QString &path, const QJsonValue &found);
+    static QString elementPath(QLatin1StringView key, qsizetype index);
 
     QJsonObject m_object;
 };
@@ -58,13 +59,12 @@ QList<Record> JsonReader::records(QLatin1StringView key) const
     result.reserve(array.size());
     for (qsizetype i = 0; i < array.size(); ++i) {
         const QJsonValue element = array.at(i);
-        const QString path = QStringLiteral("%1[%2]").arg(key).arg(i);
         if (!element.isObject())
-            failElement(path, element);
+            failElement(elementPath(key, i), element);
         try {
             result.append(Record::fromJson(element.toObject()));
         } catch (const JsonTypeError &error) {
-            throw error.inside(path);
+            throw error.inside(elementPath(key, i));
         }
     }
     return result;
