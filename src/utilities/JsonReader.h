@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 // Reads the fields of one JSON object by the decoding rules every record shares:
 // an absent key or a JSON null gives null (or the named fallback), a value of
@@ -39,7 +40,8 @@ public:
 private:
     template <typename Accepts, typename Convert>
     auto optional(QLatin1StringView key, const QString &expected, Accepts accepts, Convert convert,
-                  bool hideValue = false) const -> std::optional<decltype(convert(QJsonValue()))>;
+                  bool hideValue = false) const
+        -> std::optional<decltype(convert(std::declval<QJsonValueConstRef>()))>;
     [[noreturn]] void fail(QLatin1StringView key, const QString &expected, const QJsonValue &found,
                            bool hideValue = false) const;
     [[noreturn]] static void failElement(const QString &path, const QJsonValue &found);
