@@ -23,7 +23,6 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
-
 #include <QtEndian>
 
 #include <cstring>
