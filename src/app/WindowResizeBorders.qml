@@ -22,6 +22,7 @@ Item {
             readonly property bool forwardDiagonal: modelData === (Qt.LeftEdge | Qt.TopEdge)
                                                     || modelData === (Qt.RightEdge | Qt.BottomEdge)
 
+            objectName: "windowResizeBorder" + modelData
             x: modelData & Qt.RightEdge ? borders.width - borders.grip : 0
             y: modelData & Qt.BottomEdge ? borders.height - borders.grip : 0
             width: horizontal ? borders.grip : borders.width
