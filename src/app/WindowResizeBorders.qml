@@ -7,7 +7,6 @@ Item {
     readonly property int grip: 5
 
     visible: Window.window !== null && Window.window.visibility !== Window.Maximized
-    z: 2000
 
     Repeater {
         // The corners come last, so that they lie above the edges.
