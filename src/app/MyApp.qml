@@ -68,6 +68,7 @@ Item {
 
     Loader {
         anchors.fill: parent
+        z: 2000
         active: Platform.isWindows
         sourceComponent: WindowResizeBorders {}
     }

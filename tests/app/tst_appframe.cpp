@@ -197,13 +197,15 @@ private Q_SLOTS:
         QTRY_VERIFY(!field->hasActiveFocus());
     }
 
-    void numbersUseTheDecimalComma()
+    // Decimal comma in C++ and QML, and Qt's own texts in German.
+    void theInterfaceSpeaksGerman()
     {
         UiHarness ui(FormFactor::Phone);
         QVERIFY(ui.loadApp());
         QCOMPARE(ui.engine().evaluate("Number(1234.5).toLocaleString(Qt.locale(), 'f', 1)").toString(),
                  QStringLiteral("1.234,5"));
         QCOMPARE(QLocale().toString(0.25), QStringLiteral("0,25"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
     }
 
     // Pictures of the frame with a message for people to look at.

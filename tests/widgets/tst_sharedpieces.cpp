@@ -138,7 +138,7 @@ private Q_SLOTS:
         QVERIFY(ui.loadQml(R"(
             import QtQuick
             import Tessaria
-            DragScrollView {
+            TouchAndMouseScrollView {
                 Column {
                     width: parent.width
                     Repeater {
@@ -148,7 +148,7 @@ private Q_SLOTS:
                 }
             }
         )"));
-        QQuickItem *view = ui.find("dragScrollView");
+        QQuickItem *view = ui.find("touchAndMouseScrollView");
         QVERIFY(view);
         QCOMPARE(view->property("contentY").toReal(), 0.0);
 
