@@ -22,20 +22,12 @@ const QString sessionExpired = QStringLiteral("Sitzung ist abgelaufen. Sie wurde
 const QString apartmentSave = QStringLiteral("/Verbrauch/SpeichernZaehlerwert");
 const QString propertySave = QStringLiteral("/Verbrauch/SpeichernZaehlerLSwert");
 
-QList<Messages::Message> shown()
-{
-    return Messages::instance().history();
-}
 
 Messages::Message countToast(int count)
 {
     return {Messages::Info, QString::number(count) + QStringLiteral(" Werte erfolgreich übertragen!")};
 }
 
-QString daysAgo(int days)
-{
-    return QDate::currentDate().addDays(-days).toString(QStringLiteral("dd.MM.yyyy"));
-}
 
 } // namespace
 
@@ -70,14 +62,6 @@ class TestOfflineQueue : public QObject
         for (const LoggedRequest &request : f->service().requests(path))
             bodies << request.json();
         return bodies;
-    }
-    std::optional<double> serviceReading(const QString &meter, int daysBack)
-    {
-        for (const ReadingRecord &reading : f->service().data().property(QStringLiteral("100"))->meter(meter)->readings) {
-            if (formatDate(reading.date) == daysAgo(daysBack))
-                return reading.value;
-        }
-        return std::nullopt;
     }
     void submit()
     {
@@ -124,7 +108,7 @@ private Q_SLOTS:
         QVERIFY(queue().isEmpty());
         QCOMPARE(savedPosts->count(), 0);
         QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Success, allSent}}));
-        QCOMPARE(serviceReading(QStringLiteral("Z-100-1-1"), 0), 2.0);
+        QCOMPARE(f->serviceReading(QStringLiteral("Z-100-1-1"), daysAgo(0)), 2.0);
         QVERIFY(f->store().collection(globals::takeOverCollection).isEmpty());
     }
 
@@ -134,7 +118,7 @@ private Q_SLOTS:
         enqueue(QStringLiteral("Z-100-1-1"), 0, 10.0);
         enqueue(QStringLiteral("Z-100-1-1"), 0, 20.0);
         submit();
-        QCOMPARE(serviceReading(QStringLiteral("Z-100-1-1"), 0), 20.0);
+        QCOMPARE(f->serviceReading(QStringLiteral("Z-100-1-1"), daysAgo(0)), 20.0);
         QVERIFY(queue().isEmpty());
     }
 
@@ -244,8 +228,8 @@ private Q_SLOTS:
 
         submit();
 
-        QCOMPARE(serviceReading(QStringLiteral("Z-100-1-1"), 0), 77.5);
-        QCOMPARE(serviceReading(QStringLiteral("Z-100-1-1"), 1), std::nullopt);
+        QCOMPARE(f->serviceReading(QStringLiteral("Z-100-1-1"), daysAgo(0)), 77.5);
+        QCOMPARE(f->serviceReading(QStringLiteral("Z-100-1-1"), daysAgo(1)), std::nullopt);
         QVERIFY(queue().isEmpty());
         QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Success, allSent}}));
     }

@@ -19,10 +19,6 @@ namespace {
 
 const QString takeOverFailed = QStringLiteral("Ablesewerte konnten nicht übernommen werden");
 
-QList<Messages::Message> shown()
-{
-    return Messages::instance().history();
-}
 
 QList<Messages::Message> toast(Messages::Kind kind, const QString &text)
 {
