@@ -78,7 +78,7 @@ public:
     QCoro::Task<std::pair<QString, bool>> lsGUID(QString lsNr);
     QCoro::Task<std::optional<DatenpunktResponse>> getDatenpunkt(QString id);
     QCoro::Task<std::optional<bool>> vBoxUpload(DatenpunktModel datenpunkt, QString dataFile);
-    // Streams the file named by "DataFile" to `url`; the account travels in the URL.
+    // Streams the file from disk to `url`; the upload account travels in the URL.
     QCoro::Task<HttpResult> uploadHttpRequest(QUrl url, QString dataFile);
 
     const Endpoints &endpoints() const { return m_endpoints; }
@@ -91,6 +91,9 @@ private:
     struct ListOutcome;
 
     OrderedMap credentialsBody() const;
+    // The chosen property, setting "lsNr".
+    QString chosenProperty() const;
+    // The body with "LSNr": the chosen property appended.
     OrderedMap withChosenProperty(OrderedMap body) const;
 
     template <typename Wrapper>

@@ -52,8 +52,7 @@ QString Repository::readingCacheKey(const QString &identZaehler) const
 ReadingChange Repository::makeChange(const QString &identZaehler, const QString &datum) const
 {
     const auto [sessionId, loginname] = getLoginCredentials();
-    const QString lsNr = m_prefs.getStringValueSF(QStringLiteral("lsNr")).value_or(QString());
-    return ReadingChange{loginname, sessionId, lsNr, identZaehler, datum, 0.0, m_isZaehlerView};
+    return ReadingChange{loginname, sessionId, chosenProperty(), identZaehler, datum, 0.0, m_isZaehlerView};
 }
 
 QCoro::Task<bool> Repository::saveZW(QString identZaehler, QString datum, double wert)
