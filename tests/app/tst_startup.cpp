@@ -68,8 +68,8 @@ private Q_SLOTS:
         QTemporaryDir home;
         const AppRun run = runApp(home.path(), {QStringLiteral("--self-test")});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.lines,
-                 (QStringList{"@@@@-----------build widget tree-------@@@@", "Self-test: first frame drawn."}));
+        // The app frame marks each build of its tree; nothing else is printed.
+        QCOMPARE(run.lines, (QStringList{"@@@@-----------build widget tree-------@@@@", "Self-test: first frame drawn."}));
         const auto othersMayAccess = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
                                      | QFile::WriteOther | QFile::ExeOther;
         QCOMPARE(QFile::permissions(storePath(home.path())) & othersMayAccess, QFileDevice::Permissions());

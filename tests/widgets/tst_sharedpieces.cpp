@@ -45,6 +45,7 @@ private Q_SLOTS:
         QVERIFY(accessible);
         QCOMPARE(accessible->text(QAccessible::Name), card->property("label").toString());
 
+        ui.screenshot(QStringLiteral("menu-card-%1").arg(height));
         QSignalSpy clicked(card, SIGNAL(clicked()));
         ui.click(card);
         QCOMPARE(clicked.count(), 1);
