@@ -44,7 +44,8 @@ QJsonObject benchData()
                              {"Gueltig", QJsonObject{{"Von", "heute-400"}, {"Bis", "heute"}}}};
         QJsonArray meters;
         for (int m = 0; i == 1 && m < meterCount; ++m)
-            meters.append(QJsonObject{{"Ident", "Z-" + QString::number(m)}, {"Nr", m}, {"ZNr", "HKV"}, {"Typ", "HKV"}});
+            meters.append(QJsonObject{{"Ident", "Z-" + QString::number(m)}, {"Nr", m}, {"ZNr", "HKV"}, {"Typ", "HKV"},
+                                      {"IdentTyp", "HKV"}});
         property.insert("Wohnungen", QJsonArray{QJsonObject{{"Ident", "W-" + nr}, {"Nr", 1}, {"Zaehler", meters}}});
         properties.append(property);
         numbers.append(nr);
@@ -127,17 +128,21 @@ QCoro::Task<QByteArray> barePost(QNetworkAccessManager *network, QUrl url, QByte
     co_return reply->readAll();
 }
 
-void skipUnlessReady(benchmark::State &state)
+// False, and the benchmark reported as failed, when the environment could not be set up.
+bool ready(benchmark::State &state)
 {
-    if (!env->error.isEmpty())
-        state.SkipWithError(qPrintable(env->error));
+    if (env->error.isEmpty())
+        return true;
+    state.SkipWithError(qPrintable(env->error));
+    return false;
 }
 
 // ---- the property list of 1,000 properties
 
 void BM_PropertyListQuery(benchmark::State &state)
 {
-    skipUnlessReady(state);
+    if (!ready(state))
+        return;
     for (auto _ : state) {
         Repository repository(env->context());
         const auto list = QCoro::waitFor(repository.getLSListe(QStringLiteral(""), true));
@@ -149,7 +154,8 @@ BENCHMARK(BM_PropertyListQuery)->Unit(benchmark::kMillisecond);
 
 void BM_PropertyListBarePostAndParse(benchmark::State &state)
 {
-    skipUnlessReady(state);
+    if (!ready(state))
+        return;
     const QUrl url(env->service.baseUrl().toString() + QStringLiteral("/LS/Liste"));
     const QByteArray body = OrderedMap{{QStringLiteral("Loginname"), QStringLiteral("bench")},
                                        {QStringLiteral("SessionId"), env->sessionId},
@@ -167,7 +173,8 @@ BENCHMARK(BM_PropertyListBarePostAndParse)->Unit(benchmark::kMillisecond);
 
 void BM_QueueResend(benchmark::State &state)
 {
-    skipUnlessReady(state);
+    if (!ready(state))
+        return;
     SavedPostsCubit savedPosts;
     StoreCollection &queue = env->store->collection(globals::offlineQueueCollection);
     for (auto _ : state) {
@@ -191,7 +198,8 @@ BENCHMARK(BM_QueueResend)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BareSequentialPosts(benchmark::State &state)
 {
-    skipUnlessReady(state);
+    if (!ready(state))
+        return;
     const QUrl url(env->service.baseUrl().toString() + QStringLiteral("/Verbrauch/SpeichernZaehlerwert"));
     QList<QByteArray> bodies;
     for (int i = 0; i < queuedCount; ++i)
@@ -211,7 +219,8 @@ constexpr int distinctChanges = 100; // the steady size of the queue
 
 void BM_OfflineSave(benchmark::State &state)
 {
-    skipUnlessReady(state);
+    if (!ready(state))
+        return;
     StoreCollection &cache = env->store->collection(globals::cacheCollection);
     QList<ZaehlerWertModel> readings;
     for (int day = 0; day < historyLength; ++day)

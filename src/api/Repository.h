@@ -111,7 +111,11 @@ private:
 
     // Sends the queue oldest first; answers how many entries the service took.
     QCoro::Task<qsizetype> submitQueue(QString sessionId);
-    QCoro::Task<SubmitResult> httpSubmitSaved(StoreKey key, ReadingChange entry);
+    QCoro::Task<SubmitResult> httpSubmitSaved(ReadingChange entry);
+    // Removes the confirmed entries by their keys, unless a newer change replaced one meanwhile.
+    void removeConfirmed(QList<std::pair<StoreKey, ReadingChange>> &confirmed);
+    // A direct save supersedes a queued change of the same meter and date.
+    void dropQueued(const ReadingChange &change);
 
     ServiceContext m_context;
     HttpClient m_http;

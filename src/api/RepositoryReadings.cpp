@@ -82,6 +82,7 @@ QCoro::Task<bool> Repository::sendOrQueue(ReadingChange change, ChangeKind kind)
                 showErrorToast(answer.message());
                 co_return false;
             }
+            dropQueued(change);
             if (kind == ChangeKind::Save) {
                 co_await saveZWUebernahemBoxLS(change.lsNr);
                 showSuccessToast(QStringLiteral("Speichern Erfolgreich"));
@@ -125,6 +126,14 @@ void Repository::savePostInOfflineDB(const ReadingChange &entry, const QString &
     });
     console::print(QStringLiteral("Data saved in ") + queue.name());
     showInfoToast(queuedMessage);
+}
+
+void Repository::dropQueued(const ReadingChange &change)
+{
+    StoreCollection &queue = m_context.store->collection(globals::offlineQueueCollection);
+    // Sent later, the older queued value would overwrite the one the service just took.
+    if (const std::optional<StoreKey> queued = findQueued(queue, change))
+        queue.remove(*queued);
 }
 
 QCoro::Task<> Repository::saveZWUebernahemBoxLS(QString lsNr)

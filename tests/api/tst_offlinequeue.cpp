@@ -112,6 +112,17 @@ private Q_SLOTS:
         QVERIFY(f->store().collection(globals::takeOverCollection).isEmpty());
     }
 
+    void aLongQueueIsSentWhole()
+    {
+        for (int i = 0; i < 250; ++i)
+            enqueue(QStringLiteral("Z-100-1-") + QString::number(1 + i % 2), i % 30, i);
+        submit();
+        QVERIFY(queue().isEmpty());
+        QCOMPARE(sentBodies().size(), 250);
+        QCOMPARE(savedPosts->count(), 0);
+        QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Success, allSent}}));
+    }
+
     void twoChangesOfOneReadingEndWithTheNewer()
     {
         // An older app left both changes queued; the newer one must win.

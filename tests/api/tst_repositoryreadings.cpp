@@ -96,6 +96,23 @@ private Q_SLOTS:
         QCOMPARE(takeOver().values<QString>(), QStringList{"100"});
     }
 
+    void aDirectSaveSupersedesTheQueuedChangeOfItsReading()
+    {
+        f->probe().setOnline(false);
+        Repository offline(f->context());
+        QVERIFY(await(offline.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 1.0)));
+        QVERIFY(await(offline.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(1), 2.0)));
+        f->probe().setOnline(true);
+
+        Repository online(f->context());
+        QVERIFY(await(online.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 3.0)));
+
+        // Sent later, the queued 1.0 would overwrite the 3.0 the service has now.
+        QCOMPARE(queued().size(), 1);
+        QCOMPARE(queued().first().datum, daysAgo(1));
+        QCOMPARE(f->serviceReading(QStringLiteral("Z-100-1-1"), daysAgo(0)), 3.0);
+    }
+
     void twoSavesOfOnePropertyLeaveOneTakeOverMark()
     {
         Repository repository(f->context());
