@@ -21,6 +21,6 @@ void addAppHolders(HolderRegistry &registry)
     registry.add<ThemeBloc>([] { return std::make_unique<ThemeBloc>(nullptr); });
     addHolder<TapCubit>(registry);
     addHolder<GueltigeDatumCubit>(registry);
-    addHolder<ShowZWSaveCubit>(registry);
     addHolder<SavedPostsCubit>(registry);
+    addHolder<ShowZWSaveCubit>(registry);
 }
