@@ -3,13 +3,9 @@
 #include "api/ServiceContext.h"
 #include "views/login/bloc/AuthBloc.h"
 
-AppServices::AppServices()
+AppServices::AppServices(LocalStore &store)
 {
-    ServiceContext context = ServiceContext::app();
-    context.network = &m_network;
-    context.probe = &m_probe;
-    context.authBloc = &authBloc();
-    ServiceContext::setApp(context);
+    ServiceContext::setApp({&m_network, &m_probe, &store, &authBloc()});
 }
 
 AppServices::~AppServices()

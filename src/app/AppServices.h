@@ -4,13 +4,15 @@
 
 #include <QNetworkAccessManager>
 
+class LocalStore;
+
 // The services the running app's service clients share: the one network
-// manager and the connectivity probe, with the app's session state. Lives for
-// the whole run; while it does, it is the app's service context.
+// manager, the connectivity probe, the local store and the app's session
+// state. Lives for the whole run; while it does, it is the app's service context.
 class AppServices
 {
 public:
-    AppServices();
+    explicit AppServices(LocalStore &store);
     ~AppServices();
     AppServices(const AppServices &) = delete;
     AppServices &operator=(const AppServices &) = delete;

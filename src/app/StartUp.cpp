@@ -103,7 +103,7 @@ int startUp(int argc, char *argv[])
         return 1;
     }
 
-    AppServices services;
+    AppServices services(*store);
 
     HolderRegistry registry;
     HolderRegistry::setCurrent(&registry);
