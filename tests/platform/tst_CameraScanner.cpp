@@ -3,6 +3,7 @@
 #include "platform/CameraScanner.h"
 #include "platform/QrFrameDecoder.h"
 #include "support/ServiceClientFixture.h"
+#include "support/UiHarness.h"
 #include "utilities/Messages.h"
 
 #include <QSignalSpy>
@@ -99,6 +100,15 @@ private Q_SLOTS:
         QVERIFY(!scanner.active());
         QCOMPARE(activity.size(), 4);
         QVERIFY(Messages::instance().history().isEmpty());
+    }
+
+    void theCameraViewLoadsWithItsCancelButton()
+    {
+        UiHarness ui(FormFactor::Phone);
+        QVERIFY(ui.loadComponent(QStringLiteral("widgets/CameraScannerView.qml")));
+        QVERIFY(ui.find(QStringLiteral("scannerCancelButton")));
+        QVERIFY(ui.click(QStringLiteral("scannerCancelButton")));
+        ui.screenshot(QStringLiteral("camera-view"));
     }
 
     void withoutACameraTheUserIsTold()
