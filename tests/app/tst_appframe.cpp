@@ -4,6 +4,7 @@
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "utilities/SharedPref.h"
+#include "views/login/bloc/AuthBloc.h"
 
 #include <QColor>
 #include <QPointer>
@@ -45,13 +46,13 @@ private Q_SLOTS:
         QVERIFY(console.lines().contains(QStringLiteral("@@@@-----------build widget tree-------@@@@")));
         QVERIFY(ui.find("loginScreen"));
 
-        QObject *app = ui.object("myApp");
-        app->setProperty("sessionValid", true);
+        // The frame follows the session state's announcements.
+        authBloc().isSessionValid.add(true);
         QPointer<QQuickItem> start = ui.find("startScreen");
         QVERIFY(start);
         QTRY_VERIFY(!ui.object("loginScreen"));
 
-        app->setProperty("sessionValid", false);
+        authBloc().isSessionValid.add(false);
         QVERIFY(ui.find("loginScreen"));
         QTRY_VERIFY(!start); // a new screen at every change
     }
@@ -68,11 +69,11 @@ private Q_SLOTS:
         ui.setTheme(AppTheme::lightTheme);
         ui.setTheme(AppTheme::lightTheme);
         QCOMPARE(materialTheme(ui), QStringLiteral("light"));
-        QCOMPARE(ui.find("appBarTitle")->property("color").value<QColor>(), QColor(0x5CB85C));
+        QCOMPARE(ui.find("loginHeading")->property("color").value<QColor>(), QColor(Qt::black));
 
         ui.setTheme(AppTheme::darkTheme);
         QCOMPARE(materialTheme(ui), QStringLiteral("dark"));
-        QCOMPARE(ui.find("appBarTitle")->property("color").value<QColor>(), QColor(0xF7BC5B));
+        QCOMPARE(ui.find("loginHeading")->property("color").value<QColor>(), QColor(0xF7BC5B));
         QCOMPARE(states, (QList{AppThemes::Brightness::Light, AppThemes::Brightness::Dark}));
     }
 

@@ -20,14 +20,19 @@ AppRun runApp(const QString &home, const QStringList &arguments)
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // No service answers here: the login screen's version check stays on this machine.
+    environment.insert(QStringLiteral("TESSARIA_BASE_URL"), QStringLiteral("http://127.0.0.1:1"));
     app.setProcessEnvironment(environment);
     app.setProcessChannelMode(QProcess::MergedChannels);
     app.start(qEnvironmentVariable("TESSARIA_APP"), arguments);
     if (!app.waitForFinished(60000))
         return {};
     QStringList lines = QString::fromUtf8(app.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    // The platform's own notice about a missing runtime folder is not the app's.
-    lines.removeIf([](const QString &line) { return line.startsWith(u"QStandardPaths:"); });
+    // The platform's own notice about a missing runtime folder is not the app's; the failed
+    // version check is printed only when it fails before the app quits.
+    lines.removeIf([](const QString &line) {
+        return line.startsWith(u"QStandardPaths:") || line.startsWith(u"Exception getMinVersion!!! : ");
+    });
     return {app.exitCode(), lines};
 }
 

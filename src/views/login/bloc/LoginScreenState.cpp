@@ -72,14 +72,14 @@ void LoginScreenState::start()
 QCoro::Task<> LoginScreenState::loadRememberedLogin()
 {
     QPointer<LoginScreenState> alive(this);
-    const std::optional<RememberedLogin::Data> remembered = co_await RememberedLogin().load();
-    if (!alive || !remembered || !remembered->remember)
+    const RememberedLogin::Data remembered = co_await RememberedLogin().load();
+    if (!alive || !remembered.remember)
         co_return;
     setRememberLogin(true);
-    if (!remembered->password.isEmpty())
+    if (!remembered.password.isEmpty())
         setPasswordVisible(true);
-    setNameText(remembered->loginname);
-    setPasswordText(remembered->password);
+    setNameText(remembered.loginname);
+    setPasswordText(remembered.password);
 }
 
 void LoginScreenState::anmelden()

@@ -7,30 +7,22 @@ namespace {
 
 bool toldPasswordNotRemembered = false;
 
-void printReadFailure(const QString &reason)
-{
-    console::print(QStringLiteral("Remembered login could not be read: ") + reason);
-}
-
 } // namespace
 
 RememberedLogin::RememberedLogin(CredentialStore &store) : m_store(store) { }
 
-QCoro::Task<std::optional<RememberedLogin::Data>> RememberedLogin::load()
+QCoro::Task<RememberedLogin::Data> RememberedLogin::load()
 {
-    const std::optional<bool> remember = m_prefs.getBoolValueSF(QStringLiteral("remember_me"));
-    if (!remember) {
-        printReadFailure(QStringLiteral("\"remember_me\" is not stored"));
-        co_return std::nullopt;
-    }
-    if (!*remember)
+    // Never stored before the first "Anmelden": nothing to fill in, and nothing wrong.
+    if (!m_prefs.getBoolValueSF(QStringLiteral("remember_me")).value_or(false))
         co_return Data{};
     Data data{true, m_prefs.getStringValueSF(QStringLiteral("loginname")).value_or(QString()), {}};
     try {
         data.password = (co_await m_store.read(passwordEntry)).value_or(QString());
     } catch (const std::exception &error) {
         // Without its password the login is still worth filling in.
-        printReadFailure(QString::fromUtf8(error.what()));
+        console::print(QStringLiteral("Remembered login: the password could not be read: ")
+                       + QString::fromUtf8(error.what()));
     }
     co_return data;
 }

@@ -24,9 +24,8 @@ public:
     explicit RememberedLogin(CredentialStore &store = CredentialStore::current());
 
     // What is to be put into the login form: name and password only when the box
-    // was ticked. Nothing when the box was never stored; a password that cannot be
-    // read counts as none. Failures are printed.
-    QCoro::Task<std::optional<Data>> load();
+    // was ticked. A password that cannot be read counts as none (the reason is printed).
+    QCoro::Task<Data> load();
     // Keeps the box and the name; keeps the password where it can be protected.
     // Where it cannot, the user is told once per run that it is not remembered.
     QCoro::Task<> save(Data data);
