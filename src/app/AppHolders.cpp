@@ -1,9 +1,10 @@
 #include "app/AppHolders.h"
 
 #include "app/HolderRegistry.h"
+#include "app/ThemeBloc.h"
 
 void addAppHolders(HolderRegistry &registry)
 {
     // Each holder type joins here together with the code that builds it.
-    (void)registry;
+    registry.add<ThemeBloc>([] { return std::make_unique<ThemeBloc>(); });
 }

@@ -1,17 +1,14 @@
 import QtQuick
-import QtQuick.Controls.Material
+import Tessaria
 
-ApplicationWindow {
-    id: window
+AppWindow {
     objectName: "mainWindow"
     title: "Tessaria"
     visible: false
+    // On Windows the app draws its own title bar.
+    flags: Platform.isWindows ? (Qt.Window | Qt.FramelessWindowHint) : Qt.Window
 
-    Label {
-        objectName: "placeholder"
-        anchors.centerIn: parent
-        text: "Tessaria"
-        font.pixelSize: 28
-        Accessible.name: text
+    MyApp {
+        anchors.fill: parent
     }
 }

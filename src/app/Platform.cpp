@@ -45,6 +45,28 @@ void setFormFactor(FormFactor formFactor)
         chosen() = formFactor;
 }
 
+void overrideFormFactor(FormFactor formFactor)
+{
+    chosen() = formFactor;
+}
+
+QString formFactorName(FormFactor formFactor)
+{
+    switch (formFactor) {
+    case FormFactor::Phone:
+        return QStringLiteral("phone");
+    case FormFactor::Tablet:
+        return QStringLiteral("tablet");
+    case FormFactor::Desktop:
+        return QStringLiteral("desktop");
+    case FormFactor::Windows:
+        return QStringLiteral("windows");
+    case FormFactor::Web:
+        break;
+    }
+    return QStringLiteral("web");
+}
+
 FormFactor formFactor()
 {
     if (!chosen())

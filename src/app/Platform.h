@@ -21,6 +21,13 @@ std::optional<FormFactor> parseFormFactor(const QString &text);
 void setFormFactor(FormFactor formFactor);
 FormFactor formFactor();
 
+// For tests that run several form factors in one process: replaces the form factor
+// even after flags were read. Only what reads the flags afterwards sees the new one.
+void overrideFormFactor(FormFactor formFactor);
+
+// "phone", "tablet", "desktop", "windows" or "web".
+QString formFactorName(FormFactor formFactor);
+
 bool isMobile();
 bool isDesktop();
 bool isWeb();

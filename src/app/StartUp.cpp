@@ -3,6 +3,7 @@
 #include "app/AppHolders.h"
 #include "app/HolderRegistry.h"
 #include "app/Platform.h"
+#include "app/UserInterface.h"
 #include "BuildConfig.h"
 #include "utilities/Console.h"
 #include "utilities/SharedPref.h"
@@ -10,7 +11,6 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTimer>
@@ -84,8 +84,8 @@ int startUp(int argc, char *argv[])
     HolderRegistry::setCurrent(&registry);
     addAppHolders(registry);
 
-    QQuickStyle::setStyle(QStringLiteral("Material"));
     QQmlApplicationEngine engine;
+    prepareUserInterface(engine);
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] {
         console::print(QStringLiteral("The user interface could not be loaded."));
         QCoreApplication::exit(1);

@@ -1,0 +1,10 @@
+#include "app/AppThemes.h"
+
+namespace AppThemes {
+
+Brightness appThemeData(AppTheme theme)
+{
+    return theme == AppTheme::lightTheme ? Brightness::Light : Brightness::Dark;
+}
+
+} // namespace AppThemes

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/AppTheme.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+// How the toolkit draws each theme choice. QML sees the brightness as
+// AppThemes.Light and AppThemes.Dark.
+namespace AppThemes {
+Q_NAMESPACE
+QML_ELEMENT
+
+enum class Brightness { Light, Dark };
+Q_ENUM_NS(Brightness)
+
+// The theme data of a choice: lightTheme is drawn light, darkTheme dark.
+Brightness appThemeData(AppTheme theme);
+
+} // namespace AppThemes

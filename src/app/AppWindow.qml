@@ -1,0 +1,12 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tessaria
+
+// A window of the app, drawn in the theme of ThemeBloc: light or dark Material,
+// blue as primary colour, the accent colour of the chosen theme.
+ApplicationWindow {
+    Material.theme: ThemeBloc.dark ? Material.Dark : Material.Light
+    Material.primary: Material.Blue
+    Material.accent: Globals.accentColor
+}

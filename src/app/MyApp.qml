@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tessaria
+
+// The root of the interface: the Windows title bar, the session switch between the
+// login screen and the start screen, and the messages drawn above everything.
+//
+// Phones run in the two portrait orientations only. That is declared in the Android
+// manifest and the iOS Info.plist: Qt cannot lock the orientation at run time.
+Item {
+    id: app
+
+    // True while a session is open: the start screen shows, otherwise the login screen.
+    property bool sessionValid: false
+
+    objectName: "myApp"
+
+    Component.onCompleted: {
+        AppConsole.print("@@@@-----------build widget tree-------@@@@")
+        ThemeBloc.selectStoredTheme()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Loader {
+            objectName: "titleBarSlot"
+            active: Platform.isWindows
+            visible: active
+            Layout.fillWidth: true
+            sourceComponent: WindowTitleBar {}
+        }
+
+        // The session switch: a new screen at every change of the session.
+        Loader {
+            id: sessionSwitch
+
+            objectName: "sessionSwitch"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            sourceComponent: app.sessionValid ? startScreen : loginScreen
+        }
+    }
+
+    Component {
+        id: loginScreen
+
+        PlaceholderScreen {
+            objectName: "loginScreen"
+            title: "Anmeldung"
+        }
+    }
+
+    Component {
+        id: startScreen
+
+        PlaceholderScreen {
+            objectName: "startScreen"
+            title: "Start"
+        }
+    }
+
+    MessageHost {
+        anchors.fill: parent
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: Platform.isWindows
+        sourceComponent: WindowResizeBorders {}
+    }
+
+    // A tap that reaches the root while a text field has the focus takes the focus
+    // away, which also closes the on-screen keyboard.
+    TapHandler {
+        onTapped: {
+            const focused = app.Window.activeFocusItem
+            if (focused instanceof TextInput || focused instanceof TextEdit) {
+                app.forceActiveFocus()
+                Qt.inputMethod.hide()
+            }
+        }
+    }
+}

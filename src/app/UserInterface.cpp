@@ -1,0 +1,17 @@
+#include "app/UserInterface.h"
+
+#include "app/IconFonts.h"
+
+#include <QLocale>
+#include <QQmlEngine>
+#include <QQuickStyle>
+
+void prepareUserInterface(QQmlEngine &engine)
+{
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    // Decimal comma and German dates everywhere, also in Qt.locale() of QML.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    IconFonts::load();
+    // Qt 6.4 does not look for modules in the resources by itself.
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+}

@@ -1,0 +1,35 @@
+import QtQuick
+
+// The edges and corners by which the frameless window is resized.
+Item {
+    id: borders
+
+    readonly property int grip: 5
+
+    visible: Window.window !== null && Window.window.visibility !== Window.Maximized
+    z: 2000
+
+    Repeater {
+        // The corners come last, so that they lie above the edges.
+        model: [Qt.LeftEdge, Qt.RightEdge, Qt.TopEdge, Qt.BottomEdge,
+                Qt.LeftEdge | Qt.TopEdge, Qt.RightEdge | Qt.TopEdge,
+                Qt.LeftEdge | Qt.BottomEdge, Qt.RightEdge | Qt.BottomEdge]
+
+        MouseArea {
+            required property int modelData
+            readonly property bool horizontal: modelData & (Qt.LeftEdge | Qt.RightEdge)
+            readonly property bool vertical: modelData & (Qt.TopEdge | Qt.BottomEdge)
+            readonly property bool forwardDiagonal: modelData === (Qt.LeftEdge | Qt.TopEdge)
+                                                    || modelData === (Qt.RightEdge | Qt.BottomEdge)
+
+            x: modelData & Qt.RightEdge ? borders.width - borders.grip : 0
+            y: modelData & Qt.BottomEdge ? borders.height - borders.grip : 0
+            width: horizontal ? borders.grip : borders.width
+            height: vertical ? borders.grip : borders.height
+            cursorShape: horizontal && vertical ? (forwardDiagonal ? Qt.SizeFDiagCursor : Qt.SizeBDiagCursor)
+                       : horizontal ? Qt.SizeHorCursor : Qt.SizeVerCursor
+            Accessible.ignored: true
+            onPressed: borders.Window.window.startSystemResize(modelData)
+        }
+    }
+}

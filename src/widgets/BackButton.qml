@@ -1,0 +1,22 @@
+import QtQuick
+import QtQuick.Controls
+import Tessaria
+
+// The chevron that closes the current screen of `navigator` (a StackView).
+ToolButton {
+    id: back
+
+    property StackView navigator
+    property color color
+
+    objectName: "backButton"
+    Accessible.name: "Zurück"
+    contentItem: FontIcon {
+        codePoint: 0xe5e0 // arrow_back_ios
+        color: back.color
+    }
+    onClicked: {
+        if (navigator)
+            navigator.pop()
+    }
+}

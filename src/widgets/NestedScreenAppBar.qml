@@ -1,0 +1,18 @@
+import QtQuick
+import QtQuick.Controls
+import Tessaria
+
+// The app bar of a screen opened on top of another: a back chevron that closes it,
+// the title and the help button.
+ScreenAppBar {
+    id: bar
+
+    // The navigator (StackView) that holds the screen.
+    property StackView navigator
+
+    objectName: "nestedScreenAppBar"
+    leading: BackButton {
+        navigator: bar.navigator
+        color: bar.accent
+    }
+}

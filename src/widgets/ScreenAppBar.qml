@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tessaria
+
+// What the app bars share: the leading control, the title in bold in the accent
+// colour, the extra actions and the help button; white in the light theme, black in the dark one.
+ToolBar {
+    id: bar
+
+    property string title
+    property bool lightTheme: Globals.themelight
+    property string helpTopic
+    property int titleSize: 20
+    property alias leading: leadingSlot.sourceComponent
+    // Actions shown before the help button.
+    default property alias actions: actionRow.data
+    readonly property color accent: lightTheme ? Globals.greenColor : Globals.yellowColor
+
+    implicitHeight: 56
+    Material.background: lightTheme ? Globals.whiteColor : Globals.blackColor
+    Material.foreground: accent
+    Material.theme: lightTheme ? Material.Light : Material.Dark
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Loader {
+            id: leadingSlot
+
+            Layout.preferredWidth: 56
+            Layout.fillHeight: true
+        }
+        Label {
+            objectName: "appBarTitle"
+            Layout.fillWidth: true
+            Layout.leftMargin: leadingSlot.active ? 0 : 16
+            text: bar.title
+            font.pixelSize: bar.titleSize
+            font.bold: true
+            color: bar.accent
+            elide: Text.ElideRight
+        }
+        Row {
+            id: actionRow
+        }
+        AppBarHelpModal {
+            topic: bar.helpTopic
+            lightTheme: bar.lightTheme
+        }
+    }
+}

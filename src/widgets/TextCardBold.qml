@@ -1,0 +1,4 @@
+CardText {
+    font.pixelSize: 20
+    font.bold: true
+}

@@ -1,0 +1,4 @@
+ThemedCardText {
+    font.pixelSize: 20
+    font.bold: true
+}

@@ -1,0 +1,4 @@
+CardText {
+    font.pixelSize: 17
+    font.bold: true
+}

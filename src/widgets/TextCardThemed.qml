@@ -1,0 +1,3 @@
+ThemedCardText {
+    font.pixelSize: 20
+}

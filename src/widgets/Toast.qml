@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Controls
+
+// A short message floating above the screen, at the bottom or at the top.
+Rectangle {
+    id: toast
+
+    property alias text: message.text
+    property bool atTop: false
+    readonly property int edgeDistance: 64
+
+    objectName: "toast"
+    anchors.horizontalCenter: parent.horizontalCenter
+    y: atTop ? edgeDistance : parent.height - height - edgeDistance
+    width: Math.min(message.implicitWidth, parent.width * 0.8)
+    height: message.implicitHeight
+    radius: 20
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: text
+
+    Label {
+        id: message
+
+        objectName: "toastText"
+        anchors.fill: parent
+        padding: 12
+        leftPadding: 20
+        rightPadding: 20
+        color: "white"
+        font.pixelSize: 15
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+    }
+}

@@ -1,0 +1,226 @@
+#include "support/UiHarness.h"
+
+#include "app/AppHolders.h"
+#include "app/ThemeBloc.h"
+#include "app/UserInterface.h"
+#include "utilities/Globals.h"
+#include "utilities/SharedPref.h"
+
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+const QString qmlRoot = QStringLiteral("qrc:/qt/qml/Tessaria/");
+
+// An app window with nothing in it, for single components.
+const QByteArray componentWindow = R"(
+import QtQuick
+import Tessaria
+AppWindow {
+    objectName: "componentWindow"
+    visible: false
+}
+)";
+
+// Looks through the object tree and the item tree, so that delegates and the
+// contents of popups are found too.
+QObject *findNamed(QObject *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QObject *child : root->children()) {
+        if (QObject *found = findNamed(child, name))
+            return found;
+    }
+    if (auto *item = qobject_cast<QQuickItem *>(root)) {
+        for (QQuickItem *child : item->childItems()) {
+            if (child->parent() != root) {
+                if (QObject *found = findNamed(child, name))
+                    return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+QPoint centreOf(QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+} // namespace
+
+UiHarness::UiHarness(FormFactor formFactor, QSize windowSize)
+    : m_formFactor(formFactor)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    platform::overrideFormFactor(formFactor);
+    m_windowSize = windowSize.isValid() ? windowSize : platform::initialWindowSize().toSize();
+
+    // A fresh start: the settings store is read from its file again, the theme flag
+    // computed from it as at the first use in a new run.
+    if (const auto failure = SharedPref::init())
+        qWarning().noquote() << *failure;
+    Globals::instance().setThemelight(SharedPref().getTheme() == AppTheme::lightTheme);
+
+    HolderRegistry::setCurrent(&m_registry);
+    addAppHolders(m_registry);
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    prepareUserInterface(*m_engine);
+
+    QTest::failOnWarning(QRegularExpression(QRegularExpression::escape(qmlRoot)));
+}
+
+UiHarness::~UiHarness()
+{
+    m_engine.reset();
+    SharedPref::close();
+}
+
+bool UiHarness::loadApp(ShowWindow show)
+{
+    m_engine->load(QUrl(qmlRoot + QStringLiteral("app/Main.qml")));
+    if (m_engine->rootObjects().isEmpty())
+        return false;
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+    return showAfterLoad(show);
+}
+
+bool UiHarness::loadComponent(const QString &path, const QVariantMap &properties)
+{
+    QQmlComponent windowComponent(m_engine.get());
+    windowComponent.setData(componentWindow, QUrl(qmlRoot + QStringLiteral("componentWindow.qml")));
+    m_window = qobject_cast<QQuickWindow *>(windowComponent.create());
+    if (!m_window) {
+        qWarning().noquote() << windowComponent.errorString();
+        return false;
+    }
+    m_window->QObject::setParent(m_engine.get());
+
+    QQmlComponent component(m_engine.get(), QUrl(qmlRoot + path));
+    if (component.isError()) {
+        qWarning().noquote() << component.errorString();
+        return false;
+    }
+    m_item = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
+    if (!m_item) {
+        qWarning().noquote() << component.errorString();
+        return false;
+    }
+    m_item->setParent(m_window->contentItem());
+    m_item->setParentItem(m_window->contentItem());
+    m_window->resize(m_windowSize);
+    m_item->setWidth(m_windowSize.width());
+    if (m_item->implicitHeight() <= 0)
+        m_item->setHeight(m_windowSize.height());
+    return showAfterLoad(ShowWindow::Now);
+}
+
+bool UiHarness::showAfterLoad(ShowWindow show)
+{
+    if (!m_window)
+        return false;
+    m_window->resize(m_windowSize);
+    if (show == ShowWindow::Now)
+        showWindow();
+    return true;
+}
+
+void UiHarness::showWindow()
+{
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window))
+        qWarning("The window was never exposed.");
+    // Let the first frame be drawn.
+    QTest::qWait(50);
+}
+
+QQuickItem *UiHarness::find(const QString &objectName, int timeoutMs) const
+{
+    QQuickItem *found = nullptr;
+    const bool shown = QTest::qWaitFor([&] {
+        found = qobject_cast<QQuickItem *>(object(objectName));
+        return found && found->isVisible();
+    }, timeoutMs);
+    return shown ? found : nullptr;
+}
+
+QObject *UiHarness::object(const QString &objectName) const
+{
+    if (!m_window)
+        return nullptr;
+    if (QObject *found = findNamed(m_window, objectName))
+        return found;
+    return findNamed(m_window->contentItem()->parentItem(), objectName);
+}
+
+bool UiHarness::isShown(const QString &objectName) const
+{
+    auto *item = qobject_cast<QQuickItem *>(object(objectName));
+    return item && item->isVisible();
+}
+
+bool UiHarness::click(const QString &objectName)
+{
+    QQuickItem *target = find(objectName);
+    if (!target)
+        return false;
+    click(target);
+    return true;
+}
+
+void UiHarness::click(QQuickItem *item)
+{
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(item));
+}
+
+void UiHarness::drag(QQuickItem *item, QPoint distance)
+{
+    const QPoint start = centreOf(item);
+    constexpr int steps = 10;
+    QTest::mousePress(m_window, Qt::LeftButton, Qt::NoModifier, start);
+    for (int step = 1; step <= steps; ++step) {
+        QTest::mouseMove(m_window, start + distance * step / steps, 10);
+    }
+    QTest::mouseRelease(m_window, Qt::LeftButton, Qt::NoModifier, start + distance, 10);
+}
+
+void UiHarness::typeText(const QString &text)
+{
+    for (const QChar character : text) {
+        const bool plain = character.unicode() < 128 && character.isLetterOrNumber();
+        const auto key = plain ? Qt::Key(character.toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, m_window, key, QString(character), Qt::NoModifier);
+    }
+}
+
+void UiHarness::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(m_window, key, modifiers);
+}
+
+void UiHarness::setTheme(AppTheme theme)
+{
+    m_registry.get<ThemeBloc>()->selectTheme(theme);
+    SharedPref().saveTheme(theme);
+    Globals::instance().setThemelight(theme == AppTheme::lightTheme);
+}
+
+QString UiHarness::screenshot(const QString &name)
+{
+    const QString folder = QStringLiteral(TESSARIA_SCREENSHOT_DIR "/") + QCoreApplication::applicationName();
+    const QString theme = m_registry.get<ThemeBloc>()->dark() ? QStringLiteral("dark") : QStringLiteral("light");
+    const QString path = QStringLiteral("%1/%2-%3-%4.png").arg(folder, name, theme, platform::formFactorName(m_formFactor));
+    if (!QDir().mkpath(folder) || !m_window->grabWindow().save(path))
+        return {};
+    return path;
+}
