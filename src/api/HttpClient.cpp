@@ -1,0 +1,109 @@
+#include "api/HttpClient.h"
+
+#include <QFile>
+#include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QCoroNetworkReply>
+
+#include <memory>
+
+namespace {
+
+std::chrono::milliseconds g_transferTimeout{30'000};
+
+// Deletes the reply when the request is done, unless its manager already took it down.
+class ReplyOwner
+{
+public:
+    explicit ReplyOwner(QNetworkReply *reply) : m_reply(reply) { }
+    ~ReplyOwner()
+    {
+        if (m_reply)
+            m_reply->deleteLater();
+    }
+    ReplyOwner(const ReplyOwner &) = delete;
+    ReplyOwner &operator=(const ReplyOwner &) = delete;
+    bool alive() const { return !m_reply.isNull(); }
+
+private:
+    QPointer<QNetworkReply> m_reply;
+};
+
+// Errors in these ranges mean the service answered with an HTTP error status;
+// the answer itself is complete and handed on.
+bool isHttpStatusError(QNetworkReply::NetworkError error)
+{
+    const int code = int(error);
+    return (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
+}
+
+QString describe(QNetworkReply::NetworkError error)
+{
+    if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
+        return QStringLiteral("Network error: no answer within %1 ms").arg(g_transferTimeout.count());
+    const char *name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(int(error));
+    return QStringLiteral("Network error: %1").arg(QString::fromLatin1(name ? name : "UnknownNetworkError"));
+}
+
+} // namespace
+
+HttpClient::HttpClient(QNetworkAccessManager &network) : m_network(network) { }
+
+void HttpClient::setTransferTimeout(std::chrono::milliseconds timeout)
+{
+    g_transferTimeout = timeout;
+}
+
+std::chrono::milliseconds HttpClient::transferTimeout()
+{
+    return g_transferTimeout;
+}
+
+QNetworkRequest HttpClient::makeRequest(const QUrl &url, const QByteArray &contentType) const
+{
+    QNetworkRequest request(url);
+    if (!contentType.isEmpty())
+        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    request.setTransferTimeout(int(g_transferTimeout.count()));
+    return request;
+}
+
+QCoro::Task<HttpResult> HttpClient::post(QUrl url, OrderedMap body)
+{
+    const QNetworkRequest request = makeRequest(url, QByteArrayLiteral("application/json"));
+    co_return co_await finish(m_network.post(request, body.toJson()));
+}
+
+QCoro::Task<HttpResult> HttpClient::get(QUrl url)
+{
+    co_return co_await finish(m_network.get(makeRequest(url, {})));
+}
+
+QCoro::Task<HttpResult> HttpClient::uploadFile(QUrl url, QString filePath)
+{
+    auto file = std::make_unique<QFile>(filePath);
+    if (!file->open(QIODevice::ReadOnly))
+        co_return HttpResult{0, {}, QStringLiteral("File error: the file cannot be read")};
+    const QNetworkRequest request = makeRequest(url, QByteArrayLiteral("application/octet-stream"));
+    QNetworkReply *reply = m_network.post(request, file.get());
+    file.release()->setParent(reply); // the file is read while the request runs
+    co_return co_await finish(reply);
+}
+
+QCoro::Task<HttpResult> HttpClient::finish(QNetworkReply *started)
+{
+    const ReplyOwner owner(started);
+    QNetworkReply *reply = co_await started;
+    if (!reply || !owner.alive())
+        co_return HttpResult{0, {}, QStringLiteral("Network error: the request was aborted")};
+
+    const QNetworkReply::NetworkError error = reply->error();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if ((error != QNetworkReply::NoError && !isHttpStatusError(error)) || !status.isValid())
+        co_return HttpResult{0, {}, describe(error)};
+    co_return HttpResult{status.toInt(), reply->readAll(), {}};
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "api/OrderedMap.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+class QIODevice;
+
+// The outcome of one request: the status code and body of the answer, or,
+// when no complete answer arrived, a transport error. A time-out is a
+// transport error. The error text never holds the URL or the body.
+struct HttpResult {
+    int statusCode = 0;
+    QByteArray body;
+    QString transportError;
+
+    bool failed() const { return !transportError.isEmpty(); }
+};
+
+// The app's HTTP transport to the reading service. Sends only the header
+// "Content-Type" of its own, follows redirects only within the same origin,
+// verifies every certificate and gives up on a transfer that stalls longer
+// than the transfer time-out.
+class HttpClient
+{
+public:
+    explicit HttpClient(QNetworkAccessManager &network);
+
+    // POST with the map encoded as JSON, keys in their order.
+    QCoro::Task<HttpResult> post(QUrl url, OrderedMap body);
+    // GET without a body.
+    QCoro::Task<HttpResult> get(QUrl url);
+    // POST streaming the file from disk as the body ("application/octet-stream").
+    // A file that cannot be opened fails before anything is sent.
+    QCoro::Task<HttpResult> uploadFile(QUrl url, QString filePath);
+
+    // Applies to every request started afterwards, by every client.
+    static void setTransferTimeout(std::chrono::milliseconds timeout);
+    static std::chrono::milliseconds transferTimeout();
+
+private:
+    QNetworkRequest makeRequest(const QUrl &url, const QByteArray &contentType) const;
+    static QCoro::Task<HttpResult> finish(QNetworkReply *reply);
+
+    QNetworkAccessManager &m_network;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "api/OrderedMap.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+// One saved or deleted reading: the body sent to the service and, unchanged,
+// the entry kept in the offline queue. A deletion is a save of the value -1.
+struct ReadingChange {
+    QString loginname;
+    QString sessionId;
+    QString lsNr;
+    QString identZaehler;
+    QString datum;
+    // The decimal entered for a save; the integer -1 for a deletion.
+    std::variant<double, qint64> wert = 0.0;
+    bool isZaehler = true;
+
+    static ReadingChange deletion(QString loginname, QString sessionId, QString lsNr, QString identZaehler,
+                                  QString datum, bool isZaehler);
+
+    bool isDeletion() const;
+    // The value as a number, -1.0 for a deletion.
+    double wertAsDouble() const;
+
+    // Keys in this order: "Loginname", "SessionId", "LSNr", "IdentZaehler",
+    // "Zaehlerwert" {"Datum", "Wert"}, "IsZaehler".
+    OrderedMap toMap() const;
+    // The queue entry in the local store's own map form.
+    QVariantMap toVariantMap() const;
+    // Reads a queue entry back by its keys; nothing when a key is missing or of the wrong type.
+    static std::optional<ReadingChange> fromVariantMap(const QVariantMap &map);
+
+    // The same change, apart from the session it was made in.
+    bool sameChangeAs(const ReadingChange &other) const;
+
+    bool operator==(const ReadingChange &) const = default;
+};

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "api/Endpoints.h"
+#include "api/HttpClient.h"
+#include "api/OrderedMap.h"
+#include "api/ReadingChange.h"
+#include "api/ServiceContext.h"
+#include "store/StoreKey.h"
+#include "utilities/SharedPref.h"
+#include "views/box/model/DatenpunktResponse.h"
+#include "views/dashboard/model/AccountModel.h"
+#include "views/liegenschaften/model/LSResponse.h"
+#include "views/wohnungen/model/WohnungResponse.h"
+#include "views/zaehler/model/LSZaehlerResponse.h"
+#include "views/zaehler/model/ZaehlerResponse.h"
+#include "views/zaehler/model/ZaehlerWertResponse.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+class SavedPostsCubit;
+
+// The app's client of the reading service. Cheap and short-lived: each caller
+// makes its own. An instance fixes its endpoint URLs when it is made, by the
+// meter view that is open at that moment. Failures are caught inside each call,
+// reported as the call describes, and turned into a neutral result.
+class Repository
+{
+public:
+    explicit Repository(ServiceContext context = ServiceContext::app());
+
+    // ---- transport and session
+    QCoro::Task<HttpResult> makeHttpRequest(QUrl url, OrderedMap body);
+    QCoro::Task<HttpResult> getHttpRequest(QUrl url);
+    // [session id, login name], either possibly null.
+    std::pair<QString, QString> getLoginCredentials() const;
+    // True when the device has a connection; then the session is checked too.
+    QCoro::Task<bool> checkConnection();
+    // The new session id; nothing when the service refused the credentials.
+    // Throws ServiceError("Authentication Error") on 401, no answer or a malformed one.
+    QCoro::Task<std::optional<QString>> login(QString userName, QString password, bool showError);
+    // False only when the service says the session is gone; the session is then closed.
+    QCoro::Task<bool> checkSession();
+    QCoro::Task<bool> deleteSession();
+    // Throws ServiceError when neither the service nor the stored account data serve.
+    QCoro::Task<AccountModel> getAccountInfo();
+    // "MinVersion" as the service sent it, or 0. Throws ServiceError when no JSON answer came.
+    QCoro::Task<QJsonValue> getMinVersion();
+
+    // ---- list queries, each cached in the local store
+    QCoro::Task<std::optional<LSResponse>> getLSListe(QString filter, bool refresh);
+    QCoro::Task<std::optional<WohnungResponse>> getWohnungen(QString lsNr, bool refresh);
+    QCoro::Task<std::optional<ZaehlerResponse>> getZaehler(QString identWohnung, bool refresh);
+    QCoro::Task<std::optional<LSZaehlerResponse>> getLSZaehler(bool refresh);
+    QCoro::Task<std::optional<ZaehlerWertResponse>> getListeZaehlerWerte(QString identZaehler, bool refresh);
+    QCoro::Task<std::optional<ZaehlerWertResponse>> getListeZaehlerLSWerte(QString identZaehler, bool refresh);
+    // The number of readings waiting in the offline queue.
+    QCoro::Task<int> savedZaehlerWerte();
+
+    // ---- saving and deleting readings, offline queue
+    // The service's "bSuccess", or true when the change was queued.
+    QCoro::Task<bool> saveZW(QString identZaehler, QString datum, double wert);
+    QCoro::Task<bool> deleteZW(QString identZaehler, QString datum);
+    // Sends the queue, oldest first, and reports the count left to `savedPosts`.
+    // A run started while another one runs returns at once.
+    QCoro::Task<> checkForConnectionAndTrySubmit(SavedPostsCubit *savedPosts);
+
+    // ---- take-over, validity period, data points, upload
+    QCoro::Task<> saveZWUebernahemBoxLS(QString lsNr);
+    QCoro::Task<std::optional<bool>> uebernahmeZaehlerwerte();
+    QCoro::Task<std::optional<QJsonObject>> getGueltigerZeitraum(QString identZaehler);
+    // [GUID, true]; [the service's message, false]; ["offline", false].
+    QCoro::Task<std::pair<QString, bool>> lsGUID(QString lsNr);
+    QCoro::Task<std::optional<DatenpunktResponse>> getDatenpunkt(QString id);
+    QCoro::Task<std::optional<bool>> vBoxUpload(DatenpunktModel datenpunkt, QString dataFile);
+    // Streams the file named by "DataFile" to `url`; the account travels in the URL.
+    QCoro::Task<HttpResult> uploadHttpRequest(QUrl url, QString dataFile);
+
+    const Endpoints &endpoints() const { return m_endpoints; }
+
+private:
+    enum class ListKind { LS, Wohnung, Zaehler, LSZaehler, ZW };
+    enum class ChangeKind { Save, Delete };
+    enum class SubmitResult { Sent, Refused, Stop };
+    template <typename Wrapper>
+    struct ListOutcome;
+
+    OrderedMap credentialsBody() const;
+    OrderedMap withChosenProperty(OrderedMap body) const;
+
+    template <typename Wrapper>
+    QCoro::Task<ListOutcome<Wrapper>> helperListResponse(OrderedMap body, QString cacheKey, QUrl url, ListKind kind,
+                                                       bool refresh);
+    void refreshAfter(ListKind kind);
+    QCoro::Task<std::optional<ZaehlerWertResponse>> readingList(QString identZaehler, QString cacheKey, bool refresh);
+
+    QString readingCacheKey(const QString &identZaehler) const;
+    ReadingChange makeChange(const QString &identZaehler, const QString &datum) const;
+    QCoro::Task<bool> sendOrQueue(ReadingChange change, ChangeKind kind);
+    // Queues the change (replacing a queued change of the same meter and date) and
+    // puts it at the front of the cached history, both in one transaction.
+    void savePostInOfflineDB(const ReadingChange &entry, const QString &cacheKey);
+
+    // Sends the queue oldest first; answers how many entries the service took.
+    QCoro::Task<qsizetype> submitQueue(QString sessionId);
+    QCoro::Task<SubmitResult> httpSubmitSaved(StoreKey key, ReadingChange entry);
+
+    ServiceContext m_context;
+    HttpClient m_http;
+    SharedPref m_prefs;
+    // The meter view open when this instance was made: it decides the endpoints,
+    // the cached history a change goes to and the "IsZaehler" of a change.
+    bool m_isZaehlerView;
+    Endpoints m_endpoints;
+    QString m_clientId;
+    // The "bSuccess" of the latest session check of this instance.
+    std::optional<bool> m_lastSuccess;
+};

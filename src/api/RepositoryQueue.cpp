@@ -1,0 +1,127 @@
+// Repository: sending the offline queue.
+#include "api/Repository.h"
+
+#include "api/ServiceAnswer.h"
+#include "api/ServiceError.h"
+#include "platform/ConnectivityProbe.h"
+#include "store/LocalStore.h"
+#include "utilities/Console.h"
+#include "utilities/DetermineState.h"
+#include "utilities/Globals.h"
+#include "utilities/Messages.h"
+#include "views/zaehler/bloc/SavedPostsCubit.h"
+
+#include <QPointer>
+
+namespace {
+
+// The queue is the app's, not an instance's: one run at a time, app-wide.
+bool g_runInProgress = false;
+
+class RunGuard
+{
+public:
+    RunGuard() { g_runInProgress = true; }
+    ~RunGuard() { g_runInProgress = false; }
+    RunGuard(const RunGuard &) = delete;
+    RunGuard &operator=(const RunGuard &) = delete;
+};
+
+} // namespace
+
+QCoro::Task<> Repository::checkForConnectionAndTrySubmit(SavedPostsCubit *savedPostsCubit)
+{
+    if (g_runInProgress)
+        co_return; // the running run sends these entries too
+    const RunGuard guard;
+    QPointer<SavedPostsCubit> savedPosts(savedPostsCubit);
+    StoreCollection &queue = m_context.store->collection(globals::offlineQueueCollection);
+
+    const qsizetype queued = queue.count();
+    m_lastSuccess.reset();
+    if (queued == 0)
+        co_return;
+    const bool offline = m_context.probe->connectionType() == ConnectionType::None;
+    const QString sessionId = m_prefs.getStringValueSF(QStringLiteral("sessionId")).value_or(QString());
+    if (offline) {
+        showErrorToastTop();
+        co_return;
+    }
+
+    co_await checkSession();
+    qsizetype sent = 0;
+    if (m_lastSuccess == true)
+        sent = co_await submitQueue(sessionId);
+
+    const qsizetype left = queue.count();
+    if (savedPosts)
+        savedPosts->showPosts(int(left));
+    if (sent >= queued)
+        showSuccessToast(QStringLiteral("Alle gespeicherten Werte erfolgreich Übertragen!"));
+    else
+        showInfoToast(QString::number(sent) + QStringLiteral(" Werte erfolgreich übertragen!"));
+
+    try {
+        updateZaehlerBox(*m_context.store, true);
+    } catch (const std::exception &error) {
+        printException(QString(), error);
+    }
+}
+
+QCoro::Task<qsizetype> Repository::submitQueue(QString sessionId)
+{
+    StoreCollection &queue = m_context.store->collection(globals::offlineQueueCollection);
+    qsizetype sent = 0;
+    // Oldest first, so that the service ends with the newest value. Each entry is
+    // read when its turn comes, so a change queued meanwhile is sent as it is now.
+    for (const StoreKey &key : queue.keys()) {
+        std::optional<ReadingChange> entry;
+        try {
+            const std::optional<QVariantMap> stored = queue.get<QVariantMap>(key);
+            entry = stored ? ReadingChange::fromVariantMap(*stored) : std::nullopt;
+        } catch (const std::exception &error) {
+            printException(QString(), error);
+        }
+        if (!entry)
+            continue; // gone meanwhile, or unreadable: it stays for a later look
+        entry->sessionId = sessionId;
+        const SubmitResult result = co_await httpSubmitSaved(key, *entry);
+        if (result == SubmitResult::Stop)
+            break;
+        if (result == SubmitResult::Sent)
+            ++sent;
+    }
+    co_return sent;
+}
+
+QCoro::Task<Repository::SubmitResult> Repository::httpSubmitSaved(StoreKey key, ReadingChange entry)
+{
+    if (m_context.probe->connectionType() == ConnectionType::None)
+        co_return SubmitResult::Stop;
+    const QUrl url = entry.isZaehler ? m_endpoints.readingSaveZaehler : m_endpoints.readingSaveLS;
+    try {
+        const ServiceAnswer answer = ServiceAnswer::decode(co_await makeHttpRequest(url, entry.toMap()));
+        if (!answer.success())
+            co_return SubmitResult::Refused;
+    } catch (const std::exception &error) {
+        // No usable answer: what is still queued stays for the next run.
+        console::print(QStringLiteral("Offline: ") + errorText(error));
+        co_return SubmitResult::Stop;
+    }
+
+    try {
+        StoreCollection &queue = m_context.store->collection(globals::offlineQueueCollection);
+        const std::optional<QVariantMap> now = queue.get<QVariantMap>(key);
+        const auto current = now ? ReadingChange::fromVariantMap(*now) : std::nullopt;
+        // A change of the same reading queued while this one was on its way replaced
+        // it under the same key; that newer change stays queued.
+        if (current && current->sameChangeAs(entry))
+            queue.remove(key);
+    } catch (const std::exception &error) {
+        // Still queued: it is sent once more later, which the service takes as the same reading.
+        printException(QString(), error);
+        co_return SubmitResult::Stop;
+    }
+    console::print(QStringLiteral("Übertragen ") + describeKey(key));
+    co_return SubmitResult::Sent;
+}

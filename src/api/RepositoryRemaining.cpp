@@ -1,0 +1,126 @@
+// Repository: take-over into billing, validity period, data points and the upload.
+#include "api/Repository.h"
+
+#include "api/ServiceAnswer.h"
+#include "api/ServiceError.h"
+#include "utilities/Messages.h"
+
+namespace {
+const QString takeOverFailed = QStringLiteral("Ablesewerte konnten nicht übernommen werden");
+
+// Each value as one path segment: everything but the unreserved characters is percent-encoded.
+QUrl withPathSegments(const QUrl &base, const QStringList &segments)
+{
+    QByteArray encoded = base.toEncoded();
+    for (const QString &segment : segments)
+        encoded += '/' + QUrl::toPercentEncoding(segment);
+    return QUrl::fromEncoded(encoded, QUrl::StrictMode);
+}
+} // namespace
+
+QCoro::Task<std::optional<bool>> Repository::uebernahmeZaehlerwerte()
+{
+    const bool online = co_await checkConnection();
+    try {
+        OrderedMap body = credentialsBody();
+        body.insert(QStringLiteral("LSNr"), OrderedMap::text(m_prefs.getStringValueSF(QStringLiteral("lsNr")).value_or(QString())));
+        body.insert(QStringLiteral("Modus"), qint64(1));
+        if (!online)
+            co_return std::nullopt;
+        const ServiceAnswer answer =
+            ServiceAnswer::decode(co_await makeHttpRequest(m_endpoints.uebernahme, std::move(body)));
+        if (!answer.statusIsOk()) {
+            showErrorToast(takeOverFailed);
+            co_return false;
+        }
+        if (answer.success()) {
+            showSuccessToast(QStringLiteral("Ablesewerte erfolgreich übernommen"));
+            co_return true;
+        }
+        showErrorToast(takeOverFailed);
+        co_return false;
+    } catch (const std::exception &error) {
+        printException(QStringLiteral("Exception getUebernahmeZW! : "), error);
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QJsonObject>> Repository::getGueltigerZeitraum(QString identZaehler)
+{
+    try {
+        OrderedMap body = credentialsBody();
+        body.insert(QStringLiteral("LSNr"), OrderedMap::text(m_prefs.getStringValueSF(QStringLiteral("lsNr")).value_or(QString())));
+        body.insert(QStringLiteral("IdentZaehler"), OrderedMap::text(identZaehler));
+        const ServiceAnswer answer =
+            ServiceAnswer::decode(co_await makeHttpRequest(m_endpoints.gueltigerZeitraum, std::move(body)));
+        if (answer.statusIsOk() && answer.succeeded())
+            co_return answer.object();
+    } catch (const std::exception &error) {
+        printException(QStringLiteral("Exception getGueltigerZeitraum!!! : "), error);
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::pair<QString, bool>> Repository::lsGUID(QString lsNr)
+{
+    OrderedMap body = credentialsBody();
+    body.insert(QStringLiteral("LSNr"), OrderedMap::text(lsNr));
+    const bool online = co_await checkConnection();
+    if (!online)
+        co_return std::pair{QStringLiteral("offline"), false};
+    try {
+        const ServiceAnswer answer = ServiceAnswer::decode(co_await makeHttpRequest(m_endpoints.lsGuid, std::move(body)));
+        const std::optional<QString> guid = answer.value();
+        if (answer.statusIsOk() && answer.succeeded() && guid)
+            co_return std::pair{*guid, true};
+        co_return std::pair{answer.message(), false};
+    } catch (const std::exception &error) {
+        printException(QStringLiteral("Exception getLSGUID! : "), error);
+    }
+    co_return std::pair{QStringLiteral("offline"), false};
+}
+
+QCoro::Task<std::optional<DatenpunktResponse>> Repository::getDatenpunkt(QString id)
+{
+    const bool online = co_await checkConnection();
+    if (!online)
+        co_return std::nullopt;
+    try {
+        // This call carries neither login name nor session id.
+        OrderedMap body{{QStringLiteral("ID"), OrderedMap::text(id)}};
+        const ServiceAnswer answer =
+            ServiceAnswer::decode(co_await makeHttpRequest(m_endpoints.datenpunkt, std::move(body)));
+        if (answer.statusIsOk() && answer.succeeded())
+            co_return DatenpunktResponse::fromJson(answer.object());
+    } catch (const std::exception &error) {
+        printException(QString(), error);
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<bool>> Repository::vBoxUpload(DatenpunktModel datenpunkt, QString dataFile)
+{
+    const bool online = co_await checkConnection();
+    if (!online)
+        co_return std::nullopt;
+    try {
+        // The upload account travels in the URL, which therefore is never printed.
+        const QUrl url = withPathSegments(m_endpoints.vBoxUpload,
+                                          {datenpunkt.ftpUser.value_or(QString()), datenpunkt.ftpPass.value_or(QString())});
+        const ServiceAnswer answer = ServiceAnswer::decode(co_await uploadHttpRequest(url, dataFile));
+        if (answer.statusIsOk() && answer.succeeded()) {
+            showSuccessToast(QStringLiteral("Upload erfolgreich"));
+            co_return true;
+        }
+        showErrorToast(QStringLiteral("Upload Fehlgeschlagen: ") + answer.message());
+        co_return false;
+    } catch (const std::exception &error) {
+        printException(QString(), error);
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<HttpResult> Repository::uploadHttpRequest(QUrl url, QString dataFile)
+{
+    co_return co_await m_http.uploadFile(std::move(url), std::move(dataFile));
+}

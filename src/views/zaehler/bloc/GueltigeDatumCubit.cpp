@@ -1,0 +1,19 @@
+#include "views/zaehler/bloc/GueltigeDatumCubit.h"
+
+#include "app/AppHolderForQml.h"
+#include "utilities/Clock.h"
+
+namespace {
+GueltigeDatumState today()
+{
+    const QString date = Clock::now().date().toString(QStringLiteral("dd.MM.yyyy"));
+    return {date, date};
+}
+} // namespace
+
+GueltigeDatumCubit::GueltigeDatumCubit(QObject *parent) : Cubit(today(), parent) { }
+
+GueltigeDatumCubit *GueltigeDatumCubit::create(QQmlEngine *, QJSEngine *)
+{
+    return appHolderForQml<GueltigeDatumCubit>();
+}

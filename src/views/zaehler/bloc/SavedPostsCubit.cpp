@@ -1,0 +1,16 @@
+#include "views/zaehler/bloc/SavedPostsCubit.h"
+
+#include "app/AppHolderForQml.h"
+
+SavedPostsCubit::SavedPostsCubit(QObject *parent) : Cubit(SavedPostsState{}, parent) { }
+
+SavedPostsCubit *SavedPostsCubit::create(QQmlEngine *, QJSEngine *)
+{
+    return appHolderForQml<SavedPostsCubit>();
+}
+
+void SavedPostsCubit::showPosts(std::optional<int> count)
+{
+    if (count)
+        emitState({*count});
+}

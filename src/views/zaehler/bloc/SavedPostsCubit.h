@@ -1,0 +1,32 @@
+#pragma once
+
+#include "state/StateHolder.h"
+
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class QQmlEngine;
+class QJSEngine;
+
+struct SavedPostsState {
+    int count = 0;
+    bool operator==(const SavedPostsState &) const = default;
+};
+
+// How many readings wait in the offline queue. Lives for the whole run; the
+// service client reports the count after each re-send of the queue.
+class SavedPostsCubit : public Cubit<SavedPostsState>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(int count READ count NOTIFY stateChanged)
+public:
+    explicit SavedPostsCubit(QObject *parent = nullptr);
+    static SavedPostsCubit *create(QQmlEngine *, QJSEngine *);
+
+    int count() const { return state().count; }
+    // A missing count keeps the current one.
+    void showPosts(std::optional<int> count);
+};

@@ -1,0 +1,15 @@
+#include "views/zaehler/bloc/ShowZWSaveCubit.h"
+
+#include "app/AppHolderForQml.h"
+
+ShowZWSaveCubit::ShowZWSaveCubit(QObject *parent) : Cubit(ShowZWSaveState{}, parent) { }
+
+ShowZWSaveCubit *ShowZWSaveCubit::create(QQmlEngine *, QJSEngine *)
+{
+    return appHolderForQml<ShowZWSaveCubit>();
+}
+
+void ShowZWSaveCubit::showZWBtn(bool flag)
+{
+    emitState({flag});
+}

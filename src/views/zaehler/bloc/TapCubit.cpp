@@ -1,0 +1,20 @@
+#include "views/zaehler/bloc/TapCubit.h"
+
+#include "app/AppHolderForQml.h"
+#include "utilities/Clock.h"
+
+TapCubit::TapCubit(QObject *parent)
+    : Cubit(TapState{Clock::now().date().toString(QStringLiteral("dd.MM.yyyy"))}, parent)
+{
+}
+
+TapCubit *TapCubit::create(QQmlEngine *, QJSEngine *)
+{
+    return appHolderForQml<TapCubit>();
+}
+
+void TapCubit::sendData(std::optional<QString> date)
+{
+    if (date)
+        emitState({*date});
+}
