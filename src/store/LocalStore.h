@@ -1,0 +1,69 @@
+#pragma once
+
+#include "store/LayoutRegistry.h"
+#include "store/SqliteDatabase.h"
+#include "store/StoreCollection.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+// The app's local record store: named collections in one SQLite file, kept in
+// memory after their first use. Used from the UI thread only; every call is
+// synchronous and every write is on disk when the call returns.
+class LocalStore
+{
+public:
+    // Opens (or creates) the store file; throws StoreError naming the file when it
+    // cannot be opened or is not a database, and leaves such a file untouched.
+    static std::unique_ptr<LocalStore> open(const QString &path);
+    ~LocalStore();
+    LocalStore(const LocalStore &) = delete;
+    LocalStore &operator=(const LocalStore &) = delete;
+
+    // Layouts are registered before the first record is written or read.
+    void registerLayout(std::unique_ptr<RecordLayout> layout) { m_layouts.add(std::move(layout)); }
+    const LayoutRegistry &layouts() const { return m_layouts; }
+
+    // The collection `name`; it lives as long as the store.
+    StoreCollection &collection(const QString &name);
+
+    // Runs `writes` (writes to any collections) as one transaction: when it returns
+    // normally all of them are on disk; when it throws, none of them is, neither on
+    // disk nor in memory, and the exception goes on to the caller. A transaction
+    // started inside another one joins it.
+    template <typename Writes>
+    void transaction(Writes &&writes);
+
+private:
+    friend class StoreCollection;
+    explicit LocalStore(const QString &path);
+
+    SqliteDatabase &database() { return m_database; }
+    void beforeChange(StoreCollection &collection);
+    void beginTransaction();
+    void commitTransaction();
+    void rollbackTransaction();
+
+    SqliteDatabase m_database;
+    LayoutRegistry m_layouts;
+    std::map<QString, std::unique_ptr<StoreCollection>> m_collections;
+    int m_transactionDepth = 0;
+    // The collections changed in the running transaction, as they were before it.
+    std::vector<std::pair<StoreCollection *, StoreCollection::Entries>> m_before;
+};
+
+template <typename Writes>
+void LocalStore::transaction(Writes &&writes)
+{
+    beginTransaction();
+    try {
+        std::forward<Writes>(writes)();
+    } catch (...) {
+        rollbackTransaction();
+        throw;
+    }
+    commitTransaction();
+}

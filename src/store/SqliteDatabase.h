@@ -1,0 +1,58 @@
+#pragma once
+
+#include "store/SqliteStatement.h"
+#include "store/StoreKey.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+// The store's database file: one table of (collection, key, encoded value).
+// Every write is durable once its call (or its enclosing transaction) completes:
+// write-ahead log with a full sync at every commit.
+class SqliteDatabase
+{
+public:
+    struct Entry {
+        StoreKey key;
+        QByteArray value;
+    };
+
+    // Opens the database at `path`, creating it (readable by the owner only) when
+    // missing. Throws StoreError naming the file when it cannot be opened, is not a
+    // database or is held by another process; such a file is left as it was.
+    explicit SqliteDatabase(const QString &path);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase &) = delete;
+    SqliteDatabase &operator=(const SqliteDatabase &) = delete;
+
+    QList<Entry> entries(const QString &collection);
+    void put(const QString &collection, const StoreKey &key, const QByteArray &value);
+    void remove(const QString &collection, const StoreKey &key);
+    void clear(const QString &collection);
+
+    void begin();
+    void commit();
+    void rollback();
+
+private:
+    struct Closer {
+        void operator()(sqlite3 *db) const;
+    };
+
+    void setUp();
+    void runOnce(const char *sql);
+    void bindKey(SqliteStatement &statement, int index, const StoreKey &key);
+
+    QString m_path;
+    std::unique_ptr<sqlite3, Closer> m_db;
+    std::unique_ptr<SqliteStatement> m_select;
+    std::unique_ptr<SqliteStatement> m_put;
+    std::unique_ptr<SqliteStatement> m_remove;
+    std::unique_ptr<SqliteStatement> m_clear;
+    std::unique_ptr<SqliteStatement> m_begin;
+    std::unique_ptr<SqliteStatement> m_commit;
+    std::unique_ptr<SqliteStatement> m_rollback;
+};

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "store/LayoutRegistry.h"
+#include "store/StoreKey.h"
+#include "store/StoreReadError.h"
+#include "store/ValueReader.h"
+#include "store/ValueWriter.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <map>
+#include <optional>
+
+class LocalStore;
+
+// One named collection of the local store: values under integer or text keys,
+// ordered by key (integers first). Reads come from the in-memory view of encoded
+// values; every write goes to the database file first and is on disk when the
+// call returns (or, inside LocalStore::transaction, when the transaction commits).
+//
+// Values: any record with a registered layout, QString, bool, qint64, double,
+// QVariantList, QVariantMap, or a QVariant holding one of these or null.
+class StoreCollection
+{
+public:
+    using Entries = std::map<StoreKey, QByteArray>;
+
+    StoreCollection(const StoreCollection &) = delete;
+    StoreCollection &operator=(const StoreCollection &) = delete;
+
+    const QString &name() const { return m_name; }
+    qsizetype count() const { return qsizetype(m_entries.size()); }
+    bool isEmpty() const { return m_entries.empty(); }
+    bool contains(const StoreKey &key) const { return m_entries.contains(key); }
+    QList<StoreKey> keys() const;
+    // The key at a position in key order, nothing when out of range.
+    std::optional<StoreKey> keyAt(qsizetype index) const;
+
+    // The value under `key`, nothing when the key is absent. Throws StoreReadError
+    // when the stored value is not a T or is damaged; other keys stay readable.
+    template <typename T>
+    std::optional<T> get(const StoreKey &key) const;
+    // Every value in key order; throws StoreReadError like get().
+    template <typename T>
+    QList<T> values() const;
+
+    template <typename T>
+    void put(const StoreKey &key, const T &value);
+    // Stores the value under the next integer key (one past the largest, 0 in an
+    // empty collection) and returns that key.
+    template <typename T>
+    qint64 add(const T &value);
+    void remove(const StoreKey &key);
+    void clear();
+
+private:
+    friend class LocalStore;
+    StoreCollection(LocalStore &store, const QString &name, Entries entries);
+
+    template <typename T>
+    T decode(const StoreKey &key, const QByteArray &bytes) const;
+    template <typename T>
+    QByteArray encode(const T &value) const;
+    [[noreturn]] void failRead(const StoreKey &key, const StoreReadError &error) const;
+    void putEncoded(const StoreKey &key, const QByteArray &bytes);
+    qint64 nextIntegerKey() const;
+
+    LocalStore &m_store;
+    const LayoutRegistry &m_layouts;
+    QString m_name;
+    Entries m_entries;
+};
+
+template <typename T>
+T StoreCollection::decode(const StoreKey &key, const QByteArray &bytes) const
+{
+    try {
+        ValueReader reader(bytes, m_layouts);
+        T value = reader.read<T>();
+        reader.expectEnd();
+        return value;
+    } catch (const StoreReadError &error) {
+        failRead(key, error);
+    }
+}
+
+template <typename T>
+QByteArray StoreCollection::encode(const T &value) const
+{
+    ValueWriter writer(m_layouts);
+    writer.write(value);
+    return writer.bytes();
+}
+
+template <typename T>
+std::optional<T> StoreCollection::get(const StoreKey &key) const
+{
+    const auto entry = m_entries.find(key);
+    if (entry == m_entries.end())
+        return std::nullopt;
+    return decode<T>(key, entry->second);
+}
+
+template <typename T>
+QList<T> StoreCollection::values() const
+{
+    QList<T> result;
+    result.reserve(count());
+    for (const auto &[key, bytes] : m_entries)
+        result.append(decode<T>(key, bytes));
+    return result;
+}
+
+template <typename T>
+void StoreCollection::put(const StoreKey &key, const T &value)
+{
+    putEncoded(key, encode(value));
+}
+
+template <typename T>
+qint64 StoreCollection::add(const T &value)
+{
+    const qint64 key = nextIntegerKey();
+    putEncoded(key, encode(value));
+    return key;
+}

@@ -1,0 +1,15 @@
+#include "views/zaehler/model/LSZaehlerResponse.h"
+
+#include "utilities/JsonReader.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+LSZaehlerResponse::LSZaehlerResponse(std::optional<QList<ZaehlerModel>> zaehler, std::optional<QString> info)
+    : zaehler(std::move(zaehler)), info(std::move(info))
+{
+}
+
+LSZaehlerResponse LSZaehlerResponse::fromJson(const QJsonObject &json)
+{
+    return LSZaehlerResponse(JsonReader(json).records<ZaehlerModel>("ZaehlerLS"_L1), u""_s);
+}
