@@ -2,10 +2,12 @@
 
 #include "app/HolderRegistry.h"
 #include "app/ThemeBloc.h"
+#include "views/dashboard/bloc/GetAccountBloc.h"
 #include "views/zaehler/bloc/GueltigeDatumCubit.h"
 #include "views/zaehler/bloc/SavedPostsCubit.h"
 #include "views/zaehler/bloc/ShowZWSaveCubit.h"
 #include "views/zaehler/bloc/TapCubit.h"
+#include "views/zaehler/bloc/ZWDialogCubit.h"
 
 namespace {
 template <typename Holder>
@@ -19,8 +21,10 @@ void addAppHolders(HolderRegistry &registry)
 {
     // Each holder type joins here together with the code that builds it.
     addHolder<ThemeBloc>(registry);
+    addHolder<GetAccountBloc>(registry);
     addHolder<TapCubit>(registry);
     addHolder<GueltigeDatumCubit>(registry);
     addHolder<ShowZWSaveCubit>(registry);
     addHolder<SavedPostsCubit>(registry);
+    addHolder<ZWDialogCubit>(registry);
 }

@@ -24,6 +24,9 @@ Button {
     Material.background: lightTheme ? Globals.whiteColor : Globals.darkColor
     Material.foreground: lightTheme ? Globals.blackColor : Globals.whiteColor
     Accessible.name: label
+    // Enter activates a card as Space does.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: RowLayout {
         spacing: 12

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+class StartScreenState;
+
+// The app-wide handle on the start screen's state; null while no start screen exists.
+class StartScreenHandle : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(StartScreenState *state READ state NOTIFY stateChanged)
+
+public:
+    static StartScreenHandle &instance();
+    static StartScreenHandle *create(QQmlEngine *, QJSEngine *);
+
+    StartScreenState *state() const { return m_state; }
+    void setState(StartScreenState *state);
+
+Q_SIGNALS:
+    void stateChanged();
+
+private:
+    using QObject::QObject;
+    QPointer<StartScreenState> m_state;
+};
