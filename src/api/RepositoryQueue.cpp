@@ -37,9 +37,8 @@ QCoro::Task<> Repository::checkForConnectionAndTrySubmit(SavedPostsCubit *savedP
     QPointer<SavedPostsCubit> savedPosts(savedPostsCubit);
     StoreCollection &queue = m_context.store->collection(globals::offlineQueueCollection);
 
-    const qsizetype queued = queue.count();
     m_lastSuccess.reset();
-    if (queued == 0)
+    if (queue.isEmpty())
         co_return;
     const bool offline = m_context.probe->connectionType() == ConnectionType::None;
     const QString sessionId = m_prefs.getStringValueSF(QStringLiteral("sessionId")).value_or(QString());
@@ -56,7 +55,7 @@ QCoro::Task<> Repository::checkForConnectionAndTrySubmit(SavedPostsCubit *savedP
     const qsizetype left = queue.count();
     if (savedPosts)
         savedPosts->showPosts(int(left));
-    if (sent >= queued)
+    if (left == 0)
         showSuccessToast(QStringLiteral("Alle gespeicherten Werte erfolgreich Übertragen!"));
     else
         showInfoToast(QString::number(sent) + QStringLiteral(" Werte erfolgreich übertragen!"));

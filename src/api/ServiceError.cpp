@@ -5,10 +5,15 @@
 #include <QFileInfo>
 
 namespace {
+// "Repository::login (RepositorySession.cpp:73)": the qualified name without
+// return type and parameters, which coroutines make unreadable.
 QString describe(const std::source_location &where)
 {
-    return QStringLiteral("at %1 (%2:%3)")
-        .arg(QString::fromUtf8(where.function_name()), QFileInfo(QString::fromUtf8(where.file_name())).fileName())
+    QString function = QString::fromUtf8(where.function_name());
+    function = function.left(function.indexOf(u'('));
+    function = function.mid(function.lastIndexOf(u' ') + 1);
+    return QStringLiteral("%1 (%2:%3)")
+        .arg(function, QFileInfo(QString::fromUtf8(where.file_name())).fileName())
         .arg(where.line());
 }
 } // namespace
@@ -25,9 +30,13 @@ QString errorText(const std::exception &error)
 
 QString stackTrace(const std::exception &error, std::source_location caught)
 {
-    if (const auto *serviceError = dynamic_cast<const ServiceError *>(&error))
-        return describe(serviceError->where());
-    return describe(caught);
+    const QString caller = QStringLiteral("at ") + describe(caught);
+    if (const auto *serviceError = dynamic_cast<const ServiceError *>(&error)) {
+        const std::source_location &where = serviceError->where();
+        if (where.line() != caught.line() || qstrcmp(where.file_name(), caught.file_name()) != 0)
+            return QStringLiteral("at ") + describe(where) + u' ' + caller;
+    }
+    return caller;
 }
 
 void printException(const QString &prefix, const std::exception &error, std::source_location caught)

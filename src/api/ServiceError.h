@@ -22,7 +22,7 @@ private:
 QString errorText(const std::exception &error);
 
 // The short stack trace printed after " stacktrace: ": where a ServiceError
-// arose, or else the place that caught the failure.
+// arose, followed by the place that caught the failure.
 QString stackTrace(const std::exception &error, std::source_location caught = std::source_location::current());
 
 // Prints "<prefix><error> stacktrace: <trace>", the line of a failed call.

@@ -2,7 +2,7 @@
 
 #include "app/AppHolderForQml.h"
 
-SavedPostsCubit::SavedPostsCubit(QObject *parent) : Cubit(SavedPostsState{}, parent) { }
+SavedPostsCubit::SavedPostsCubit(QObject *parent) : StateHolder(SavedPostsState{}, parent) { }
 
 SavedPostsCubit *SavedPostsCubit::create(QQmlEngine *, QJSEngine *)
 {

@@ -2,7 +2,7 @@
 
 #include "app/AppHolderForQml.h"
 
-ShowZWSaveCubit::ShowZWSaveCubit(QObject *parent) : Cubit(ShowZWSaveState{}, parent) { }
+ShowZWSaveCubit::ShowZWSaveCubit(QObject *parent) : StateHolder(ShowZWSaveState{}, parent) { }
 
 ShowZWSaveCubit *ShowZWSaveCubit::create(QQmlEngine *, QJSEngine *)
 {

@@ -4,7 +4,7 @@
 #include "utilities/Clock.h"
 
 TapCubit::TapCubit(QObject *parent)
-    : Cubit(TapState{Clock::now().date().toString(QStringLiteral("dd.MM.yyyy"))}, parent)
+    : StateHolder(TapState{Clock::now().date().toString(QStringLiteral("dd.MM.yyyy"))}, parent)
 {
 }
 
