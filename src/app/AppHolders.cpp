@@ -13,7 +13,7 @@ namespace {
 template <typename Holder>
 void addHolder(HolderRegistry &registry)
 {
-    registry.add<Holder>([] { return std::make_unique<Holder>(); });
+    registry.add<Holder>([] { return std::make_unique<Holder>(nullptr); });
 }
 } // namespace
 

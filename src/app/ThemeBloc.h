@@ -34,7 +34,8 @@ class ThemeBloc : public Bloc<ThemeEvent, ThemeState>
     Q_PROPERTY(bool dark READ dark NOTIFY stateChanged)
 
 public:
-    explicit ThemeBloc(QObject *parent = nullptr);
+    // Takes a parent, so that QML does not make an instance of its own but asks create().
+    explicit ThemeBloc(QObject *parent);
 
     // The registry's instance.
     static ThemeBloc *create(QQmlEngine *, QJSEngine *);

@@ -8,7 +8,9 @@
 
 void prepareUserInterface(QQmlEngine &engine)
 {
-    QQuickStyle::setStyle(QStringLiteral("Material"));
+    // Set once: a second engine in the same run (tests) finds the style in place.
+    if (QQuickStyle::name() != u"Material")
+        QQuickStyle::setStyle(QStringLiteral("Material"));
     // Decimal comma and German dates everywhere, also in Qt.locale() of QML.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     IconFonts::load();

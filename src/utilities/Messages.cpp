@@ -4,7 +4,7 @@
 
 Messages &Messages::instance()
 {
-    static Messages *messages = new Messages;
+    static Messages *messages = new Messages(nullptr);
     return *messages;
 }
 

@@ -36,7 +36,8 @@ Q_SIGNALS:
     void messageRequested(Messages::Kind kind, const QString &text);
 
 private:
-    using QObject::QObject;
+    // Not default-constructible, so that QML takes the one instance from create().
+    explicit Messages(QObject *parent) : QObject(parent) {}
     QList<Message> m_history;
 };
 

@@ -97,8 +97,25 @@ bool UiHarness::loadApp(ShowWindow show)
 
 bool UiHarness::loadComponent(const QString &path, const QVariantMap &properties)
 {
+    QQmlComponent component(m_engine.get(), QUrl(qmlRoot + path));
+    return placeInWindow(component, properties);
+}
+
+bool UiHarness::loadQml(const QByteArray &qml, const QVariantMap &properties)
+{
+    QQmlComponent component(m_engine.get());
+    component.setData(qml, QUrl(qmlRoot + QStringLiteral("test/Inline.qml")));
+    return placeInWindow(component, properties);
+}
+
+bool UiHarness::placeInWindow(QQmlComponent &component, const QVariantMap &properties)
+{
+    if (component.isError()) {
+        qWarning().noquote() << component.errorString();
+        return false;
+    }
     QQmlComponent windowComponent(m_engine.get());
-    windowComponent.setData(componentWindow, QUrl(qmlRoot + QStringLiteral("componentWindow.qml")));
+    windowComponent.setData(componentWindow, QUrl(qmlRoot + QStringLiteral("test/ComponentWindow.qml")));
     m_window = qobject_cast<QQuickWindow *>(windowComponent.create());
     if (!m_window) {
         qWarning().noquote() << windowComponent.errorString();
@@ -106,11 +123,6 @@ bool UiHarness::loadComponent(const QString &path, const QVariantMap &properties
     }
     m_window->QObject::setParent(m_engine.get());
 
-    QQmlComponent component(m_engine.get(), QUrl(qmlRoot + path));
-    if (component.isError()) {
-        qWarning().noquote() << component.errorString();
-        return false;
-    }
     m_item = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
     if (!m_item) {
         qWarning().noquote() << component.errorString();
@@ -118,7 +130,6 @@ bool UiHarness::loadComponent(const QString &path, const QVariantMap &properties
     }
     m_item->setParent(m_window->contentItem());
     m_item->setParentItem(m_window->contentItem());
-    m_window->resize(m_windowSize);
     m_item->setWidth(m_windowSize.width());
     if (m_item->implicitHeight() <= 0)
         m_item->setHeight(m_windowSize.height());

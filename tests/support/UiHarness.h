@@ -13,6 +13,7 @@
 
 class QObject;
 class QQmlApplicationEngine;
+class QQmlComponent;
 class QQuickItem;
 class QQuickWindow;
 
@@ -45,6 +46,9 @@ public:
     // made with the given properties inside an app window: as wide as the window, and
     // as high as the window when the item has no height of its own.
     bool loadComponent(const QString &path, const QVariantMap &properties = {});
+    // The same for a QML document written by the test (it may import Tessaria), for
+    // pieces that need a setting around them, such as a StackView.
+    bool loadQml(const QByteArray &qml, const QVariantMap &properties = {});
     void showWindow();
 
     QQuickWindow *window() const { return m_window; }
@@ -77,6 +81,7 @@ public:
     QString screenshot(const QString &name);
 
 private:
+    bool placeInWindow(QQmlComponent &component, const QVariantMap &properties);
     bool showAfterLoad(ShowWindow show);
 
     FormFactor m_formFactor;
