@@ -1,12 +1,13 @@
 #pragma once
 
+#include "views/main/bloc/StartScreenState.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
 class QJSEngine;
-class StartScreenState;
 
 // The app-wide handle on the start screen's state; null while no start screen exists.
 class StartScreenHandle : public QObject
@@ -27,6 +28,6 @@ Q_SIGNALS:
     void stateChanged();
 
 private:
-    using QObject::QObject;
+    explicit StartScreenHandle(QObject *parent) : QObject(parent) { }
     QPointer<StartScreenState> m_state;
 };

@@ -23,7 +23,8 @@ class ZWDialogCubit : public Cubit<ZWDialogCubitState>
     QML_SINGLETON
     Q_PROPERTY(bool dialogOff READ dialogOff NOTIFY stateChanged)
 public:
-    explicit ZWDialogCubit(QObject *parent = nullptr);
+    // No default argument: QML would then make a second instance instead of calling create().
+    explicit ZWDialogCubit(QObject *parent);
     static ZWDialogCubit *create(QQmlEngine *, QJSEngine *);
 
     bool dialogOff() const { return state().dialogOff; }
