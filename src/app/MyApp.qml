@@ -56,10 +56,7 @@ Item {
     Component {
         id: startScreen
 
-        PlaceholderScreen {
-            objectName: "startScreen"
-            title: "Start"
-        }
+        StartScreen {}
     }
 
     MessageHost {

@@ -10,6 +10,7 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QStandardPaths>
+#include <QTest>
 
 StartScreenFixture::StartScreenFixture(Options options) : m_options(std::move(options))
 {
@@ -61,6 +62,18 @@ int StartScreenFixture::depthOf(const QString &tabName) const
 {
     QObject *navigator = m_ui->object(QStringLiteral("navigator") + tabName);
     return navigator ? navigator->property("depth").toInt() : -1;
+}
+
+bool StartScreenFixture::settle()
+{
+    return QTest::qWaitFor([this] {
+        for (const QString &tab : startState() ? startState()->navigators() : QStringList()) {
+            QObject *navigator = m_ui->object(QStringLiteral("navigator") + tab);
+            if (navigator && navigator->property("busy").toBool())
+                return false;
+        }
+        return true;
+    });
 }
 
 void StartScreenFixture::pushScreen(const QString &tabName, const QString &objectName)

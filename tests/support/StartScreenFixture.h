@@ -40,6 +40,8 @@ public:
     QString currentTab() const;
     // The number of screens on the navigator of a tab.
     int depthOf(const QString &tabName) const;
+    // Waits until no navigator is moving screens; false after the time-out.
+    bool settle();
     // Opens a screen on top of the tab's navigator, as a list opens the next list.
     void pushScreen(const QString &tabName, const QString &objectName);
 

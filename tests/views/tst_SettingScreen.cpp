@@ -16,7 +16,7 @@ namespace {
 
 bool openSettings(StartScreenFixture &app)
 {
-    return app.start() && app.ui().click("cardEinstellungen") && app.ui().find("settingScreen");
+    return app.start() && app.ui().click("cardEinstellungen") && app.ui().find("settingScreen") && app.settle();
 }
 
 bool isChecked(StartScreenFixture &app, const char *objectName)

@@ -1,6 +1,8 @@
 #include "support/StartScreenFixture.h"
+#include "support/WebViewSupport.h"
 #include "BuildConfig.h"
 #include "utilities/Console.h"
+#include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "utilities/SharedPref.h"
 #include "views/main/bloc/StartScreenState.h"
@@ -23,6 +25,9 @@ const QStringList allBarItems{"Start", "Ablesen", "Verbrauch", "Hochladen", "Box
 class TestStartScreen : public QObject
 {
     Q_OBJECT
+public:
+    static void initMain() { prepareWebView(); }
+
 private Q_SLOTS:
     void tabsAndCardsFollowTheAccount_data()
     {
@@ -181,6 +186,7 @@ private Q_SLOTS:
             else
                 app.pushScreen(tab, "nextScreen");
             QTRY_COMPARE(app.depthOf(tab), 2);
+            QVERIFY(app.settle());
         }
 
         app.ui().pressKey(Qt::Key_Back);
@@ -199,10 +205,12 @@ private Q_SLOTS:
         QVERIFY(app.start());
         QVERIFY(app.ui().click("cardEinstellungen"));
         QVERIFY(app.ui().find("settingScreen"));
+        QVERIFY(app.settle());
 
         QVERIFY(app.ui().click("tabAblesen"));
         app.pushScreen("Ablesen", "nextScreen");
         QTRY_COMPARE(app.depthOf("Ablesen"), 2);
+        QVERIFY(app.settle());
         QVERIFY(app.ui().click("tabStart"));
         QVERIFY(app.ui().find("settingScreen"));
         QCOMPARE(app.depthOf("Start"), 2);
@@ -269,7 +277,7 @@ private Q_SLOTS:
         // The session switch shows the login screen.
         app.ui().object("myApp")->setProperty("sessionValid", false);
         QVERIFY(app.ui().find("loginScreen"));
-        QVERIFY(!app.ui().object("startScreen"));
+        QTRY_VERIFY(!app.ui().object("startScreen"));
     }
 };
 

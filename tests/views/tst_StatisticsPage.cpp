@@ -1,4 +1,5 @@
 #include "support/UiHarness.h"
+#include "support/WebViewSupport.h"
 #include "BuildConfig.h"
 #include "platform/FakeUrlLauncher.h"
 #include "utilities/Globals.h"
@@ -12,7 +13,6 @@
 #include <QTest>
 #include <QUrlQuery>
 
-#include <unistd.h>
 
 namespace {
 const QString portal = QStringLiteral("https://portal.example.de/statistik?login=");
@@ -22,14 +22,7 @@ class TestStatisticsPage : public QObject
 {
     Q_OBJECT
 public:
-    // The web view draws through Qt WebEngine, which needs shared OpenGL contexts
-    // before the application exists and refuses its sandbox to root (as in CI).
-    static void initMain()
-    {
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-        if (geteuid() == 0)
-            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    }
+    static void initMain() { prepareWebView(); }
 
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }

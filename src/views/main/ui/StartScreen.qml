@@ -9,6 +9,10 @@ import Tessaria
 Page {
     id: screen
 
+    // Named so that the navigators' properties of the same names do not hide them.
+    readonly property StartScreenState tabs: startState
+    readonly property GetAccountBloc account: accountBloc
+
     objectName: "startScreen"
     focus: true
     background: Rectangle {
@@ -97,8 +101,8 @@ Page {
                 anchors.fill: parent
                 tabName: modelData
                 shown: startState.currentTabIndex === index
-                startState: startState
-                accountBloc: accountBloc
+                startState: screen.tabs
+                accountBloc: screen.account
             }
         }
     }

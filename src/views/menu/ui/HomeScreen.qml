@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Tessaria
 
 // The first screen of the "Start" tab: the greeting, the cards to the other areas,
@@ -28,16 +27,16 @@ Page {
     DragScrollView {
         anchors.fill: parent
 
-        ColumnLayout {
+        Column {
             x: (parent.width - width) / 2
             width: Math.min(parent.width - 32, 800)
+            topPadding: 16
+            bottomPadding: 16
             spacing: 12
-
-            Item { Layout.preferredHeight: 8 }
 
             Label {
                 objectName: "greeting"
-                Layout.fillWidth: true
+                width: parent.width
                 text: homeState.greeting(screen.accountBloc.vorname, screen.accountBloc.name)
                 font.pixelSize: 22
                 font.bold: true
@@ -46,7 +45,7 @@ Page {
 
             SettingsCard {
                 objectName: "cardZaehlerAblesen"
-                Layout.fillWidth: true
+                width: parent.width
                 visible: screen.accountBloc.kannAblesen
                 label: "Zähler ablesen"
                 iconCodePoint: 0xE73A // real estate agent
@@ -55,7 +54,7 @@ Page {
 
             SettingsCard {
                 objectName: "cardVerbraeuche"
-                Layout.fillWidth: true
+                width: parent.width
                 visible: screen.isMieter
                 label: "Verbräuche"
                 iconCodePoint: 0xEF55 // local fire department
@@ -69,7 +68,7 @@ Page {
 
             SettingsCard {
                 objectName: "cardHochladen"
-                Layout.fillWidth: true
+                width: parent.width
                 visible: !screen.isMieter
                 label: "Zählerdatei hochladen"
                 iconCodePoint: 0xE2C3 // cloud upload
@@ -78,24 +77,22 @@ Page {
 
             SettingsCard {
                 objectName: "cardBox"
-                Layout.fillWidth: true
+                width: parent.width
                 visible: !screen.isMieter && Globals.isTest
                 label: "Tessaria.Box"
                 iconCodePoint: 0xE1A7 // bluetooth
                 onClicked: screen.startState.selectTab("Box", 3)
             }
 
-            Item { Layout.preferredHeight: 12 }
-
-            RowLayout {
-                id: lastRow
-
-                Layout.fillWidth: true
-                spacing: 12
+            // The logout (7 parts of the width) and the settings (3 parts), after a gap.
+            Item {
+                width: parent.width
+                height: 80 + 12
 
                 SettingsCardDynamic {
                     objectName: "cardAbmelden"
-                    Layout.preferredWidth: (lastRow.width - lastRow.spacing) * 0.7
+                    y: 12
+                    width: (parent.width - 12) * 0.7
                     label: "Abmelden"
                     iconCodePoint: 0xE9BA // logout
                     cardHeight: 80
@@ -104,7 +101,9 @@ Page {
 
                 SettingsCardDynamic {
                     objectName: "cardEinstellungen"
-                    Layout.preferredWidth: (lastRow.width - lastRow.spacing) * 0.3
+                    y: 12
+                    x: parent.width - width
+                    width: (parent.width - 12) * 0.3
                     Accessible.name: "Einstellungen"
                     label: ""
                     iconCodePoint: 0xE8B8 // settings
@@ -112,8 +111,6 @@ Page {
                     onClicked: screen.StackView.view.push(settingScreen)
                 }
             }
-
-            Item { Layout.preferredHeight: 16 }
         }
     }
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Tessaria
 
 // A settings row: the label on the left, its switch on the right. A tap beside the
@@ -12,7 +11,6 @@ Item {
     property string labelObjectName
     default property alias control: controlSlot.data
 
-    Layout.fillWidth: true
     implicitHeight: Math.max(48, text.implicitHeight, controlSlot.implicitHeight)
 
     MouseArea {

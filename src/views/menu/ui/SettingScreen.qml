@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Tessaria
 
 // "Einstellungen": the theme, the take-over message of the reading workflow and, in
@@ -30,11 +29,11 @@ Page {
         anchors.leftMargin: 20
         anchors.rightMargin: 20
 
-        ColumnLayout {
+        Column {
             width: parent.width
+            topPadding: 12
+            bottomPadding: 12
             spacing: 8
-
-            Item { Layout.preferredHeight: 12 }
 
             Label {
                 text: "Allgemein"
@@ -43,6 +42,7 @@ Page {
             }
 
             SettingRow {
+                width: parent.width
                 label: "Darstellung: " + settings.themeLabel
                 labelObjectName: "themeLabel"
 
@@ -62,13 +62,14 @@ Page {
             Label {
                 objectName: "notificationsHeading"
                 visible: screen.showsReminders
-                Layout.topMargin: 12
+                topPadding: 12
                 text: "Benachrichtigungen"
                 font.pixelSize: 16
                 font.underline: true
             }
 
             SettingRow {
+                width: parent.width
                 visible: screen.showsReminders
                 label: "Monatliche Ablese Benachrichtigung"
 
@@ -96,7 +97,7 @@ Page {
             }
 
             SettingRow {
-                Layout.topMargin: 12
+                width: parent.width
                 label: "Meldung Ablesewerte übernehmen"
 
                 Switch {
@@ -112,12 +113,15 @@ Page {
                 }
             }
 
-            Item { Layout.preferredHeight: 24 }
+            Item {
+                width: 1
+                height: 16
+            }
 
             // The installed version, at the bottom right.
             Column {
                 objectName: "versionNumber"
-                Layout.alignment: Qt.AlignRight
+                anchors.right: parent.right
 
                 Label {
                     anchors.right: parent.right

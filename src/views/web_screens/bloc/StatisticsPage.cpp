@@ -4,6 +4,7 @@
 #include "utilities/Globals.h"
 #include "utilities/SharedPref.h"
 
+#include <QCoreApplication>
 #include <QQmlEngine>
 
 StatisticsPage::StatisticsPage(QObject *parent)
@@ -44,6 +45,11 @@ QString StatisticsPage::sessionLoginName()
     if (!current.isEmpty())
         return current;
     return SharedPref().getStringValueSF(QStringLiteral("loginname")).value_or(QString());
+}
+
+bool StatisticsPage::webViewPossible()
+{
+    return QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 void StatisticsPage::openInBrowser(const QString &loginName) const

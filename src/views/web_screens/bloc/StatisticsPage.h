@@ -35,6 +35,11 @@ public:
     // login, else the one kept under "loginname" (a restored session), else "".
     Q_INVOKABLE static QString sessionLoginName();
 
+    // Whether a web view may be made: Qt WebView draws through Qt WebEngine, which
+    // aborts the app unless shared OpenGL contexts were asked for before the
+    // application object was made (start-up does so).
+    Q_INVOKABLE static bool webViewPossible();
+
     // Opens the page in the system browser; a failure goes to the console only.
     Q_INVOKABLE void openInBrowser(const QString &loginName) const;
 

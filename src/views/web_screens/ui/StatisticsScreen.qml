@@ -16,16 +16,24 @@ Page {
     property bool openedInBrowser: false
     property var webView: null
 
+    function openInBrowserInstead() {
+        AppConsole.print("No web view available; the statistics page opens in the browser.")
+        loading = false
+        openedInBrowser = true
+        StatisticsPage.openInBrowser(loginName)
+    }
+
     function makeWebView() {
+        if (!StatisticsPage.webViewPossible()) {
+            openInBrowserInstead()
+            return
+        }
         try {
             webView = Qt.createQmlObject(
                         "import QtWebView; WebView { objectName: 'statisticsWebView'; anchors.fill: parent }",
                         pageArea, "StatisticsWebView")
         } catch (error) {
-            AppConsole.print("No web view available; the statistics page opens in the browser.")
-            loading = false
-            openedInBrowser = true
-            StatisticsPage.openInBrowser(loginName)
+            openInBrowserInstead()
             return
         }
         webView.loadingChanged.connect(request => {

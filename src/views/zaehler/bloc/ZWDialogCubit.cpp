@@ -4,7 +4,7 @@
 #include "utilities/SharedPref.h"
 
 ZWDialogCubit::ZWDialogCubit(QObject *parent)
-    : Cubit(ZWDialogCubitState{SharedPref().getBoolValueSF(QStringLiteral("zwDialog")).value_or(false)}, parent)
+    : StateHolder(ZWDialogCubitState{SharedPref().getBoolValueSF(QStringLiteral("zwDialog")).value_or(false)}, parent)
 {
 }
 
