@@ -129,7 +129,11 @@ private Q_SLOTS:
             QCOMPARE(app.ui().isShown(name), shown);
         for (const char *name : {"themeSwitch", "takeOverMessageSwitch", "versionNumber"})
             QVERIFY(app.ui().isShown(name));
-        app.ui().screenshot(isTest ? "settings-test-build" : "settings-plain");
+        for (AppTheme theme : {AppTheme::lightTheme, AppTheme::darkTheme}) {
+            app.ui().setTheme(theme);
+            QTest::qWait(50);
+            app.ui().screenshot(isTest ? "settings-test-build" : "settings-plain");
+        }
     }
 
     void theReminderRowsCallTheScheduler()

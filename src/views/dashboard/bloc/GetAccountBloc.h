@@ -60,6 +60,7 @@ public:
     GetAccountBloc(ServiceContext context, QObject *parent);
     ~GetAccountBloc() override;
 
+    // The states' order in GetAccountState is the order of Status.
     Status status() const { return Status(state().index()); }
     QString errorMessage() const;
     // The loaded account, or an empty one before it arrives.

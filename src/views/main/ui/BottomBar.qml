@@ -50,7 +50,8 @@ Rectangle {
                 required property string modelData
                 required property int index
 
-                Layout.fillWidth: true
+                // Equal shares of the width.
+                Layout.preferredWidth: bar.width / Math.max(1, bar.startState.barItems.length)
                 Layout.fillHeight: true
                 objectName: "tab" + modelData
                 label: modelData

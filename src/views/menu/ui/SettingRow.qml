@@ -14,7 +14,9 @@ Item {
     implicitHeight: Math.max(48, text.implicitHeight, controlSlot.implicitHeight)
 
     MouseArea {
+        objectName: "besideSwitch"
         anchors.fill: parent
+        Accessible.ignored: true
         onClicked: AppConsole.print("Tapped")
     }
 
