@@ -86,6 +86,15 @@ private Q_SLOTS:
         QVERIFY(!SharedPref().getBoolValueSF("isAbleser").has_value());
     }
 
+    // A start before the service client was set up fails like a load, without a crash.
+    void withoutServiceAccessItIsAnError()
+    {
+        GetAccountBloc bloc(ServiceContext{}, nullptr);
+        Recorder recorder(bloc);
+        bloc.fetchAccData();
+        QTRY_COMPARE(recorder.statuses, (QList<Status>{Status::Loading, Status::Error}));
+    }
+
     // The start screen's check after a failed load logs out when the service forgot the session.
     void theConnectionCheckEndsAnExpiredSession()
     {

@@ -5,14 +5,14 @@
 
 #include <QPointer>
 
+#include <stdexcept>
+
 GetAccountBloc::GetAccountBloc(QObject *parent) : GetAccountBloc(ServiceContext::app(), parent) { }
 
 GetAccountBloc::GetAccountBloc(ServiceContext context, QObject *parent)
     : Bloc(GetAccountInitState{}, parent), m_context(context)
 {
 }
-
-GetAccountBloc::~GetAccountBloc() = default;
 
 QString GetAccountBloc::errorMessage() const
 {
@@ -26,11 +26,10 @@ AccountModel GetAccountBloc::account() const
     return loaded ? loaded->accountModel : AccountModel();
 }
 
-Repository &GetAccountBloc::repository()
+void GetAccountBloc::requireNetwork() const
 {
-    if (!m_repository)
-        m_repository = std::make_unique<Repository>(m_context);
-    return *m_repository;
+    if (!m_context.network)
+        throw std::runtime_error("The service client has no network access set up");
 }
 
 void GetAccountBloc::checkConnection()
@@ -41,7 +40,10 @@ void GetAccountBloc::checkConnection()
 QCoro::Task<> GetAccountBloc::runConnectionCheck()
 {
     try {
-        co_await repository().checkConnection();
+        requireNetwork();
+        // Lives in this call, so that it outlasts a holder that goes away meanwhile.
+        Repository repository(m_context);
+        co_await repository.checkConnection();
     } catch (const std::exception &error) {
         console::print(QStringLiteral("Exception checkConnection: %1").arg(QString::fromUtf8(error.what())));
     }
@@ -55,7 +57,9 @@ QCoro::Task<> GetAccountBloc::handle(GetAccountEvents event)
     QPointer<GetAccountBloc> alive(this);
     AccountModel account;
     try {
-        account = co_await repository().getAccountInfo();
+        requireNetwork();
+        Repository repository(m_context);
+        account = co_await repository.getAccountInfo();
     } catch (const std::exception &error) {
         if (alive)
             emitState(GetAccountError{QString::fromUtf8(error.what())});

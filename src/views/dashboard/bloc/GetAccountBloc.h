@@ -8,10 +8,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include <memory>
 #include <variant>
-
-class Repository;
 
 namespace GetAccountEventsNs {
 Q_NAMESPACE
@@ -55,10 +52,9 @@ public:
     enum class Status { Init, Loading, Loaded, Error };
     Q_ENUM(Status)
 
-    // The service client is made from `context` at the first event.
+    // Each call makes its service client from `context`.
     explicit GetAccountBloc(QObject *parent = nullptr);
     GetAccountBloc(ServiceContext context, QObject *parent);
-    ~GetAccountBloc() override;
 
     // The states' order in GetAccountState is the order of Status.
     Status status() const { return Status(state().index()); }
@@ -80,9 +76,8 @@ protected:
     QCoro::Task<> handle(GetAccountEvents event) override;
 
 private:
-    Repository &repository();
+    void requireNetwork() const;
     QCoro::Task<> runConnectionCheck();
 
     ServiceContext m_context;
-    std::unique_ptr<Repository> m_repository;
 };
