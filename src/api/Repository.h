@@ -78,7 +78,7 @@ public:
     QCoro::Task<std::pair<QString, bool>> lsGUID(QString lsNr);
     QCoro::Task<std::optional<DatenpunktResponse>> getDatenpunkt(QString id);
     QCoro::Task<std::optional<bool>> vBoxUpload(DatenpunktModel datenpunkt, QString dataFile);
-    // Streams the file named by "DataFile" to `url`; the account travels in the URL.
+    // Streams the file from disk to `url`; the upload account travels in the URL.
     QCoro::Task<HttpResult> uploadHttpRequest(QUrl url, QString dataFile);
 
     const Endpoints &endpoints() const { return m_endpoints; }
@@ -91,6 +91,9 @@ private:
     struct ListOutcome;
 
     OrderedMap credentialsBody() const;
+    // The chosen property, setting "lsNr".
+    QString chosenProperty() const;
+    // The body with "LSNr": the chosen property appended.
     OrderedMap withChosenProperty(OrderedMap body) const;
 
     template <typename Wrapper>
@@ -108,7 +111,11 @@ private:
 
     // Sends the queue oldest first; answers how many entries the service took.
     QCoro::Task<qsizetype> submitQueue(QString sessionId);
-    QCoro::Task<SubmitResult> httpSubmitSaved(StoreKey key, ReadingChange entry);
+    QCoro::Task<SubmitResult> httpSubmitSaved(ReadingChange entry);
+    // Removes the confirmed entries by their keys, unless a newer change replaced one meanwhile.
+    void removeConfirmed(QList<std::pair<StoreKey, ReadingChange>> &confirmed);
+    // A direct save supersedes a queued change of the same meter and date.
+    void dropQueued(const ReadingChange &change);
 
     ServiceContext m_context;
     HttpClient m_http;

@@ -62,12 +62,6 @@ void Repository::refreshAfter(ListKind kind)
     }
 }
 
-OrderedMap Repository::withChosenProperty(OrderedMap body) const
-{
-    body.insert(QStringLiteral("LSNr"), OrderedMap::text(m_prefs.getStringValueSF(QStringLiteral("lsNr")).value_or(QString())));
-    return body;
-}
-
 QCoro::Task<std::optional<LSResponse>> Repository::getLSListe(QString filter, bool refresh)
 {
     OrderedMap body = credentialsBody();
@@ -99,9 +93,8 @@ QCoro::Task<std::optional<ZaehlerResponse>> Repository::getZaehler(QString ident
 
 QCoro::Task<std::optional<LSZaehlerResponse>> Repository::getLSZaehler(bool refresh)
 {
-    const QString lsNr = m_prefs.getStringValueSF(QStringLiteral("lsNr")).value_or(QString());
     OrderedMap body = withChosenProperty(credentialsBody());
-    auto outcome = co_await helperListResponse<LSZaehlerResponse>(std::move(body), cachekeys::zaehler(lsNr),
+    auto outcome = co_await helperListResponse<LSZaehlerResponse>(std::move(body), cachekeys::zaehler(chosenProperty()),
                                                                   m_endpoints.zaehlerListe, ListKind::LSZaehler, refresh);
     co_return std::move(outcome.list);
 }

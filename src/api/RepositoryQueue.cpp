@@ -18,6 +18,12 @@ namespace {
 // The queue is the app's, not an instance's: one run at a time, app-wide.
 bool g_runInProgress = false;
 
+// Confirmed entries leave the queue in batches, one disk write for each. Should the
+// app end before a batch is written, those entries are sent once more: the service
+// takes a reading it already has as the same reading, and a newer change of it
+// (queued or sent directly) has replaced or removed the entry meanwhile.
+constexpr qsizetype confirmedPerWrite = 100;
+
 class RunGuard
 {
 public:
@@ -70,6 +76,7 @@ QCoro::Task<> Repository::checkForConnectionAndTrySubmit(SavedPostsCubit *savedP
 QCoro::Task<qsizetype> Repository::submitQueue(QString sessionId)
 {
     StoreCollection &queue = m_context.store->collection(globals::offlineQueueCollection);
+    QList<std::pair<StoreKey, ReadingChange>> confirmed;
     qsizetype sent = 0;
     // Oldest first, so that the service ends with the newest value. Each entry is
     // read when its turn comes, so a change queued meanwhile is sent as it is now.
@@ -84,43 +91,53 @@ QCoro::Task<qsizetype> Repository::submitQueue(QString sessionId)
         if (!entry)
             continue; // gone meanwhile, or unreadable: it stays for a later look
         entry->sessionId = sessionId;
-        const SubmitResult result = co_await httpSubmitSaved(key, *entry);
+        const SubmitResult result = co_await httpSubmitSaved(*entry);
         if (result == SubmitResult::Stop)
             break;
-        if (result == SubmitResult::Sent)
-            ++sent;
+        if (result == SubmitResult::Refused)
+            continue;
+        ++sent;
+        console::print(QStringLiteral("Übertragen ") + describeKey(key));
+        confirmed.append({key, *entry});
+        if (confirmed.size() >= confirmedPerWrite)
+            removeConfirmed(confirmed);
     }
+    removeConfirmed(confirmed);
     co_return sent;
 }
 
-QCoro::Task<Repository::SubmitResult> Repository::httpSubmitSaved(StoreKey key, ReadingChange entry)
+QCoro::Task<Repository::SubmitResult> Repository::httpSubmitSaved(ReadingChange entry)
 {
     if (m_context.probe->connectionType() == ConnectionType::None)
         co_return SubmitResult::Stop;
     const QUrl url = entry.isZaehler ? m_endpoints.readingSaveZaehler : m_endpoints.readingSaveLS;
     try {
         const ServiceAnswer answer = ServiceAnswer::decode(co_await makeHttpRequest(url, entry.toMap()));
-        if (!answer.success())
-            co_return SubmitResult::Refused;
+        co_return answer.success() ? SubmitResult::Sent : SubmitResult::Refused;
     } catch (const std::exception &error) {
         // No usable answer: what is still queued stays for the next run.
         console::print(QStringLiteral("Offline: ") + errorText(error));
-        co_return SubmitResult::Stop;
     }
+    co_return SubmitResult::Stop;
+}
 
+void Repository::removeConfirmed(QList<std::pair<StoreKey, ReadingChange>> &confirmed)
+{
+    StoreCollection &queue = m_context.store->collection(globals::offlineQueueCollection);
     try {
-        StoreCollection &queue = m_context.store->collection(globals::offlineQueueCollection);
-        const std::optional<QVariantMap> now = queue.get<QVariantMap>(key);
-        const auto current = now ? ReadingChange::fromVariantMap(*now) : std::nullopt;
-        // A change of the same reading queued while this one was on its way replaced
-        // it under the same key; that newer change stays queued.
-        if (current && current->sameChangeAs(entry))
-            queue.remove(key);
+        m_context.store->transaction([&] {
+            for (const auto &[key, sent] : std::as_const(confirmed)) {
+                const std::optional<QVariantMap> now = queue.get<QVariantMap>(key);
+                const auto current = now ? ReadingChange::fromVariantMap(*now) : std::nullopt;
+                // A change of the same reading queued while this one was on its way
+                // replaced it under the same key; that newer change stays queued.
+                if (current && current->sameChangeAs(sent))
+                    queue.remove(key);
+            }
+        });
     } catch (const std::exception &error) {
-        // Still queued: it is sent once more later, which the service takes as the same reading.
+        // Still queued: sent once more later, which the service takes as the same reading.
         printException(QString(), error);
-        co_return SubmitResult::Stop;
     }
-    console::print(QStringLiteral("Übertragen ") + describeKey(key));
-    co_return SubmitResult::Sent;
+    confirmed.clear();
 }

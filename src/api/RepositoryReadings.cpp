@@ -52,8 +52,7 @@ QString Repository::readingCacheKey(const QString &identZaehler) const
 ReadingChange Repository::makeChange(const QString &identZaehler, const QString &datum) const
 {
     const auto [sessionId, loginname] = getLoginCredentials();
-    const QString lsNr = m_prefs.getStringValueSF(QStringLiteral("lsNr")).value_or(QString());
-    return ReadingChange{loginname, sessionId, lsNr, identZaehler, datum, 0.0, m_isZaehlerView};
+    return ReadingChange{loginname, sessionId, chosenProperty(), identZaehler, datum, 0.0, m_isZaehlerView};
 }
 
 QCoro::Task<bool> Repository::saveZW(QString identZaehler, QString datum, double wert)
@@ -83,6 +82,7 @@ QCoro::Task<bool> Repository::sendOrQueue(ReadingChange change, ChangeKind kind)
                 showErrorToast(answer.message());
                 co_return false;
             }
+            dropQueued(change);
             if (kind == ChangeKind::Save) {
                 co_await saveZWUebernahemBoxLS(change.lsNr);
                 showSuccessToast(QStringLiteral("Speichern Erfolgreich"));
@@ -126,6 +126,14 @@ void Repository::savePostInOfflineDB(const ReadingChange &entry, const QString &
     });
     console::print(QStringLiteral("Data saved in ") + queue.name());
     showInfoToast(queuedMessage);
+}
+
+void Repository::dropQueued(const ReadingChange &change)
+{
+    StoreCollection &queue = m_context.store->collection(globals::offlineQueueCollection);
+    // Sent later, the older queued value would overwrite the one the service just took.
+    if (const std::optional<StoreKey> queued = findQueued(queue, change))
+        queue.remove(*queued);
 }
 
 QCoro::Task<> Repository::saveZWUebernahemBoxLS(QString lsNr)

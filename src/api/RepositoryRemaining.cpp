@@ -22,8 +22,7 @@ QCoro::Task<std::optional<bool>> Repository::uebernahmeZaehlerwerte()
 {
     const bool online = co_await checkConnection();
     try {
-        OrderedMap body = credentialsBody();
-        body.insert(QStringLiteral("LSNr"), OrderedMap::text(m_prefs.getStringValueSF(QStringLiteral("lsNr")).value_or(QString())));
+        OrderedMap body = withChosenProperty(credentialsBody());
         body.insert(QStringLiteral("Modus"), qint64(1));
         if (!online)
             co_return std::nullopt;
@@ -48,8 +47,7 @@ QCoro::Task<std::optional<bool>> Repository::uebernahmeZaehlerwerte()
 QCoro::Task<std::optional<QJsonObject>> Repository::getGueltigerZeitraum(QString identZaehler)
 {
     try {
-        OrderedMap body = credentialsBody();
-        body.insert(QStringLiteral("LSNr"), OrderedMap::text(m_prefs.getStringValueSF(QStringLiteral("lsNr")).value_or(QString())));
+        OrderedMap body = withChosenProperty(credentialsBody());
         body.insert(QStringLiteral("IdentZaehler"), OrderedMap::text(identZaehler));
         const ServiceAnswer answer =
             ServiceAnswer::decode(co_await makeHttpRequest(m_endpoints.gueltigerZeitraum, std::move(body)));

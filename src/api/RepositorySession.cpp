@@ -1,4 +1,5 @@
-// Repository: construction, transport, connectivity test and the session calls.
+// Repository: construction, transport, the common body parts, the connectivity test
+// and the session calls.
 #include "api/Repository.h"
 
 #include "BuildConfig.h"
@@ -44,6 +45,17 @@ OrderedMap Repository::credentialsBody() const
     const auto [sessionId, loginname] = getLoginCredentials();
     return OrderedMap{{QStringLiteral("Loginname"), OrderedMap::text(loginname)},
                       {QStringLiteral("SessionId"), OrderedMap::text(sessionId)}};
+}
+
+QString Repository::chosenProperty() const
+{
+    return m_prefs.getStringValueSF(QStringLiteral("lsNr")).value_or(QString());
+}
+
+OrderedMap Repository::withChosenProperty(OrderedMap body) const
+{
+    body.insert(QStringLiteral("LSNr"), OrderedMap::text(chosenProperty()));
+    return body;
 }
 
 QCoro::Task<bool> Repository::checkConnection()

@@ -24,7 +24,7 @@ void addAppHolders(HolderRegistry &registry)
     addHolder<GetAccountBloc>(registry);
     addHolder<TapCubit>(registry);
     addHolder<GueltigeDatumCubit>(registry);
-    addHolder<ShowZWSaveCubit>(registry);
     addHolder<SavedPostsCubit>(registry);
+    addHolder<ShowZWSaveCubit>(registry);
     addHolder<ZWDialogCubit>(registry);
 }

@@ -65,19 +65,13 @@ Item {
 
     Loader {
         anchors.fill: parent
+        z: 2000
         active: Platform.isWindows
         sourceComponent: WindowResizeBorders {}
     }
 
-    // A tap that reaches the root while a text field has the focus takes the focus
-    // away, which also closes the on-screen keyboard.
-    TapHandler {
-        onTapped: {
-            const focused = app.Window.activeFocusItem
-            if (focused instanceof TextInput || focused instanceof TextEdit) {
-                app.forceActiveFocus()
-                Qt.inputMethod.hide()
-            }
-        }
+    FocusRelease {
+        window: app.Window.window
+        focusTarget: app
     }
 }

@@ -6,9 +6,14 @@
 #include "app/UserInterface.h"
 #include "BuildConfig.h"
 #include "utilities/Console.h"
+#include "store/LocalStore.h"
+#include "store/RecordLayouts.h"
+#include "store/StoreError.h"
 #include "utilities/SharedPref.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -48,6 +53,14 @@ std::optional<Options> parseOptions(const QGuiApplication &app)
     return Options{parser.isSet(selfTest)};
 }
 
+// The local store lives in the app's data folder, readable by its owner only.
+QString localStorePath()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(folder);
+    return folder + QStringLiteral("/tessaria.db");
+}
+
 void placeWindow(QQuickWindow *window)
 {
     const QSize size = platform::initialWindowSize().toSize();
@@ -77,6 +90,15 @@ int startUp(int argc, char *argv[])
     const auto options = parseOptions(app);
     if (!options)
         return 2;
+
+    std::unique_ptr<LocalStore> store;
+    try {
+        store = LocalStore::open(localStorePath());
+        registerRecordLayouts(*store);
+    } catch (const StoreError &error) {
+        console::print(QString::fromUtf8(error.what()));
+        return 1;
+    }
 
     if (const auto failure = SharedPref::init()) {
         console::print(*failure);

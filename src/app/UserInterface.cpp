@@ -2,9 +2,34 @@
 
 #include "app/IconFonts.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QQmlEngine>
 #include <QQuickStyle>
+#include <QTranslator>
+
+namespace {
+
+// Qt's own texts (standard buttons, context menus of text fields) in German, where
+// the translations are installed.
+void loadQtTranslations()
+{
+    static bool loaded = false;
+    if (loaded)
+        return;
+    loaded = true;
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const QString &catalogue : {QStringLiteral("qtbase"), QStringLiteral("qtdeclarative")}) {
+        auto *translator = new QTranslator(QCoreApplication::instance());
+        if (translator->load(QLocale(), catalogue, QStringLiteral("_"), folder))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
+}
+
+} // namespace
 
 void prepareUserInterface(QQmlEngine &engine)
 {
@@ -13,6 +38,7 @@ void prepareUserInterface(QQmlEngine &engine)
         QQuickStyle::setStyle(QStringLiteral("Material"));
     // Decimal comma and German dates everywhere, also in Qt.locale() of QML.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    loadQtTranslations();
     IconFonts::load();
     // Qt 6.4 does not look for modules in the resources by itself.
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

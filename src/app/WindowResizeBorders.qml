@@ -7,7 +7,6 @@ Item {
     readonly property int grip: 5
 
     visible: Window.window !== null && Window.window.visibility !== Window.Maximized
-    z: 2000
 
     Repeater {
         // The corners come last, so that they lie above the edges.
@@ -22,6 +21,7 @@ Item {
             readonly property bool forwardDiagonal: modelData === (Qt.LeftEdge | Qt.TopEdge)
                                                     || modelData === (Qt.RightEdge | Qt.BottomEdge)
 
+            objectName: "windowResizeBorder" + modelData
             x: modelData & Qt.RightEdge ? borders.width - borders.grip : 0
             y: modelData & Qt.BottomEdge ? borders.height - borders.grip : 0
             width: horizontal ? borders.grip : borders.width

@@ -7,12 +7,12 @@ StoreCollection::StoreCollection(LocalStore &store, const QString &name, Entries
 {
 }
 
-QList<StoreKey> StoreCollection::keys() const
+std::vector<StoreKey> StoreCollection::keys() const
 {
-    QList<StoreKey> result;
-    result.reserve(count());
+    std::vector<StoreKey> result;
+    result.reserve(m_entries.size());
     for (const auto &entry : m_entries)
-        result.append(entry.first);
+        result.push_back(entry.first);
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <map>
+#include <vector>
 #include <optional>
 
 class LocalStore;
@@ -34,7 +35,7 @@ public:
     qsizetype count() const { return qsizetype(m_entries.size()); }
     bool isEmpty() const { return m_entries.empty(); }
     bool contains(const StoreKey &key) const { return m_entries.contains(key); }
-    QList<StoreKey> keys() const;
+    std::vector<StoreKey> keys() const;
     // The key at a position in key order, nothing when out of range.
     std::optional<StoreKey> keyAt(qsizetype index) const;
 
@@ -62,7 +63,7 @@ private:
     template <typename T>
     T decode(const StoreKey &key, const QByteArray &bytes) const;
     template <typename T>
-    QByteArray encode(const T &value) const;
+    QByteArray encode(const T &value, qsizetype expectedSize = 0) const;
     [[noreturn]] void failRead(const StoreKey &key, const StoreReadError &error) const;
     void putEncoded(const StoreKey &key, const QByteArray &bytes);
     qint64 nextIntegerKey() const;
@@ -87,11 +88,11 @@ T StoreCollection::decode(const StoreKey &key, const QByteArray &bytes) const
 }
 
 template <typename T>
-QByteArray StoreCollection::encode(const T &value) const
+QByteArray StoreCollection::encode(const T &value, qsizetype expectedSize) const
 {
-    ValueWriter writer(m_layouts);
+    ValueWriter writer(m_layouts, expectedSize);
     writer.write(value);
-    return writer.bytes();
+    return writer.takeBytes();
 }
 
 template <typename T>
@@ -116,7 +117,8 @@ QList<T> StoreCollection::values() const
 template <typename T>
 void StoreCollection::put(const StoreKey &key, const T &value)
 {
-    putEncoded(key, encode(value));
+    const auto previous = m_entries.find(key);
+    putEncoded(key, encode(value, previous == m_entries.end() ? 0 : previous->second.size()));
 }
 
 template <typename T>

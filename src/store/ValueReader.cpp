@@ -9,33 +9,25 @@ namespace {
 constexpr int maxDepth = 64;
 } // namespace
 
+void ValueReader::failEarlyEnd() const
+{
+    fail(QStringLiteral("the stored value ends early"));
+}
+
+void ValueReader::failTag(ValueTag expected, ValueTag found) const
+{
+    fail(QStringLiteral("expected %1, found %2").arg(valueTagName(expected), valueTagName(found)));
+}
+
+void ValueReader::failRecordType(const RecordLayout &stored, QMetaType expected) const
+{
+    fail(QStringLiteral("found a %1 where a %2 was expected")
+             .arg(stored.name(), QString::fromLatin1(expected.name())));
+}
+
 void ValueReader::fail(const QString &problem) const
 {
     throw StoreReadError(QStringLiteral("%1 (at byte %2)").arg(problem).arg(m_pos - m_begin));
-}
-
-void ValueReader::require(qsizetype byteCount) const
-{
-    if (m_end - m_pos < byteCount)
-        fail(QStringLiteral("the stored value ends early"));
-}
-
-quint8 ValueReader::readByte()
-{
-    require(1);
-    return quint8(*m_pos++);
-}
-
-ValueTag ValueReader::peekTag() const
-{
-    require(1);
-    return ValueTag(quint8(*m_pos));
-}
-
-void ValueReader::expect(ValueTag expected, ValueTag found) const
-{
-    if (found != expected)
-        fail(QStringLiteral("expected %1, found %2").arg(valueTagName(expected), valueTagName(found)));
 }
 
 bool ValueReader::readBoolAfter(ValueTag tag) const
@@ -43,14 +35,6 @@ bool ValueReader::readBoolAfter(ValueTag tag) const
     if (tag != ValueTag::True && tag != ValueTag::False)
         fail(QStringLiteral("expected boolean, found %1").arg(valueTagName(tag)));
     return tag == ValueTag::True;
-}
-
-quint32 ValueReader::readLength()
-{
-    require(4);
-    const quint32 length = qFromLittleEndian<quint32>(m_pos);
-    m_pos += 4;
-    return length;
 }
 
 qint64 ValueReader::readInt64()
@@ -71,12 +55,13 @@ double ValueReader::readDouble()
     return value;
 }
 
-QString ValueReader::readUtf8()
+QString ValueReader::readUtf16()
 {
     const quint32 length = readLength();
-    require(length);
-    const QString text = QString::fromUtf8(m_pos, length);
-    m_pos += length;
+    require(qsizetype(length) * 2);
+    QString text(qsizetype(length), Qt::Uninitialized);
+    qFromLittleEndian<char16_t>(m_pos, length, text.data());
+    m_pos += qsizetype(length) * 2;
     return text;
 }
 
@@ -115,7 +100,7 @@ QVariant ValueReader::readVariantAt(int depth)
         return readDouble();
     case ValueTag::Text:
         readTag();
-        return readUtf8();
+        return readUtf16();
     case ValueTag::List: {
         readTag();
         const quint32 count = readLength();
@@ -131,7 +116,7 @@ QVariant ValueReader::readVariantAt(int depth)
         const quint32 count = readLength();
         QVariantMap map;
         for (quint32 i = 0; i < count; ++i) {
-            const QString key = readUtf8();
+            const QString key = readUtf16();
             map.insert(key, readVariantAt(depth + 1));
         }
         return map;
@@ -167,12 +152,9 @@ void ValueReader::skipValueAt(int depth)
         require(8);
         m_pos += 8;
         return;
-    case ValueTag::Text: {
-        const quint32 length = readLength();
-        require(length);
-        m_pos += length;
+    case ValueTag::Text:
+        skipUtf16();
         return;
-    }
     case ValueTag::List: {
         const quint32 count = readLength();
         for (quint32 i = 0; i < count; ++i)
@@ -182,9 +164,7 @@ void ValueReader::skipValueAt(int depth)
     case ValueTag::Map: {
         const quint32 count = readLength();
         for (quint32 i = 0; i < count; ++i) {
-            const quint32 keyLength = readLength();
-            require(keyLength);
-            m_pos += keyLength;
+            skipUtf16();
             skipValueAt(depth + 1);
         }
         return;
@@ -200,6 +180,13 @@ void ValueReader::skipValueAt(int depth)
     }
     }
     fail(QStringLiteral("unknown value tag %1").arg(quint8(tag)));
+}
+
+void ValueReader::skipUtf16()
+{
+    const qsizetype bytes = qsizetype(readLength()) * 2;
+    require(bytes);
+    m_pos += bytes;
 }
 
 void ValueReader::expectEnd() const

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <QtEndian>
 
 #include <optional>
 #include <type_traits>
@@ -31,6 +32,9 @@ public:
 
     template <typename Record>
     Record readRecord();
+    // Reads into a default-constructed record (every field null).
+    template <typename Record>
+    void readRecordInto(Record &record);
 
     // The parts of a record, for the layouts.
     int readFieldCount() { return readByte(); }
@@ -43,19 +47,46 @@ public:
     void expectEnd() const;
 
 private:
-    quint8 readByte();
+    // The small steps every field takes stay inline.
+    void require(qsizetype byteCount) const
+    {
+        if (m_end - m_pos < byteCount)
+            failEarlyEnd();
+    }
+    quint8 readByte()
+    {
+        require(1);
+        return quint8(*m_pos++);
+    }
     ValueTag readTag() { return ValueTag(readByte()); }
-    ValueTag peekTag() const;
-    void expect(ValueTag expected, ValueTag found) const;
-    quint32 readLength();
+    ValueTag peekTag() const
+    {
+        require(1);
+        return ValueTag(quint8(*m_pos));
+    }
+    void expect(ValueTag expected, ValueTag found) const
+    {
+        if (found != expected)
+            failTag(expected, found);
+    }
+    quint32 readLength()
+    {
+        require(4);
+        const quint32 length = qFromLittleEndian<quint32>(m_pos);
+        m_pos += 4;
+        return length;
+    }
     qint64 readInt64();
     double readDouble();
-    QString readUtf8();
+    QString readUtf16();
+    void skipUtf16();
     bool readBoolAfter(ValueTag tag) const;
     const RecordLayout &readRecordLayout();
     QVariant readVariantAt(int depth);
     void skipValueAt(int depth);
-    void require(qsizetype byteCount) const;
+    [[noreturn]] void failEarlyEnd() const;
+    [[noreturn]] void failTag(ValueTag expected, ValueTag found) const;
+    [[noreturn]] void failRecordType(const RecordLayout &stored, QMetaType expected) const;
     [[noreturn]] void fail(const QString &problem) const;
 
     const char *m_begin;
@@ -79,7 +110,7 @@ T ValueReader::read()
         return readDouble();
     } else if constexpr (std::is_same_v<T, QString>) {
         expect(ValueTag::Text, readTag());
-        return readUtf8();
+        return readUtf16();
     } else if constexpr (std::is_same_v<T, QVariantList> || std::is_same_v<T, QVariantMap>) {
         expect(std::is_same_v<T, QVariantList> ? ValueTag::List : ValueTag::Map, peekTag());
         return readVariant().value<T>();
@@ -92,13 +123,18 @@ T ValueReader::read()
 template <typename Record>
 Record ValueReader::readRecord()
 {
+    Record record;
+    readRecordInto(record);
+    return record;
+}
+
+template <typename Record>
+void ValueReader::readRecordInto(Record &record)
+{
     const RecordLayout &layout = readRecordLayout();
     if (layout.recordType() != QMetaType::fromType<Record>())
-        fail(QStringLiteral("found a %1 where a %2 was expected")
-                 .arg(layout.name(), QString::fromLatin1(QMetaType::fromType<Record>().name())));
-    Record record;
+        failRecordType(layout, QMetaType::fromType<Record>());
     layout.readFields(*this, &record);
-    return record;
 }
 
 template <typename T>
@@ -111,11 +147,10 @@ void ValueReader::readField(std::optional<T> &field)
         expect(ValueTag::List, readTag());
         const quint32 count = readLength();
         require(count); // every element takes at least one byte
-        T list;
+        T &list = field.emplace();
         list.reserve(count);
         for (quint32 i = 0; i < count; ++i)
-            list.append(readRecord<typename T::value_type>());
-        field = std::move(list);
+            readRecordInto(list.emplaceBack());
     } else {
         field = read<T>();
     }

@@ -2,16 +2,41 @@
 
 #include "store/StoreError.h"
 
-#include <QtEndian>
-
-#include <cstring>
+#include <algorithm>
 #include <limits>
+
+ValueWriter::ValueWriter(const LayoutRegistry &layouts, qsizetype expectedSize) : m_layouts(layouts)
+{
+    if (expectedSize > 0)
+        grow(expectedSize);
+}
+
+qsizetype ValueWriter::used() const
+{
+    return m_next ? m_next - m_buffer.constData() : 0;
+}
+
+void ValueWriter::grow(qsizetype count)
+{
+    const qsizetype used = this->used();
+    m_buffer.resize(std::max({m_buffer.size() * 2, used + count, qsizetype(256)}));
+    m_next = m_buffer.data() + used;
+    m_end = m_buffer.data() + m_buffer.size();
+}
+
+QByteArray ValueWriter::takeBytes()
+{
+    m_buffer.resize(used());
+    if (m_buffer.capacity() > m_buffer.size() + m_buffer.size() / 4)
+        m_buffer.squeeze(); // the value may stay in memory for the whole run
+    m_next = m_end = nullptr;
+    return std::move(m_buffer);
+}
 
 void ValueWriter::writeInteger(qint64 value)
 {
     writeTag(ValueTag::Integer);
-    const qint64 little = qToLittleEndian(value);
-    m_bytes.append(reinterpret_cast<const char *>(&little), sizeof little);
+    writeLittleEndian(value);
 }
 
 void ValueWriter::writeDecimal(double value)
@@ -19,29 +44,26 @@ void ValueWriter::writeDecimal(double value)
     writeTag(ValueTag::Decimal);
     quint64 bits;
     std::memcpy(&bits, &value, sizeof bits);
-    bits = qToLittleEndian(bits);
-    m_bytes.append(reinterpret_cast<const char *>(&bits), sizeof bits);
+    writeLittleEndian(bits);
 }
 
 void ValueWriter::writeText(const QString &text)
 {
     writeTag(ValueTag::Text);
-    writeUtf8(text);
+    writeUtf16(text);
 }
 
 void ValueWriter::writeLength(qsizetype length)
 {
     if (length > std::numeric_limits<quint32>::max())
         throw StoreError(QStringLiteral("A value of %1 elements is too large to store.").arg(length));
-    const quint32 little = qToLittleEndian(quint32(length));
-    m_bytes.append(reinterpret_cast<const char *>(&little), sizeof little);
+    writeLittleEndian(quint32(length));
 }
 
-void ValueWriter::writeUtf8(const QString &text)
+void ValueWriter::writeUtf16(const QString &text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    writeLength(utf8.size());
-    m_bytes.append(utf8);
+    writeLength(text.size());
+    qToLittleEndian<char16_t>(text.constData(), text.size(), room(text.size() * 2));
 }
 
 void ValueWriter::writeRecord(const RecordLayout &layout, const void *record)
@@ -88,7 +110,7 @@ void ValueWriter::writeVariant(const QVariant &value)
         writeTag(ValueTag::Map);
         writeLength(map.size());
         for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            writeUtf8(it.key());
+            writeUtf16(it.key());
             writeVariant(it.value());
         }
         return;

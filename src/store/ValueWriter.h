@@ -7,12 +7,13 @@
 //   1 false, 2 true
 //   3 integer  8 bytes, two's complement
 //   4 decimal  8 bytes, IEEE 754 binary64
-//   5 text     4-byte length in bytes, then the UTF-8 bytes
+//   5 text     4-byte length in UTF-16 code units, then the UTF-16 code units
 //   6 list     4-byte element count, then every element as a value
-//   7 map      4-byte entry count, then per entry the key (4-byte length, UTF-8) and its value
+//   7 map      4-byte entry count, then per entry the key (a text without tag) and its value
 //   8 record   1-byte type id, 1-byte field count, then per field in ascending order
 //              its 1-byte field number and its value (a null field is written as null)
 //
+// Texts are kept as UTF-16, Qt's own form, so that reading and writing them is a plain copy.
 // A collection entry holds exactly one value.
 
 #include "store/LayoutRegistry.h"
@@ -22,7 +23,9 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <QtEndian>
 
+#include <cstring>
 #include <optional>
 #include <type_traits>
 
@@ -34,9 +37,13 @@ inline constexpr bool isQList<QList<T>> = true;
 class ValueWriter
 {
 public:
-    explicit ValueWriter(const LayoutRegistry &layouts) : m_layouts(layouts) {}
+    // `expectedSize`: room to reserve, e.g. the size of the value this one replaces.
+    explicit ValueWriter(const LayoutRegistry &layouts, qsizetype expectedSize = 0);
+    ValueWriter(const ValueWriter &) = delete;
+    ValueWriter &operator=(const ValueWriter &) = delete;
 
-    const QByteArray &bytes() const { return m_bytes; }
+    // The bytes written so far; the writer is empty afterwards.
+    QByteArray takeBytes();
 
     // Any value a collection holds: a record with a registered layout, text, bool,
     // integer, decimal, QVariantList, QVariantMap or a QVariant holding one of these.
@@ -65,12 +72,31 @@ public:
 
 private:
     void writeTag(ValueTag tag) { writeByte(quint8(tag)); }
-    void writeByte(quint8 byte) { m_bytes.append(char(byte)); }
+    void writeByte(quint8 byte) { *room(1) = char(byte); }
+    template <typename Number>
+    void writeLittleEndian(Number number)
+    {
+        const Number little = qToLittleEndian(number);
+        std::memcpy(room(sizeof little), &little, sizeof little);
+    }
+    // The next `count` bytes of the buffer, to be filled by the caller.
+    char *room(qsizetype count)
+    {
+        if (m_end - m_next < count)
+            grow(count);
+        char *const at = m_next;
+        m_next += count;
+        return at;
+    }
+    void grow(qsizetype count);
+    qsizetype used() const;
     void writeLength(qsizetype length);
-    void writeUtf8(const QString &text);
+    void writeUtf16(const QString &text);
 
     const LayoutRegistry &m_layouts;
-    QByteArray m_bytes;
+    QByteArray m_buffer;
+    char *m_next = nullptr;
+    char *m_end = nullptr;
 };
 
 template <typename T>

@@ -111,6 +111,7 @@ void updateZaehlerBox(LocalStore &store, bool afterReadings)
     const QDateTime now = Clock::now();
     if (!meters || !meters->zaehler)
         return;
+    const ZaehlerResponse before = *meters;
 
     for (ZaehlerModel &meter : *meters->zaehler) {
         MeterReading reading{meter.neu, meter.datum, notRead};
@@ -124,7 +125,8 @@ void updateZaehlerBox(LocalStore &store, bool afterReadings)
         meter.datum = reading.date;
         meter.status = reading.age <= recentDays ? 1 : 0;
     }
-    cache.put(key, *meters);
+    if (*meters != before)
+        cache.put(key, *meters);
 }
 
 void updateWohnungenBox(LocalStore &store)
@@ -134,13 +136,17 @@ void updateWohnungenBox(LocalStore &store)
     std::optional<WohnungResponse> apartments = cache.get<WohnungResponse>(key);
     if (!apartments || !apartments->wohnung)
         return;
+    bool changed = false;
     for (WohnungModel &apartment : *apartments->wohnung) {
         const auto meters = cache.get<ZaehlerResponse>(cachekeys::zaehler(apartment.ident.value_or(QString())));
-        if (meters && meters->zaehler && !meters->zaehler->isEmpty()
-            && allOf(meters->zaehler, [](const ZaehlerModel &meter) { return isRead(meter.status); }))
+        if (!isRead(apartment.status) && meters && meters->zaehler && !meters->zaehler->isEmpty()
+            && allOf(meters->zaehler, [](const ZaehlerModel &meter) { return isRead(meter.status); })) {
             apartment.status = 1;
+            changed = true;
+        }
     }
-    cache.put(key, *apartments);
+    if (changed)
+        cache.put(key, *apartments);
 }
 
 void updateLSBox(LocalStore &store)
@@ -150,14 +156,20 @@ void updateLSBox(LocalStore &store)
     std::optional<LSResponse> properties = cache.get<LSResponse>(key);
     if (!properties || !properties->ls)
         return;
+    bool changed = false;
     for (LSModel &property : *properties->ls) {
+        if (isRead(property.status))
+            continue;
         const auto apartments = cache.get<WohnungResponse>(cachekeys::wohnung(property.nr.value_or(QString())));
         // An empty apartment list counts as complete.
         if (apartments && (!apartments->wohnung
-                           || allOf(apartments->wohnung, [](const WohnungModel &apartment) { return isRead(apartment.status); })))
+                           || allOf(apartments->wohnung, [](const WohnungModel &apartment) { return isRead(apartment.status); }))) {
             property.status = 1;
+            changed = true;
+        }
     }
-    cache.put(key, *properties);
+    if (changed)
+        cache.put(key, *properties);
 }
 
 bool hasZWUebernahme(LocalStore &store, const QString &nr)

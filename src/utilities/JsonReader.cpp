@@ -2,7 +2,7 @@
 
 #include <QJsonDocument>
 
-#include <functional>
+#include <utility>
 
 namespace {
 
@@ -33,16 +33,20 @@ QString describe(const QJsonValue &value)
     return text.size() > maxLength ? text.left(maxLength) + QStringLiteral("...") : text;
 }
 
-bool isWholeNumber(const QJsonValue &value)
+// Fields are looked at in place (QJsonValueConstRef), without copying them out of the object.
+bool isText(QJsonValueConstRef value) { return value.isString(); }
+bool isBoolean(QJsonValueConstRef value) { return value.isBool(); }
+bool isNumber(QJsonValueConstRef value) { return value.isDouble(); }
+bool isWholeNumber(QJsonValueConstRef value)
 {
     // toInteger() answers 0 for a value that is not a whole number in the qint64 range.
     return value.isDouble() && double(value.toInteger()) == value.toDouble();
 }
 
-QString toText(const QJsonValue &value) { return value.toString(); }
-qint64 toInteger(const QJsonValue &value) { return value.toInteger(); }
-bool toBool(const QJsonValue &value) { return value.toBool(); }
-double toDecimal(const QJsonValue &value) { return value.toDouble(); }
+QString toText(QJsonValueConstRef value) { return value.toString(); }
+qint64 toInteger(QJsonValueConstRef value) { return value.toInteger(); }
+bool toBool(QJsonValueConstRef value) { return value.toBool(); }
+double toDecimal(QJsonValueConstRef value) { return value.toDouble(); }
 
 } // namespace
 
@@ -50,6 +54,11 @@ void JsonReader::fail(QLatin1StringView key, const QString &expected, const QJso
 {
     const QString value = hideValue ? QStringLiteral("a value of another type") : describe(found);
     throw JsonTypeError(QString(key), expected, value);
+}
+
+QString JsonReader::elementPath(QLatin1StringView key, qsizetype index)
+{
+    return QStringLiteral("%1[%2]").arg(key).arg(index);
 }
 
 void JsonReader::failElement(const QString &path, const QJsonValue &found)
@@ -60,19 +69,22 @@ void JsonReader::failElement(const QString &path, const QJsonValue &found)
 // The value under `key` when `accepts` it, null when it is absent or null, a type error otherwise.
 template <typename Accepts, typename Convert>
 auto JsonReader::optional(QLatin1StringView key, const QString &expected, Accepts accepts, Convert convert,
-                          bool hideValue) const -> std::optional<decltype(convert(QJsonValue()))>
+                          bool hideValue) const -> std::optional<decltype(convert(std::declval<QJsonValueConstRef>()))>
 {
-    const QJsonValue value = m_object.value(key);
-    if (std::invoke(accepts, value))
+    const auto found = m_object.constFind(key);
+    if (found == m_object.constEnd())
+        return std::nullopt;
+    const QJsonValueConstRef value = found.value();
+    if (accepts(value))
         return convert(value);
-    if (value.isNull() || value.isUndefined())
+    if (value.isNull())
         return std::nullopt;
     fail(key, expected, value, hideValue);
 }
 
 std::optional<QString> JsonReader::text(QLatin1StringView key) const
 {
-    return optional(key, QStringLiteral("text"), &QJsonValue::isString, toText);
+    return optional(key, QStringLiteral("text"), isText, toText);
 }
 
 QString JsonReader::textOr(QLatin1StringView key, const QString &fallback) const
@@ -82,7 +94,7 @@ QString JsonReader::textOr(QLatin1StringView key, const QString &fallback) const
 
 std::optional<QString> JsonReader::secretText(QLatin1StringView key) const
 {
-    return optional(key, QStringLiteral("text"), &QJsonValue::isString, toText, true);
+    return optional(key, QStringLiteral("text"), isText, toText, true);
 }
 
 std::optional<qint64> JsonReader::integer(QLatin1StringView key) const
@@ -92,12 +104,12 @@ std::optional<qint64> JsonReader::integer(QLatin1StringView key) const
 
 std::optional<bool> JsonReader::boolean(QLatin1StringView key) const
 {
-    return optional(key, QStringLiteral("boolean"), &QJsonValue::isBool, toBool);
+    return optional(key, QStringLiteral("boolean"), isBoolean, toBool);
 }
 
 std::optional<double> JsonReader::decimal(QLatin1StringView key) const
 {
-    return optional(key, QStringLiteral("number"), &QJsonValue::isDouble, toDecimal);
+    return optional(key, QStringLiteral("number"), isNumber, toDecimal);
 }
 
 double JsonReader::decimalOr(QLatin1StringView key, double fallback) const

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 // Reads the fields of one JSON object by the decoding rules every record shares:
 // an absent key or a JSON null gives null (or the named fallback), a value of
@@ -39,10 +40,12 @@ public:
 private:
     template <typename Accepts, typename Convert>
     auto optional(QLatin1StringView key, const QString &expected, Accepts accepts, Convert convert,
-                  bool hideValue = false) const -> std::optional<decltype(convert(QJsonValue()))>;
+                  bool hideValue = false) const
+        -> std::optional<decltype(convert(std::declval<QJsonValueConstRef>()))>;
     [[noreturn]] void fail(QLatin1StringView key, const QString &expected, const QJsonValue &found,
                            bool hideValue = false) const;
     [[noreturn]] static void failElement(const QString &path, const QJsonValue &found);
+    static QString elementPath(QLatin1StringView key, qsizetype index);
 
     QJsonObject m_object;
 };
@@ -58,13 +61,12 @@ QList<Record> JsonReader::records(QLatin1StringView key) const
     result.reserve(array.size());
     for (qsizetype i = 0; i < array.size(); ++i) {
         const QJsonValue element = array.at(i);
-        const QString path = QStringLiteral("%1[%2]").arg(key).arg(i);
         if (!element.isObject())
-            failElement(path, element);
+            failElement(elementPath(key, i), element);
         try {
             result.append(Record::fromJson(element.toObject()));
         } catch (const JsonTypeError &error) {
-            throw error.inside(path);
+            throw error.inside(elementPath(key, i));
         }
     }
     return result;

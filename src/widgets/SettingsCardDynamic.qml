@@ -5,8 +5,9 @@ import QtQuick.Layouts
 import Tessaria
 
 // A menu card of the given height: an icon and a bold label centred in one row;
-// with an empty label the icon stands alone. White in the light theme, dark in the dark one.
-Button {
+// with an empty label the icon stands alone. White in the light theme, dark in the dark
+// one, lifted by a slight shadow (drawn plainly, so that every renderer shows it).
+AbstractButton {
     id: card
 
     property string label
@@ -16,17 +17,32 @@ Button {
     property bool lightTheme: Globals.themelight
 
     objectName: "settingsCard"
+    implicitWidth: contentItem.implicitWidth + leftPadding + rightPadding
     implicitHeight: cardHeight
-    topInset: 0
-    bottomInset: 0
     padding: 12
-    Material.elevation: 1
-    Material.background: lightTheme ? Globals.whiteColor : Globals.darkColor
     Material.foreground: lightTheme ? Globals.blackColor : Globals.whiteColor
     Accessible.name: label
     // Enter activates a card as Space does.
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
+
+    background: Rectangle {
+        readonly property color cardColor: card.lightTheme ? Globals.whiteColor : Globals.darkColor
+
+        radius: 4
+        color: card.down ? Qt.darker(cardColor, 1.15) : cardColor
+        border.width: 1
+        border.color: card.lightTheme ? "#1F000000" : "#1FFFFFFF"
+
+        Rectangle {
+            z: -1
+            anchors.fill: parent
+            anchors.topMargin: 1
+            anchors.bottomMargin: -1
+            radius: parent.radius
+            color: "#33000000"
+        }
+    }
 
     contentItem: RowLayout {
         spacing: 12

@@ -2,6 +2,7 @@
 #include "api/ReadingChange.h"
 
 #include <QJsonDocument>
+#include <QVariantMap>
 #include <QTest>
 
 #include <limits>
@@ -74,14 +75,14 @@ private Q_SLOTS:
         QVERIFY(deletion.isDeletion());
     }
 
-    void aReadingChangeSurvivesItsJsonForm_data()
+    void aReadingChangeSurvivesItsStoredForm_data()
     {
         QTest::addColumn<bool>("isDeletion");
         QTest::addColumn<bool>("isZaehler");
         QTest::newRow("save, apartment meter") << false << true;
         QTest::newRow("deletion, property meter") << true << false;
     }
-    void aReadingChangeSurvivesItsJsonForm()
+    void aReadingChangeSurvivesItsStoredForm()
     {
         QFETCH(bool, isDeletion);
         QFETCH(bool, isZaehler);
@@ -89,7 +90,7 @@ private Q_SLOTS:
                              QStringLiteral("03.04.2024"), 4.0, isZaehler};
         if (isDeletion)
             change.wert = qint64(-1);
-        const auto back = ReadingChange::fromJson(QJsonDocument::fromJson(change.toMap().toJson()).object());
+        const auto back = ReadingChange::fromVariantMap(change.toVariantMap());
         QVERIFY(back);
         QCOMPARE(*back, change);
         QCOMPARE(back->toMap().toJson(), change.toMap().toJson());
@@ -97,15 +98,34 @@ private Q_SLOTS:
 
     void aDamagedEntryIsNotReadAsAChange_data()
     {
-        QTest::addColumn<QByteArray>("json");
-        QTest::newRow("no inner map") << QByteArray(R"({"Loginname":"l","SessionId":"s","LSNr":"1","IdentZaehler":"Z","IsZaehler":true})");
-        QTest::newRow("value is text") << QByteArray(R"({"Loginname":"l","SessionId":"s","LSNr":"1","IdentZaehler":"Z","Zaehlerwert":{"Datum":"01.01.2024","Wert":"5"},"IsZaehler":true})");
-        QTest::newRow("flag is text") << QByteArray(R"({"Loginname":"l","SessionId":"s","LSNr":"1","IdentZaehler":"Z","Zaehlerwert":{"Datum":"01.01.2024","Wert":5},"IsZaehler":"ja"})");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("no inner map") << "Zaehlerwert" << QVariant();
+        QTest::newRow("value is text") << "Zaehlerwert"
+                                       << QVariant(QVariantMap{{"Datum", "01.01.2024"}, {"Wert", "5"}});
+        QTest::newRow("flag is text") << "IsZaehler" << QVariant(QStringLiteral("ja"));
+        QTest::newRow("meter is a number") << "IdentZaehler" << QVariant(qint64(7));
     }
     void aDamagedEntryIsNotReadAsAChange()
     {
-        QFETCH(QByteArray, json);
-        QVERIFY(!ReadingChange::fromJson(QJsonDocument::fromJson(json).object()));
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        const ReadingChange change{QStringLiteral("l"), QStringLiteral("s"), QStringLiteral("1"), QStringLiteral("Z"),
+                                   QStringLiteral("01.01.2024"), 5.0, true};
+        QVariantMap stored = change.toVariantMap();
+        stored.insert(key, value);
+        QVERIFY(!ReadingChange::fromVariantMap(stored));
+    }
+
+    void onlyTheSessionMayDifferForTheSameChange()
+    {
+        const ReadingChange change{QStringLiteral("l"), QStringLiteral("s"), QStringLiteral("1"), QStringLiteral("Z"),
+                                   QStringLiteral("01.01.2024"), 5.0, true};
+        ReadingChange other = change;
+        other.sessionId = QStringLiteral("t");
+        QVERIFY(change.sameChangeAs(other));
+        other.wert = 5.5;
+        QVERIFY(!change.sameChangeAs(other));
     }
 };
 

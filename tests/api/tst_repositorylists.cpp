@@ -18,10 +18,6 @@ namespace {
 
 const QString sessionExpired = QStringLiteral("Sitzung ist abgelaufen. Sie wurden abgemeldet.");
 
-QList<Messages::Message> shown()
-{
-    return Messages::instance().history();
-}
 
 // One of the six list queries by name, for the tables; answers whether it gave a list.
 bool runQuery(Repository &repository, const QString &query, const QString &lsNr, bool refresh)

@@ -20,15 +20,7 @@ namespace {
 const QString queuedToast = QStringLiteral("Übermittlung wurde offline gespeichert und wird "
                                            "automatisch durchgeführt sobald Ihre Verbindung stabil ist");
 
-QList<Messages::Message> shown()
-{
-    return Messages::instance().history();
-}
 
-QString daysAgo(int days)
-{
-    return QDate::currentDate().addDays(-days).toString(QStringLiteral("dd.MM.yyyy"));
-}
 
 ZaehlerWertResponse history(const QList<std::pair<QString, double>> &readings)
 {
@@ -56,14 +48,6 @@ class TestRepositoryReadings : public QObject
         for (const QVariantMap &map : queue().values<QVariantMap>())
             changes.append(ReadingChange::fromVariantMap(map).value());
         return changes;
-    }
-    std::optional<double> serviceReading(const QString &meter, const QString &date)
-    {
-        for (const ReadingRecord &reading : f->service().data().property(QStringLiteral("100"))->meter(meter)->readings) {
-            if (formatDate(reading.date) == date)
-                return reading.value;
-        }
-        return std::nullopt;
     }
 
 private Q_SLOTS:
@@ -93,7 +77,7 @@ private Q_SLOTS:
             + "\",\"LSNr\":\"100\",\"IdentZaehler\":\"Z-100-1-1\",\"Zaehlerwert\":{\"Datum\":\""
             + daysAgo(0).toUtf8() + "\",\"Wert\":12.5},\"IsZaehler\":true}";
         QCOMPARE(requests.first().body, expected);
-        QCOMPARE(serviceReading(QStringLiteral("Z-100-1-1"), daysAgo(0)), 12.5);
+        QCOMPARE(f->serviceReading(QStringLiteral("Z-100-1-1"), daysAgo(0)), 12.5);
         QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Success, QStringLiteral("Speichern Erfolgreich")}}));
         QCOMPARE(takeOver().values<QString>(), QStringList{"100"});
         QVERIFY(queue().isEmpty());
@@ -107,9 +91,26 @@ private Q_SLOTS:
         const auto requests = f->service().requests(QStringLiteral("/Verbrauch/SpeichernZaehlerwert"));
         QCOMPARE(requests.size(), 1);
         QVERIFY(requests.first().body.contains("\"Wert\":-1}"));
-        QCOMPARE(serviceReading(QStringLiteral("Z-100-1-1"), daysAgo(1)), std::nullopt);
+        QCOMPARE(f->serviceReading(QStringLiteral("Z-100-1-1"), daysAgo(1)), std::nullopt);
         QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Success, QStringLiteral("Wert wurde gelöscht!")}}));
         QCOMPARE(takeOver().values<QString>(), QStringList{"100"});
+    }
+
+    void aDirectSaveSupersedesTheQueuedChangeOfItsReading()
+    {
+        f->probe().setOnline(false);
+        Repository offline(f->context());
+        QVERIFY(await(offline.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 1.0)));
+        QVERIFY(await(offline.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(1), 2.0)));
+        f->probe().setOnline(true);
+
+        Repository online(f->context());
+        QVERIFY(await(online.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 3.0)));
+
+        // Sent later, the queued 1.0 would overwrite the 3.0 the service has now.
+        QCOMPARE(queued().size(), 1);
+        QCOMPARE(queued().first().datum, daysAgo(1));
+        QCOMPARE(f->serviceReading(QStringLiteral("Z-100-1-1"), daysAgo(0)), 3.0);
     }
 
     void twoSavesOfOnePropertyLeaveOneTakeOverMark()

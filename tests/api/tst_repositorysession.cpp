@@ -18,10 +18,6 @@ namespace {
 const QString loginFailed = QStringLiteral("Login Fehlgeschlagen! Nutzername oder Passwort falsch.");
 const QString sessionExpired = QStringLiteral("Sitzung ist abgelaufen. Sie wurden abgemeldet.");
 
-QList<Messages::Message> shown()
-{
-    return Messages::instance().history();
-}
 } // namespace
 
 class TestRepositorySession : public QObject

@@ -75,7 +75,7 @@ inline std::optional<QByteArray> readEntry(const QString &path, const QString &c
 }
 
 // Builds encoded values by hand: tag bytes 0 null, 1 false, 2 true, 3 integer,
-// 4 decimal, 5 text, 6 list, 7 map, 8 record; little-endian numbers and lengths.
+// 4 decimal, 5 text (UTF-16), 6 list, 7 map, 8 record; little-endian numbers and lengths.
 class Bytes
 {
 public:
@@ -88,20 +88,15 @@ public:
         std::memcpy(&bits, &value, sizeof bits);
         return byte(4).raw(qToLittleEndian(bits));
     }
-    Bytes &text(const QString &value)
-    {
-        const QByteArray utf8 = value.toUtf8();
-        byte(5).raw(qToLittleEndian(quint32(utf8.size())));
-        m_bytes.append(utf8);
-        return *this;
-    }
+    Bytes &text(const QString &value) { return byte(5).mapKey(value); }
     Bytes &list(quint32 count) { return byte(6).raw(qToLittleEndian(count)); }
     Bytes &map(quint32 count) { return byte(7).raw(qToLittleEndian(count)); }
+    // A text without its tag: length in UTF-16 code units, then the code units.
     Bytes &mapKey(const QString &key)
     {
-        const QByteArray utf8 = key.toUtf8();
-        raw(qToLittleEndian(quint32(utf8.size())));
-        m_bytes.append(utf8);
+        raw(qToLittleEndian(quint32(key.size())));
+        for (const QChar unit : key)
+            raw(qToLittleEndian(unit.unicode()));
         return *this;
     }
     // A record header: tag, type id and field count; then field(number) before each value.

@@ -134,7 +134,7 @@ void LocalStoreTest::keepsEverythingAcrossReopen()
     reopen();
 
     StoreCollection &reread = m_store->collection(cache);
-    QCOMPARE(reread.keys(), (QList<StoreKey>{u"ls_anna"_s, u"zaehlerWert_Z-9"_s, u"zaehler_1007"_s,
+    QCOMPARE(reread.keys(), (std::vector<StoreKey>{u"ls_anna"_s, u"zaehlerWert_Z-9"_s, u"zaehler_1007"_s,
                                              u"zaehler_W-1"_s}));
     QCOMPARE(reread.get<LSResponse>(u"ls_anna"_s), properties);
     QCOMPARE(reread.get<ZaehlerResponse>(u"zaehler_W-1"_s), meters);
@@ -189,7 +189,7 @@ void LocalStoreTest::integerKeysKeepInsertionOrder()
     entries.remove(qint64(1));
     QCOMPARE(entries.add(u"fourth"_s), 3);
 
-    QCOMPARE(entries.keys(), (QList<StoreKey>{0, 2, 3, u"named"_s}));
+    QCOMPARE(entries.keys(), (std::vector<StoreKey>{0, 2, 3, u"named"_s}));
     QCOMPARE(entries.keyAt(1), StoreKey(2));
     QCOMPARE(entries.keyAt(4), std::nullopt);
     QCOMPARE(entries.values<QString>(), (QStringList{u"first"_s, u"third"_s, u"fourth"_s, u"text key"_s}));
@@ -204,7 +204,7 @@ void LocalStoreTest::integerKeysKeepInsertionOrder()
     QVERIFY(reread.isEmpty());
     QCOMPARE(reread.add(u"again"_s), 0);
     reopen();
-    QCOMPARE(m_store->collection(queue).keys(), QList<StoreKey>{0});
+    QCOMPARE(m_store->collection(queue).keys(), std::vector<StoreKey>{0});
 }
 
 void LocalStoreTest::writesAreSeenAtOnce()
@@ -271,7 +271,7 @@ void LocalStoreTest::transactionIsAllOrNothing()
 
     const auto check = [&](StoreCollection &entriesNow, StoreCollection &cachedNow) {
         QCOMPARE(entriesNow.values<QVariantMap>(), QList<QVariantMap>{queueEntry(u"Z-9"_s, u"05.02.2024"_s, 2.0)});
-        QCOMPARE(cachedNow.keys(), QList<StoreKey>{u"zaehlerWert_Z-9"_s});
+        QCOMPARE(cachedNow.keys(), std::vector<StoreKey>{u"zaehlerWert_Z-9"_s});
         QCOMPARE(cachedNow.get<ZaehlerWertResponse>(u"zaehlerWert_Z-9"_s),
                  history({{"05.02.2024", 2.0}, {"01.02.2024", 1.0}}));
     };

@@ -110,6 +110,19 @@ std::optional<QString> ServiceClientFixture::setting(const QString &key) const
     return SharedPref().getStringValueSF(key);
 }
 
+std::optional<double> ServiceClientFixture::serviceReading(const QString &meter, const QString &date)
+{
+    for (PropertyRecord &property : service().data().properties) {
+        if (const MeterRecord *record = property.meter(meter)) {
+            for (const ReadingRecord &reading : record->readings) {
+                if (formatDate(reading.date) == date)
+                    return reading.value;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 void ServiceClientFixture::reopenStore()
 {
     m_store.reset();

@@ -5,6 +5,7 @@
 #include "platform/FakeConnectivityProbe.h"
 #include "store/LocalStore.h"
 #include "utilities/Console.h"
+#include "utilities/Messages.h"
 #include "views/login/bloc/AuthBloc.h"
 
 #include <QCoroTask>
@@ -50,6 +51,9 @@ public:
     void setSetting(const QString &key, const QString &value);
     std::optional<QString> setting(const QString &key) const;
 
+    // The value the service holds for the meter's reading of that date.
+    std::optional<double> serviceReading(const QString &meter, const QString &date);
+
     // Closes and reopens the store file, as a restart of the app does.
     void reopenStore();
 
@@ -67,6 +71,18 @@ private:
     std::unique_ptr<AuthBloc> m_authBloc;
     QString m_error;
 };
+
+// Every user message shown since the fixture was made.
+inline QList<Messages::Message> shown()
+{
+    return Messages::instance().history();
+}
+
+// The date that many days before today, "dd.MM.yyyy".
+inline QString daysAgo(int days)
+{
+    return QDate::currentDate().addDays(-days).toString(QStringLiteral("dd.MM.yyyy"));
+}
 
 namespace awaitdetail {
 template <typename T>

@@ -196,13 +196,15 @@ void UiHarness::click(QQuickItem *item)
 
 void UiHarness::drag(QQuickItem *item, QPoint distance)
 {
-    const QPoint start = centreOf(item);
+    // The pointer moves on the screen: when the window moves under it (a title bar
+    // drag), its position in the window changes accordingly.
+    const QPoint start = m_window->mapToGlobal(centreOf(item));
+    const auto inWindow = [this](QPoint onScreen) { return m_window->mapFromGlobal(onScreen); };
     constexpr int steps = 10;
-    QTest::mousePress(m_window, Qt::LeftButton, Qt::NoModifier, start);
-    for (int step = 1; step <= steps; ++step) {
-        QTest::mouseMove(m_window, start + distance * step / steps, 10);
-    }
-    QTest::mouseRelease(m_window, Qt::LeftButton, Qt::NoModifier, start + distance, 10);
+    QTest::mousePress(m_window, Qt::LeftButton, Qt::NoModifier, inWindow(start));
+    for (int step = 1; step <= steps; ++step)
+        QTest::mouseMove(m_window, inWindow(start + distance * step / steps), 10);
+    QTest::mouseRelease(m_window, Qt::LeftButton, Qt::NoModifier, inWindow(start + distance), 10);
 }
 
 void UiHarness::typeText(const QString &text)

@@ -52,6 +52,8 @@ private Q_SLOTS:
         QTRY_VERIFY(sheet->property("opened").toBool());
         QCOMPARE(ui.find("helpSheetText")->property("text").toString(), helpText);
         QCOMPARE(sheet->property("height").toReal(), qreal(ui.window()->height()));
+        QTest::qWait(400); // the sheet slides in
+        ui.screenshot("help-sheet-" + QString(QTest::currentDataTag()).section(u',', 0, 0));
     }
 
     void barsFollowTheTheme_data()

@@ -13,21 +13,30 @@ Q_DECLARE_METATYPE(Send)
 
 namespace {
 
-// The four message operations, each with the text it is given and what the user must see.
+// The four message operations on a phone and on a desktop, each with the text it is
+// given and what the user must see.
 void addMessageRows()
 {
+    QTest::addColumn<FormFactor>("formFactor");
     QTest::addColumn<Send>("send");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<bool>("atTop");
-    QTest::newRow("error") << Send([] { showErrorToast("Speichern fehlgeschlagen"); })
-                           << "Speichern fehlgeschlagen" << QColor(0xEF5350) << false;
-    QTest::newRow("success") << Send([] { showSuccessToast("Upload erfolgreich"); })
-                             << "Upload erfolgreich" << QColor(0x81C784) << false;
-    QTest::newRow("info") << Send([] { showInfoToast("Benachrichtigung deaktiviert."); })
-                          << "Benachrichtigung deaktiviert." << QColor(0x64B5F6) << false;
-    QTest::newRow("offline at the top") << Send([] { showErrorToastTop(); }) << "Offline" << QColor(0xEF5350)
-                                        << true;
+    for (const FormFactor formFactor : {FormFactor::Phone, FormFactor::Desktop}) {
+        const QByteArray device = platform::formFactorName(formFactor).toLatin1();
+        QTest::addRow("%s, error", device.data())
+            << formFactor << Send([] { showErrorToast("Speichern fehlgeschlagen"); }) << "Speichern fehlgeschlagen"
+            << QColor(0xEF5350) << false;
+        QTest::addRow("%s, success", device.data())
+            << formFactor << Send([] { showSuccessToast("Upload erfolgreich"); }) << "Upload erfolgreich"
+            << QColor(0x81C784) << false;
+        QTest::addRow("%s, info", device.data())
+            << formFactor << Send([] { showInfoToast("Benachrichtigung deaktiviert."); })
+            << "Benachrichtigung deaktiviert." << QColor(0x64B5F6) << false;
+        QTest::addRow("%s, offline", device.data())
+            << formFactor << Send([] { showErrorToastTop(); }) << "Offline" << QColor(0xEF5350)
+            << (formFactor == FormFactor::Phone);
+    }
 }
 
 QString textOf(UiHarness &ui, const QString &objectName)
@@ -42,52 +51,39 @@ class TestMessageHost : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void phonesShowToasts_data() { addMessageRows(); }
-    void phonesShowToasts()
+    // Toasts on phones (at the top only for "Offline"), snack bars across the bottom on desktops.
+    void eachKindIsDrawn_data() { addMessageRows(); }
+    void eachKindIsDrawn()
     {
+        QFETCH(FormFactor, formFactor);
         QFETCH(Send, send);
         QFETCH(QString, text);
         QFETCH(QColor, colour);
         QFETCH(bool, atTop);
 
-        UiHarness ui(FormFactor::Phone);
+        UiHarness ui(formFactor);
         QVERIFY(ui.loadApp());
         send();
 
-        QQuickItem *toast = ui.find("toast");
-        QVERIFY(toast);
-        QCOMPARE(textOf(ui, "toastText"), text);
-        QCOMPARE(toast->property("color").value<QColor>(), colour);
-        QCOMPARE(ui.object("toastText")->property("color").value<QColor>(), QColor(Qt::white));
-        const qreal middle = toast->mapToScene(QPointF(0, toast->height() / 2)).y();
+        const bool phone = formFactor == FormFactor::Phone;
+        const QString shownAs = phone ? QStringLiteral("toast") : QStringLiteral("snackBar");
+        QQuickItem *message = ui.find(shownAs);
+        QVERIFY(message);
+        QVERIFY(!ui.isShown(phone ? QStringLiteral("snackBar") : QStringLiteral("toast")));
+        QCOMPARE(textOf(ui, shownAs + "Text"), text);
+        QCOMPARE(message->property("color").value<QColor>(), colour);
+        QCOMPARE(ui.object(shownAs + "Text")->property("color").value<QColor>(), QColor(Qt::white));
+
+        const QRectF area = message->mapRectToScene(QRectF(0, 0, message->width(), message->height()));
         const qreal windowHeight = ui.window()->height();
-        if (atTop)
-            QVERIFY2(middle < windowHeight / 4, qPrintable(QString::number(middle)));
-        else
-            QVERIFY2(middle > windowHeight * 3 / 4, qPrintable(QString::number(middle)));
-        QVERIFY(!ui.isShown("snackBar"));
-    }
-
-    void desktopsShowSnackBars_data() { addMessageRows(); }
-    void desktopsShowSnackBars()
-    {
-        QFETCH(Send, send);
-        QFETCH(QString, text);
-        QFETCH(QColor, colour);
-
-        UiHarness ui(FormFactor::Desktop);
-        QVERIFY(ui.loadApp());
-        send();
-
-        QQuickItem *snackBar = ui.find("snackBar");
-        QVERIFY(snackBar);
-        QCOMPARE(textOf(ui, "snackBarText"), text);
-        QCOMPARE(snackBar->property("color").value<QColor>(), colour);
-        QCOMPARE(ui.object("snackBarText")->property("color").value<QColor>(), QColor(Qt::white));
-        const QRectF area = snackBar->mapRectToScene(QRectF(0, 0, snackBar->width(), snackBar->height()));
-        QCOMPARE(area.bottom(), qreal(ui.window()->height()));
-        QCOMPARE(area.width(), qreal(ui.window()->width()));
-        QVERIFY(!ui.isShown("toast"));
+        if (!phone) {
+            QCOMPARE(area.bottom(), windowHeight);
+            QCOMPARE(area.width(), qreal(ui.window()->width()));
+        } else if (atTop) {
+            QVERIFY2(area.center().y() < windowHeight / 4, qPrintable(QString::number(area.center().y())));
+        } else {
+            QVERIFY2(area.center().y() > windowHeight * 3 / 4, qPrintable(QString::number(area.center().y())));
+        }
     }
 
     // Before the first frame a desktop has no place for snack bars: the message is

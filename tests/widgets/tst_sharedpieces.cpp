@@ -45,6 +45,7 @@ private Q_SLOTS:
         QVERIFY(accessible);
         QCOMPARE(accessible->text(QAccessible::Name), card->property("label").toString());
 
+        ui.screenshot(QStringLiteral("menu-card-%1").arg(height));
         QSignalSpy clicked(card, SIGNAL(clicked()));
         ui.click(card);
         QCOMPARE(clicked.count(), 1);
@@ -138,7 +139,7 @@ private Q_SLOTS:
         QVERIFY(ui.loadQml(R"(
             import QtQuick
             import Tessaria
-            DragScrollView {
+            TouchAndMouseScrollView {
                 Column {
                     width: parent.width
                     Repeater {
@@ -148,7 +149,7 @@ private Q_SLOTS:
                 }
             }
         )"));
-        QQuickItem *view = ui.find("dragScrollView");
+        QQuickItem *view = ui.find("touchAndMouseScrollView");
         QVERIFY(view);
         QCOMPARE(view->property("contentY").toReal(), 0.0);
 

@@ -24,7 +24,7 @@ Page {
         id: homeState
     }
 
-    DragScrollView {
+    TouchAndMouseScrollView {
         anchors.fill: parent
 
         Column {

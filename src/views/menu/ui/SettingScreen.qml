@@ -24,7 +24,7 @@ Page {
         id: settings
     }
 
-    DragScrollView {
+    TouchAndMouseScrollView {
         anchors.fill: parent
         anchors.leftMargin: 20
         anchors.rightMargin: 20

@@ -6,7 +6,7 @@ import QtQuick.Controls
 // content item; give them `width: parent.width`. ListView and Flickable drag with
 // both already.
 Flickable {
-    objectName: "dragScrollView"
+    objectName: "touchAndMouseScrollView"
     clip: true
     contentWidth: width
     contentHeight: contentItem.childrenRect.height

@@ -1,0 +1,97 @@
+#include "PropertyListJson.h"
+
+#include "store/LocalStore.h"
+#include "store/RecordLayouts.h"
+#include "views/liegenschaften/model/LSResponse.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+// Writing and reading a cached property list of 1,000 properties through the
+// local store against a bare SQLite insert and select of the same bytes, with
+// the same durability settings (write-ahead log, full sync at every commit).
+
+namespace {
+
+const LSResponse &properties()
+{
+    static const LSResponse response =
+        LSResponse::fromJson(QJsonDocument::fromJson(propertyListJson(1000)).object());
+    return response;
+}
+
+void run(sqlite3 *db, const char *sql)
+{
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+void storeWriteRead(benchmark::State &state)
+{
+    QTemporaryDir dir(QStringLiteral("bench-store-XXXXXX"));
+    auto store = LocalStore::open(dir.filePath(QStringLiteral("store.db")));
+    registerRecordLayouts(*store);
+    StoreCollection &cache = store->collection(QStringLiteral("testBox16"));
+    const QString key = QStringLiteral("ls_anna");
+    for (auto _ : state) {
+        cache.put(key, properties());
+        std::optional<LSResponse> read = cache.get<LSResponse>(key);
+        benchmark::DoNotOptimize(read);
+    }
+}
+
+void bareSqliteWriteRead(benchmark::State &state)
+{
+    // The very bytes the store writes for the list.
+    QByteArray bytes;
+    {
+        QTemporaryDir dir(QStringLiteral("bench-store-XXXXXX"));
+        auto store = LocalStore::open(dir.filePath(QStringLiteral("store.db")));
+        registerRecordLayouts(*store);
+        ValueWriter writer(store->layouts());
+        writer.write(properties());
+        bytes = writer.takeBytes();
+    }
+
+    QTemporaryDir dir(QStringLiteral("bench-sqlite-XXXXXX"));
+    sqlite3 *db = nullptr;
+    sqlite3_open(dir.filePath(QStringLiteral("bare.db")).toUtf8().constData(), &db);
+    run(db, "PRAGMA locking_mode = EXCLUSIVE");
+    run(db, "PRAGMA journal_mode = WAL");
+    run(db, "PRAGMA synchronous = FULL");
+    run(db, "CREATE TABLE entries (collection TEXT NOT NULL, key NOT NULL, value BLOB NOT NULL,"
+            " PRIMARY KEY (collection, key)) WITHOUT ROWID");
+    sqlite3_stmt *insert = nullptr;
+    sqlite3_stmt *select = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO entries (collection, key, value) VALUES (?1, ?2, ?3)", -1,
+                       &insert, nullptr);
+    sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE collection = ?1 AND key = ?2", -1, &select, nullptr);
+
+    for (auto _ : state) {
+        sqlite3_bind_text(insert, 1, "testBox16", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 2, "ls_anna", -1, SQLITE_STATIC);
+        sqlite3_bind_blob(insert, 3, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+        if (sqlite3_step(insert) != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(db));
+        sqlite3_reset(insert);
+
+        sqlite3_bind_text(select, 1, "testBox16", -1, SQLITE_STATIC);
+        sqlite3_bind_text(select, 2, "ls_anna", -1, SQLITE_STATIC);
+        if (sqlite3_step(select) != SQLITE_ROW)
+            throw std::runtime_error(sqlite3_errmsg(db));
+        QByteArray read(static_cast<const char *>(sqlite3_column_blob(select, 0)), sqlite3_column_bytes(select, 0));
+        sqlite3_reset(select);
+        benchmark::DoNotOptimize(read);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+}
+
+} // namespace
+
+BENCHMARK(bareSqliteWriteRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(storeWriteRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
