@@ -2,25 +2,29 @@
 
 #include "app/HolderRegistry.h"
 #include "app/ThemeBloc.h"
+#include "views/dashboard/bloc/GetAccountBloc.h"
 #include "views/zaehler/bloc/GueltigeDatumCubit.h"
 #include "views/zaehler/bloc/SavedPostsCubit.h"
 #include "views/zaehler/bloc/ShowZWSaveCubit.h"
 #include "views/zaehler/bloc/TapCubit.h"
+#include "views/zaehler/bloc/ZWDialogCubit.h"
 
 namespace {
 template <typename Holder>
 void addHolder(HolderRegistry &registry)
 {
-    registry.add<Holder>([] { return std::make_unique<Holder>(); });
+    registry.add<Holder>([] { return std::make_unique<Holder>(nullptr); });
 }
 } // namespace
 
 void addAppHolders(HolderRegistry &registry)
 {
     // Each holder type joins here together with the code that builds it.
-    registry.add<ThemeBloc>([] { return std::make_unique<ThemeBloc>(nullptr); });
+    addHolder<ThemeBloc>(registry);
+    addHolder<GetAccountBloc>(registry);
     addHolder<TapCubit>(registry);
     addHolder<GueltigeDatumCubit>(registry);
     addHolder<SavedPostsCubit>(registry);
     addHolder<ShowZWSaveCubit>(registry);
+    addHolder<ZWDialogCubit>(registry);
 }

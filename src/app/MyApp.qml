@@ -54,10 +54,7 @@ Item {
     Component {
         id: startScreen
 
-        PlaceholderScreen {
-            objectName: "startScreen"
-            title: "Start"
-        }
+        StartScreen {}
     }
 
     ScannerHost {

@@ -80,6 +80,9 @@ int startUp(int argc, char *argv[])
     // UI errors are printed and the app carries on.
     console::installMessageHandler();
 
+    // The web view of the statistics page draws through Qt WebEngine where the
+    // build has Qt WebView, which needs shared OpenGL contexts from the start.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Tessaria"));
     QGuiApplication::setApplicationName(QStringLiteral("Tessaria"));

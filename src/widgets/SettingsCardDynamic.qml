@@ -22,6 +22,9 @@ AbstractButton {
     padding: 12
     Material.foreground: lightTheme ? Globals.blackColor : Globals.whiteColor
     Accessible.name: label
+    // Enter activates a card as Space does.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     background: Rectangle {
         readonly property color cardColor: card.lightTheme ? Globals.whiteColor : Globals.darkColor

@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls
+import Tessaria
+
+// The navigator of one tab: every screen opened inside the tab goes onto it, so the
+// bottom bar stays visible. Its first screen, chosen by the tab name, is made the
+// first time the tab is shown.
+StackView {
+    id: navigator
+
+    property string tabName
+    property bool shown: false
+    property StartScreenState startState
+    property GetAccountBloc accountBloc
+
+    function showFirstScreen() {
+        if (!shown || depth > 0)
+            return
+        switch (tabName) {
+        case "Start":
+            push(homeScreen, {}, StackView.Immediate)
+            break
+        case "Ablesen":
+            push(placeholder, {title: "Liegenschaften", objectName: "liegenschaftenPlaceholder"}, StackView.Immediate)
+            break
+        case "Verbrauch":
+            push(statisticsScreen, {loginName: StatisticsPage.sessionLoginName()}, StackView.Immediate)
+            break
+        case "Hochladen":
+            push(placeholder, {title: "Zählerdatei hochladen", objectName: "uploadPlaceholder"}, StackView.Immediate)
+            break
+        case "Box":
+            push(placeholder, {title: "Tessaria.Box", objectName: "boxPlaceholder"}, StackView.Immediate)
+            break
+        }
+    }
+
+    objectName: "navigator" + tabName
+    visible: shown
+    focus: shown
+    onShownChanged: showFirstScreen()
+    Component.onCompleted: showFirstScreen()
+
+    Component {
+        id: homeScreen
+
+        HomeScreen {
+            startState: navigator.startState
+            accountBloc: navigator.accountBloc
+        }
+    }
+
+    Component {
+        id: statisticsScreen
+
+        StatisticsScreen {}
+    }
+
+    Component {
+        id: placeholder
+
+        TabPlaceholderScreen {}
+    }
+}

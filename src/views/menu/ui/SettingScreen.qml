@@ -1,0 +1,139 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tessaria
+
+// "Einstellungen": the theme, the take-over message of the reading workflow and, in
+// test builds on phones and tablets, the monthly reading reminder.
+Page {
+    id: screen
+
+    readonly property bool showsReminders: Platform.isMobile && Globals.isTest
+
+    objectName: "settingScreen"
+    background: Rectangle {
+        color: Globals.themelight ? Globals.greyColor : Globals.blackColor
+    }
+    header: NestedScreenAppBar {
+        title: "Einstellungen"
+        helpTopic: "Einstellungen"
+        navigator: screen.StackView.view
+    }
+
+    SettingScreenState {
+        id: settings
+    }
+
+    TouchAndMouseScrollView {
+        anchors.fill: parent
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20
+
+        Column {
+            width: parent.width
+            topPadding: 12
+            bottomPadding: 12
+            spacing: 8
+
+            Label {
+                text: "Allgemein"
+                font.pixelSize: 16
+                font.bold: true
+            }
+
+            SettingRow {
+                width: parent.width
+                label: "Darstellung: " + settings.themeLabel
+                labelObjectName: "themeLabel"
+
+                Switch {
+                    objectName: "themeSwitch"
+                    Accessible.name: "Helle Darstellung"
+                    Material.accent: Globals.greenColor
+                    checked: settings.lightTheme
+                    onToggled: {
+                        const light = checked
+                        checked = Qt.binding(() => settings.lightTheme)
+                        settings.switchTheme(light)
+                    }
+                }
+            }
+
+            Label {
+                objectName: "notificationsHeading"
+                visible: screen.showsReminders
+                topPadding: 12
+                text: "Benachrichtigungen"
+                font.pixelSize: 16
+                font.underline: true
+            }
+
+            SettingRow {
+                width: parent.width
+                visible: screen.showsReminders
+                label: "Monatliche Ablese Benachrichtigung"
+
+                Switch {
+                    objectName: "reminderSwitch"
+                    Accessible.name: "Monatliche Ablese Benachrichtigung"
+                    Material.accent: Globals.greenColor
+                    checked: settings.reminderOn
+                    onToggled: {
+                        const on = checked
+                        checked = Qt.binding(() => settings.reminderOn)
+                        settings.switchReminder(on)
+                    }
+                }
+            }
+
+            Button {
+                objectName: "exampleNotificationButton"
+                visible: screen.showsReminders
+                text: "Beispiel Benachrichtigung"
+                Accessible.name: text
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                onClicked: settings.showExampleNotification()
+            }
+
+            SettingRow {
+                width: parent.width
+                label: "Meldung Ablesewerte übernehmen"
+
+                Switch {
+                    objectName: "takeOverMessageSwitch"
+                    Accessible.name: "Meldung Ablesewerte übernehmen"
+                    Material.accent: Globals.greenColor
+                    checked: settings.takeOverMessageOn
+                    onToggled: {
+                        const on = checked
+                        checked = Qt.binding(() => settings.takeOverMessageOn)
+                        settings.switchTakeOverMessage(on)
+                    }
+                }
+            }
+
+            Item {
+                width: 1
+                height: 16
+            }
+
+            // The installed version, at the bottom right.
+            Column {
+                objectName: "versionNumber"
+                anchors.right: parent.right
+
+                Label {
+                    anchors.right: parent.right
+                    text: "Version"
+                    font.pixelSize: 11
+                }
+                Label {
+                    anchors.right: parent.right
+                    text: Globals.packageInfo.version === "" ? "Not set" : Globals.packageInfo.version
+                    font.pixelSize: 11
+                }
+            }
+        }
+    }
+}

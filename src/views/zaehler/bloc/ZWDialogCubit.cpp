@@ -1,0 +1,20 @@
+#include "views/zaehler/bloc/ZWDialogCubit.h"
+
+#include "app/AppHolderForQml.h"
+#include "utilities/SharedPref.h"
+
+ZWDialogCubit::ZWDialogCubit(QObject *parent)
+    : StateHolder(ZWDialogCubitState{SharedPref().getBoolValueSF(QStringLiteral("zwDialog")).value_or(false)}, parent)
+{
+}
+
+ZWDialogCubit *ZWDialogCubit::create(QQmlEngine *, QJSEngine *)
+{
+    return appHolderForQml<ZWDialogCubit>();
+}
+
+void ZWDialogCubit::updateZWDialogState(std::optional<bool> flag)
+{
+    if (flag)
+        emitState({*flag});
+}

@@ -1,0 +1,91 @@
+#include "StartScreenFixture.h"
+
+#include "utilities/Globals.h"
+#include "utilities/SharedPref.h"
+#include "views/main/bloc/StartScreenHandle.h"
+#include "views/main/bloc/StartScreenState.h"
+
+#include <QFile>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QStandardPaths>
+#include <QTest>
+
+StartScreenFixture::StartScreenFixture(Options options) : m_options(std::move(options))
+{
+    QStandardPaths::setTestModeEnabled(true);
+    if (!m_options.keepSettings)
+        QFile::remove(SharedPref::defaultPath());
+    Globals::instance().setIsTest(m_options.isTest);
+    Globals::instance().setLoginname(QString());
+    UrlLauncher::setCurrent(&m_browser);
+    ReminderScheduler::setCurrent(&m_reminders);
+    ServiceContext::setApp(m_service.context());
+    m_ui = std::make_unique<UiHarness>(m_options.formFactor);
+}
+
+StartScreenFixture::~StartScreenFixture()
+{
+    m_ui.reset();
+    ServiceContext::setApp({});
+    ReminderScheduler::setCurrent(nullptr);
+    UrlLauncher::setCurrent(nullptr);
+    Globals::instance().setIsTest(false);
+}
+
+bool StartScreenFixture::start()
+{
+    if (!m_service.error().isEmpty()) {
+        qWarning().noquote() << m_service.error();
+        return false;
+    }
+    // As a restored session: the login name is in the settings store only.
+    m_service.logIn(m_options.login);
+    if (!m_ui->loadApp())
+        return false;
+    m_ui->object(QStringLiteral("myApp"))->setProperty("sessionValid", true);
+    return m_ui->find(QStringLiteral("bottomBar"), 10000) && m_ui->find(QStringLiteral("homeScreen"));
+}
+
+StartScreenState *StartScreenFixture::startState() const
+{
+    return StartScreenHandle::instance().state();
+}
+
+QString StartScreenFixture::currentTab() const
+{
+    return startState() ? startState()->currentTabName() : QString();
+}
+
+int StartScreenFixture::depthOf(const QString &tabName) const
+{
+    QObject *navigator = m_ui->object(QStringLiteral("navigator") + tabName);
+    return navigator ? navigator->property("depth").toInt() : -1;
+}
+
+bool StartScreenFixture::settle()
+{
+    return QTest::qWaitFor([this] {
+        for (const QString &tab : startState() ? startState()->navigators() : QStringList()) {
+            QObject *navigator = m_ui->object(QStringLiteral("navigator") + tab);
+            if (navigator && navigator->property("busy").toBool())
+                return false;
+        }
+        return true;
+    });
+}
+
+void StartScreenFixture::pushScreen(const QString &tabName, const QString &objectName)
+{
+    QObject *navigator = m_ui->object(QStringLiteral("navigator") + tabName);
+    if (!navigator)
+        return;
+    QQmlExpression push(qmlContext(navigator), navigator,
+                        QStringLiteral("push(Qt.createComponent('qrc:/qt/qml/Tessaria/views/main/ui/TabPlaceholderScreen.qml'),"
+                                       " {title: 'Weiter', objectName: '%1'})")
+                            .arg(objectName));
+    push.evaluate();
+    if (push.hasError())
+        qWarning().noquote() << push.error().toString();
+}
