@@ -99,7 +99,8 @@ private:
     template <typename Wrapper>
     QCoro::Task<ListOutcome<Wrapper>> helperListResponse(OrderedMap body, QString cacheKey, QUrl url, ListKind kind,
                                                        bool refresh);
-    void refreshAfter(ListKind kind);
+    // The cache refresh that follows a list of the kind; answers the key it stored anew.
+    std::optional<QString> refreshAfter(ListKind kind);
     QCoro::Task<std::optional<ZaehlerWertResponse>> readingList(QString identZaehler, QString cacheKey, bool refresh);
 
     QString readingCacheKey(const QString &identZaehler) const;

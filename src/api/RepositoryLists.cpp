@@ -9,6 +9,8 @@
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 
+#include <type_traits>
+
 namespace {
 // The service refuses a list as too long with this "iValue".
 constexpr qint64 listTooLong = -10;
@@ -27,6 +29,8 @@ QCoro::Task<Repository::ListOutcome<Wrapper>> Repository::helperListResponse(Ord
     StoreCollection &cache = m_context.store->collection(globals::cacheCollection);
     const bool cached = cache.contains(cacheKey);
     const bool online = co_await checkConnection();
+    // What is stored under the key, as far as it is known without reading it back.
+    std::optional<Wrapper> stored;
 
     if (online && (!cached || refresh)) {
         try {
@@ -39,27 +43,36 @@ QCoro::Task<Repository::ListOutcome<Wrapper>> Repository::helperListResponse(Ord
                 showErrorToast(answer.message());
                 co_return ListOutcome<Wrapper>{};
             }
-            cache.put(cacheKey, Wrapper::fromJson(answer.object()));
+            stored = Wrapper::fromJson(answer.object());
+            // The property list is under the key its refresh reads: refreshed before it is stored.
+            if constexpr (std::is_same_v<Wrapper, LSResponse>)
+                refreshLSStates(*stored, cache);
+            cache.put(cacheKey, *stored);
         } catch (const std::exception &error) {
             console::print(QStringLiteral("Offline: ") + errorText(error));
             co_return ListOutcome<Wrapper>{cache.get<Wrapper>(cacheKey)};
         }
     }
     // Also a list served from the cache gets freshly computed states.
-    refreshAfter(kind);
-    co_return ListOutcome<Wrapper>{cache.get<Wrapper>(cacheKey)};
+    if (stored && kind == ListKind::LS)
+        co_return ListOutcome<Wrapper>{std::move(stored)};
+    const std::optional<QString> rewritten = refreshAfter(kind);
+    if (!stored || rewritten == cacheKey)
+        stored = cache.get<Wrapper>(cacheKey);
+    co_return ListOutcome<Wrapper>{std::move(stored)};
 }
 
-void Repository::refreshAfter(ListKind kind)
+std::optional<QString> Repository::refreshAfter(ListKind kind)
 {
     LocalStore &store = *m_context.store;
     switch (kind) {
-    case ListKind::LS: updateLSBox(store); break;
-    case ListKind::Wohnung: updateWohnungenBox(store); break;
-    case ListKind::Zaehler: updateZaehlerBox(store, false); break;
-    case ListKind::LSZaehler: break;
-    case ListKind::ZW: updateZaehlerBox(store, true); break;
+    case ListKind::LS: return updateLSBox(store);
+    case ListKind::Wohnung: return updateWohnungenBox(store);
+    case ListKind::Zaehler: return updateZaehlerBox(store, false);
+    case ListKind::LSZaehler: return std::nullopt;
+    case ListKind::ZW: return updateZaehlerBox(store, true);
     }
+    return std::nullopt;
 }
 
 QCoro::Task<std::optional<LSResponse>> Repository::getLSListe(QString filter, bool refresh)

@@ -100,7 +100,7 @@ QDateTime parseRecordDate(const QString &text)
     return QDateTime(date, QTime(0, 0), Qt::LocalTime);
 }
 
-void updateZaehlerBox(LocalStore &store, bool afterReadings)
+std::optional<QString> updateZaehlerBox(LocalStore &store, bool afterReadings)
 {
     const QString wohnungIdent = setting("wohnungIdent");
     const QString zaehlerIdent = setting("zaehlerIdent");
@@ -110,7 +110,7 @@ void updateZaehlerBox(LocalStore &store, bool afterReadings)
     const auto readings = cache.get<ZaehlerWertResponse>(cachekeys::zaehlerWert(zaehlerIdent));
     const QDateTime now = Clock::now();
     if (!meters || !meters->zaehler)
-        return;
+        return std::nullopt;
     const ZaehlerResponse before = *meters;
 
     for (ZaehlerModel &meter : *meters->zaehler) {
@@ -125,17 +125,19 @@ void updateZaehlerBox(LocalStore &store, bool afterReadings)
         meter.datum = reading.date;
         meter.status = reading.age <= recentDays ? 1 : 0;
     }
-    if (*meters != before)
-        cache.put(key, *meters);
+    if (*meters == before)
+        return std::nullopt;
+    cache.put(key, *meters);
+    return key;
 }
 
-void updateWohnungenBox(LocalStore &store)
+std::optional<QString> updateWohnungenBox(LocalStore &store)
 {
     StoreCollection &cache = store.collection(globals::cacheCollection);
     const QString key = cachekeys::wohnung(setting("lsNr"));
     std::optional<WohnungResponse> apartments = cache.get<WohnungResponse>(key);
     if (!apartments || !apartments->wohnung)
-        return;
+        return std::nullopt;
     bool changed = false;
     for (WohnungModel &apartment : *apartments->wohnung) {
         const auto meters = cache.get<ZaehlerResponse>(cachekeys::zaehler(apartment.ident.value_or(QString())));
@@ -145,19 +147,18 @@ void updateWohnungenBox(LocalStore &store)
             changed = true;
         }
     }
-    if (changed)
-        cache.put(key, *apartments);
+    if (!changed)
+        return std::nullopt;
+    cache.put(key, *apartments);
+    return key;
 }
 
-void updateLSBox(LocalStore &store)
+bool refreshLSStates(LSResponse &properties, const StoreCollection &cache)
 {
-    StoreCollection &cache = store.collection(globals::cacheCollection);
-    const QString key = cachekeys::ls(setting("loginname"));
-    std::optional<LSResponse> properties = cache.get<LSResponse>(key);
-    if (!properties || !properties->ls)
-        return;
+    if (!properties.ls)
+        return false;
     bool changed = false;
-    for (LSModel &property : *properties->ls) {
+    for (LSModel &property : *properties.ls) {
         if (isRead(property.status))
             continue;
         const auto apartments = cache.get<WohnungResponse>(cachekeys::wohnung(property.nr.value_or(QString())));
@@ -168,8 +169,18 @@ void updateLSBox(LocalStore &store)
             changed = true;
         }
     }
-    if (changed)
-        cache.put(key, *properties);
+    return changed;
+}
+
+std::optional<QString> updateLSBox(LocalStore &store)
+{
+    StoreCollection &cache = store.collection(globals::cacheCollection);
+    const QString key = cachekeys::ls(setting("loginname"));
+    std::optional<LSResponse> properties = cache.get<LSResponse>(key);
+    if (!properties || !refreshLSStates(*properties, cache))
+        return std::nullopt;
+    cache.put(key, *properties);
+    return key;
 }
 
 bool hasZWUebernahme(LocalStore &store, const QString &nr)

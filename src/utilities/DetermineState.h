@@ -3,7 +3,11 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 class LocalStore;
+class StoreCollection;
+struct LSResponse;
 
 // The cache refresh of the reading states, and the take-over tracking.
 //
@@ -30,16 +34,21 @@ int daysBetween(const QDateTime &from, const QDateTime &to);
 // std::runtime_error for any other text.
 QDateTime parseRecordDate(const QString &text);
 
+// Each refresh answers the cache key of the list it stored anew, nothing when
+// no state changed.
+
 // Recompute and store the states of the cached properties of the logged-in
 // user ("loginname") and the apartments of the chosen property ("lsNr"). They
 // only ever set 1; decoding a fresh list from the service starts at 0 again.
-void updateLSBox(LocalStore &store);
-void updateWohnungenBox(LocalStore &store);
+std::optional<QString> updateLSBox(LocalStore &store);
+// The same for a property list in memory; answers whether a state changed.
+bool refreshLSStates(LSResponse &properties, const StoreCollection &cache);
+std::optional<QString> updateWohnungenBox(LocalStore &store);
 
 // Recompute and store the meter states of the chosen apartment ("wohnungIdent").
 // With `afterReadings` the chosen meter ("zaehlerIdent") also takes its newest
 // cached reading. Throws when a date text cannot be read.
-void updateZaehlerBox(LocalStore &store, bool afterReadings);
+std::optional<QString> updateZaehlerBox(LocalStore &store, bool afterReadings);
 
 // The take-over collection "saveZWUebernahme": the properties whose readings
 // changed since their last take-over into billing.
