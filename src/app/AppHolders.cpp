@@ -8,6 +8,7 @@
 #include "views/zaehler/bloc/ShowZWSaveCubit.h"
 #include "views/zaehler/bloc/TapCubit.h"
 #include "views/zaehler/bloc/ZWDialogCubit.h"
+#include "views/zaehler/bloc/ZWUebernahmeCubit.h"
 
 namespace {
 template <typename Holder>
@@ -27,4 +28,5 @@ void addAppHolders(HolderRegistry &registry)
     addHolder<SavedPostsCubit>(registry);
     addHolder<ShowZWSaveCubit>(registry);
     addHolder<ZWDialogCubit>(registry);
+    addHolder<ZWUebernahmeCubit>(registry);
 }

@@ -40,6 +40,9 @@ qint64 StoreCollection::nextIntegerKey() const
 
 void StoreCollection::putEncoded(const StoreKey &key, const QByteArray &bytes)
 {
+    // A refresh that brings the same list again costs no write (and no disk sync).
+    if (const auto existing = m_entries.find(key); existing != m_entries.end() && existing->second == bytes)
+        return;
     m_store.beforeChange(*this);
     m_store.database().put(m_name, key, bytes);
     m_entries[key] = bytes;

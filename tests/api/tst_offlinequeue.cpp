@@ -76,7 +76,7 @@ private Q_SLOTS:
         QVERIFY2(f->error().isEmpty(), qPrintable(f->error()));
         sessionId = f->logIn();
         f->choose(QStringLiteral("100"), QStringLiteral("W-100-1"), QStringLiteral("Z-100-1-1"));
-        savedPosts = std::make_unique<SavedPostsCubit>();
+        savedPosts = std::make_unique<SavedPostsCubit>(nullptr);
         savedPosts->showPosts(99);
         out = std::make_unique<console::Capture>();
     }

@@ -37,7 +37,7 @@ private Q_SLOTS:
         savedPosts.showPosts(0);
         QCOMPARE(counts, QList<int>({3, 0}));
 
-        TapCubit tap;
+        TapCubit tap(nullptr);
         QCOMPARE(tap.date(), QStringLiteral("12.06.2024"));
         tap.sendData(QStringLiteral("01.06.2024"));
         tap.sendData(std::nullopt);
@@ -46,14 +46,14 @@ private Q_SLOTS:
 
     void theValidityPeriodIsTodayForTheWholeRun()
     {
-        GueltigeDatumCubit period;
+        GueltigeDatumCubit period(nullptr);
         QCOMPARE(period.von(), QStringLiteral("12.06.2024"));
         QCOMPARE(period.bis(), QStringLiteral("12.06.2024"));
     }
 
     void theSaveButtonFollowsItsFlag()
     {
-        ShowZWSaveCubit button;
+        ShowZWSaveCubit button(nullptr);
         QVERIFY(!button.show());
         button.showZWBtn(true);
         QVERIFY(button.show());

@@ -24,7 +24,8 @@ class GueltigeDatumCubit : public Cubit<GueltigeDatumState>
     Q_PROPERTY(QString von READ von NOTIFY stateChanged)
     Q_PROPERTY(QString bis READ bis NOTIFY stateChanged)
 public:
-    explicit GueltigeDatumCubit(QObject *parent = nullptr);
+    // No default argument: QML would then make a second instance instead of calling create().
+    explicit GueltigeDatumCubit(QObject *parent);
     static GueltigeDatumCubit *create(QQmlEngine *, QJSEngine *);
 
     QString von() const { return state().von; }

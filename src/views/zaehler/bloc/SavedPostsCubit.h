@@ -23,7 +23,8 @@ class SavedPostsCubit : public Cubit<SavedPostsState>
     QML_SINGLETON
     Q_PROPERTY(int count READ count NOTIFY stateChanged)
 public:
-    explicit SavedPostsCubit(QObject *parent = nullptr);
+    // No default argument: QML would then make a second instance instead of calling create().
+    explicit SavedPostsCubit(QObject *parent);
     static SavedPostsCubit *create(QQmlEngine *, QJSEngine *);
 
     int count() const { return state().count; }

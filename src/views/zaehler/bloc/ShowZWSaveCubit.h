@@ -20,7 +20,8 @@ class ShowZWSaveCubit : public Cubit<ShowZWSaveState>
     QML_SINGLETON
     Q_PROPERTY(bool show READ show NOTIFY stateChanged)
 public:
-    explicit ShowZWSaveCubit(QObject *parent = nullptr);
+    // No default argument: QML would then make a second instance instead of calling create().
+    explicit ShowZWSaveCubit(QObject *parent);
     static ShowZWSaveCubit *create(QQmlEngine *, QJSEngine *);
 
     bool show() const { return state().show; }

@@ -24,7 +24,8 @@ class TapCubit : public Cubit<TapState>
     QML_SINGLETON
     Q_PROPERTY(QString date READ date NOTIFY stateChanged)
 public:
-    explicit TapCubit(QObject *parent = nullptr);
+    // No default argument: QML would then make a second instance instead of calling create().
+    explicit TapCubit(QObject *parent);
     static TapCubit *create(QQmlEngine *, QJSEngine *);
 
     QString date() const { return state().date; }
