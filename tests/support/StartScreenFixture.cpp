@@ -2,6 +2,7 @@
 
 #include "utilities/Globals.h"
 #include "utilities/SharedPref.h"
+#include "views/login/bloc/AuthBloc.h"
 #include "views/main/bloc/StartScreenHandle.h"
 #include "views/main/bloc/StartScreenState.h"
 
@@ -21,7 +22,10 @@ StartScreenFixture::StartScreenFixture(Options options) : m_options(std::move(op
     Globals::instance().setLoginname(QString());
     UrlLauncher::setCurrent(&m_browser);
     ReminderScheduler::setCurrent(&m_reminders);
-    ServiceContext::setApp(m_service.context());
+    // The app's own session state, so that logout and expiry reach the session switch.
+    ServiceContext context = m_service.context();
+    context.authBloc = &authBloc();
+    ServiceContext::setApp(context);
     m_ui = std::make_unique<UiHarness>(m_options.formFactor);
 }
 
@@ -40,11 +44,10 @@ bool StartScreenFixture::start()
         qWarning().noquote() << m_service.error();
         return false;
     }
-    // As a restored session: the login name is in the settings store only.
+    // A restored session: the app finds it in the settings store at start.
     m_service.logIn(m_options.login);
     if (!m_ui->loadApp())
         return false;
-    m_ui->object(QStringLiteral("myApp"))->setProperty("sessionValid", true);
     return m_ui->find(QStringLiteral("bottomBar"), 10000) && m_ui->find(QStringLiteral("homeScreen"));
 }
 

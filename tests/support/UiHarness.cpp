@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -189,8 +190,17 @@ bool UiHarness::click(const QString &objectName)
     return true;
 }
 
+void UiHarness::awaitFrame()
+{
+    // Layouts are brought up to date when the next frame is drawn.
+    QSignalSpy drawn(m_window, &QQuickWindow::frameSwapped);
+    m_window->update();
+    drawn.wait(1000);
+}
+
 void UiHarness::click(QQuickItem *item)
 {
+    awaitFrame();
     QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(item));
 }
 
@@ -198,6 +208,7 @@ void UiHarness::drag(QQuickItem *item, QPoint distance)
 {
     // The pointer moves on the screen: when the window moves under it (a title bar
     // drag), its position in the window changes accordingly.
+    awaitFrame();
     const QPoint start = m_window->mapToGlobal(centreOf(item));
     const auto inWindow = [this](QPoint onScreen) { return m_window->mapFromGlobal(onScreen); };
     constexpr int steps = 10;

@@ -5,6 +5,7 @@
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "utilities/SharedPref.h"
+#include "views/login/bloc/AuthBloc.h"
 #include "views/main/bloc/StartScreenState.h"
 
 #include <QQmlApplicationEngine>
@@ -243,7 +244,7 @@ private Q_SLOTS:
         QVERIFY(app.start());
         QVERIFY(SharedPref().getBoolValueSF("isAbleser").has_value());
         std::optional<bool> sessionValid;
-        app.service().authBloc().isSessionValid.listen([&](bool valid) { sessionValid = valid; });
+        const int listening = authBloc().isSessionValid.listen([&](bool valid) { sessionValid = valid; });
         console::Capture console;
 
         QVERIFY(app.ui().click("cardAbmelden"));
@@ -254,13 +255,13 @@ private Q_SLOTS:
         QVERIFY(console.lines().contains("Logout"));
 
         QTRY_COMPARE(sessionValid, std::optional<bool>(false));
+        authBloc().isSessionValid.unlisten(listening);
         QCOMPARE(SharedPref().getStringValueSF("sessionId"), std::optional<QString>(""));
         QVERIFY(!SharedPref().getStringValueSF("token").has_value());
         QCOMPARE(SharedPref().getStringValueSF("loginname"), std::optional<QString>("ableser"));
         QCOMPARE(app.service().service().requests("/Session/DeleteSession").size(), 1);
 
         // The session switch shows the login screen.
-        app.ui().object("myApp")->setProperty("sessionValid", false);
         QVERIFY(app.ui().find("loginScreen"));
         QTRY_VERIFY(!app.ui().object("startScreen"));
     }
