@@ -105,9 +105,13 @@ void appAgainstMinimalQuick(benchmark::State &state, Start start)
 } // namespace
 
 BENCHMARK_CAPTURE(appAgainstMinimalQuick, first_start, Start::First)
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 BENCHMARK_CAPTURE(appAgainstMinimalQuick, later_start, Start::Later)
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 int main(int argc, char **argv)
 {

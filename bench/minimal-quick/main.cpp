@@ -21,11 +21,14 @@ int main(int argc, char *argv[])
         return 1;
     window->show();
     if (QCoreApplication::arguments().contains(QStringLiteral("--self-test"))) {
-        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] {
-            std::fputs("Self-test: first frame drawn.\n", stdout);
-            std::fflush(stdout);
-            QCoreApplication::quit();
-        }, Qt::QueuedConnection);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, &app,
+            [] {
+                std::fputs("Self-test: first frame drawn.\n", stdout);
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            },
+            Qt::QueuedConnection);
     }
     return app.exec();
 }

@@ -27,14 +27,15 @@ QString addFont(const QString &fileName, const QString &fallback)
 QString IconFonts::material()
 {
     // Added at the first use: the login screen needs only this one.
-    static const QString family = addFont(QStringLiteral("MaterialIcons-Regular.ttf"), QStringLiteral("Material Icons"));
+    static const QString family =
+        addFont(QStringLiteral("MaterialIcons-Regular.ttf"), QStringLiteral("Material Icons"));
     return family;
 }
 
 QString IconFonts::community()
 {
     // The larger font, added when the first screen that shows its icons is made.
-    static const QString family = addFont(QStringLiteral("materialdesignicons-webfont.ttf"),
-                                        QStringLiteral("Material Design Icons"));
+    static const QString family =
+        addFont(QStringLiteral("materialdesignicons-webfont.ttf"), QStringLiteral("Material Design Icons"));
     return family;
 }

@@ -42,16 +42,16 @@ bool home(StartScreenFixture &)
 
 bool settings(StartScreenFixture &app)
 {
-    return app.ui().click(QStringLiteral("cardEinstellungen")) && app.ui().find(QStringLiteral("settingScreen"))
-           && app.settle();
+    return app.ui().click(QStringLiteral("cardEinstellungen")) && app.ui().find(QStringLiteral("settingScreen")) &&
+           app.settle();
 }
 
 bool helpSheet(StartScreenFixture &app)
 {
     return app.ui().click(QStringLiteral("helpButton")) && QTest::qWaitFor([&app] {
-        const QObject *sheet = app.ui().object(QStringLiteral("helpSheet"));
-        return sheet && sheet->property("opened").toBool();
-    });
+               const QObject *sheet = app.ui().object(QStringLiteral("helpSheet"));
+               return sheet && sheet->property("opened").toBool();
+           });
 }
 
 bool statistics(StartScreenFixture &app)
@@ -104,8 +104,8 @@ private Q_SLOTS:
         QVERIFY(app.start());
         QVERIFY(steps(app));
         if (minimumVersion > 0)
-            QTRY_VERIFY(app.ui().object(QStringLiteral("updateDialog"))
-                        && app.ui().object(QStringLiteral("updateDialog"))->property("opened").toBool());
+            QTRY_VERIFY(app.ui().object(QStringLiteral("updateDialog")) &&
+                        app.ui().object(QStringLiteral("updateDialog"))->property("opened").toBool());
 
         const QList<QQuickItem *> controls = controlaudit::operableControls(app.ui().window());
         QVERIFY(!controls.isEmpty());
@@ -121,9 +121,11 @@ private Q_SLOTS:
         QTest::addColumn<StartSteps>("steps");
         QTest::newRow("tenant on a phone") << FormFactor::Phone << "mieter" << false << StartSteps(home);
         QTest::newRow("statistics page") << FormFactor::Phone << "mieter" << false << StartSteps(statistics);
-        QTest::newRow("reader on a desktop, test build") << FormFactor::Desktop << "ableser" << true << StartSteps(home);
+        QTest::newRow("reader on a desktop, test build")
+            << FormFactor::Desktop << "ableser" << true << StartSteps(home);
         QTest::newRow("help sheet") << FormFactor::Phone << "ableser" << true << StartSteps(helpSheet);
-        QTest::newRow("settings on a phone, test build") << FormFactor::Phone << "ableser" << true << StartSteps(settings);
+        QTest::newRow("settings on a phone, test build")
+            << FormFactor::Phone << "ableser" << true << StartSteps(settings);
         QTest::newRow("settings on a desktop") << FormFactor::Desktop << "ableser" << false << StartSteps(settings);
     }
     void startScreensNameEveryControl()

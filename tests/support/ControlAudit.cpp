@@ -34,9 +34,8 @@ bool isOperable(QQuickItem *item)
         return item->isEnabled();
     if (item->inherits("QQuickTextEdit"))
         return !item->property("readOnly").toBool();
-    return item->inherits("QQuickAbstractButton") || item->inherits("QQuickTextInput")
-           || item->inherits("QQuickComboBox") || item->inherits("QQuickSlider")
-           || item->inherits("QQuickSpinBox");
+    return item->inherits("QQuickAbstractButton") || item->inherits("QQuickTextInput") ||
+           item->inherits("QQuickComboBox") || item->inherits("QQuickSlider") || item->inherits("QQuickSpinBox");
 }
 
 bool insideWindowFrame(QQuickItem *item)
@@ -71,8 +70,7 @@ QList<QQuickItem *> operableControls(QQuickWindow *window)
 {
     QList<QQuickItem *> found;
     // The root item holds the content and the overlay of the popups.
-    collect(window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem(),
-            found);
+    collect(window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem(), found);
     return found;
 }
 
