@@ -9,17 +9,6 @@ namespace {
 
 const QString fontFolder = QStringLiteral(":/qt/qml/Tessaria/assets/fonts/");
 
-struct Families {
-    QString material = QStringLiteral("Material Icons");
-    QString community = QStringLiteral("Material Design Icons");
-};
-
-Families &families()
-{
-    static Families value;
-    return value;
-}
-
 // Adds one font file; answers its family, or `fallback` when the file is absent or unreadable.
 QString addFont(const QString &fileName, const QString &fallback)
 {
@@ -35,22 +24,17 @@ QString addFont(const QString &fileName, const QString &fallback)
 
 } // namespace
 
-void IconFonts::load()
-{
-    static bool loaded = false;
-    if (loaded)
-        return;
-    loaded = true;
-    families().material = addFont(QStringLiteral("MaterialIcons-Regular.ttf"), families().material);
-    families().community = addFont(QStringLiteral("materialdesignicons-webfont.ttf"), families().community);
-}
-
 QString IconFonts::material()
 {
-    return families().material;
+    // Added at the first use: the login screen needs only this one.
+    static const QString family = addFont(QStringLiteral("MaterialIcons-Regular.ttf"), QStringLiteral("Material Icons"));
+    return family;
 }
 
 QString IconFonts::community()
 {
-    return families().community;
+    // The larger font, added when the first screen that shows its icons is made.
+    static const QString family = addFont(QStringLiteral("materialdesignicons-webfont.ttf"),
+                                        QStringLiteral("Material Design Icons"));
+    return family;
 }

@@ -18,10 +18,9 @@ class IconFonts : public QObject
 public:
     using QObject::QObject;
 
-    // Adds both fonts to the application once. A missing font leaves its icons
-    // empty but is not an error: the resources hold only what the build found.
-    static void load();
-
+    // The family of each font; the font is added to the application at the first
+    // call. A missing font leaves its icons empty but is not an error: the
+    // resources hold only what the build found.
     static QString material();
     static QString community();
 };

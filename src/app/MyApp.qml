@@ -26,12 +26,14 @@ Item {
         anchors.fill: parent
         spacing: 0
 
+        // The screens and the Windows frame are named by their files, so that each is
+        // read only when it is first shown, not all of them at start.
         Loader {
             objectName: "titleBarSlot"
             active: Platform.isWindows
             visible: active
             Layout.fillWidth: true
-            sourceComponent: WindowTitleBar {}
+            source: "WindowTitleBar.qml"
         }
 
         // The session switch: a new screen at every change of the session.
@@ -41,20 +43,8 @@ Item {
             objectName: "sessionSwitch"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            sourceComponent: app.sessionValid ? startScreen : loginScreen
+            source: app.sessionValid ? "../views/main/ui/StartScreen.qml" : "../views/login/ui/LoginScreen.qml"
         }
-    }
-
-    Component {
-        id: loginScreen
-
-        LoginScreen {}
-    }
-
-    Component {
-        id: startScreen
-
-        StartScreen {}
     }
 
     ScannerHost {
@@ -69,7 +59,7 @@ Item {
         anchors.fill: parent
         z: 2000
         active: Platform.isWindows
-        sourceComponent: WindowResizeBorders {}
+        source: "WindowResizeBorders.qml"
     }
 
     FocusRelease {

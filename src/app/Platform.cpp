@@ -98,7 +98,12 @@ bool isWindows()
 
 QSizeF initialWindowSize()
 {
-    switch (formFactor()) {
+    return initialWindowSize(formFactor());
+}
+
+QSizeF initialWindowSize(FormFactor formFactor)
+{
+    switch (formFactor) {
     case FormFactor::Phone:
         return {390, 844};
     case FormFactor::Tablet:

@@ -33,8 +33,9 @@ bool isDesktop();
 bool isWeb();
 bool isWindows();
 
-// The first window size for the form factor, in logical pixels.
+// The first window size of the app's form factor, or of the given one, in logical pixels.
 QSizeF initialWindowSize();
+QSizeF initialWindowSize(FormFactor formFactor);
 
 } // namespace platform
 

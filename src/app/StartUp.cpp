@@ -5,6 +5,7 @@
 #include "app/HolderRegistry.h"
 #include "app/Platform.h"
 #include "app/UserInterface.h"
+#include "app/WindowPlacement.h"
 #include "BuildConfig.h"
 #include "utilities/Console.h"
 #include "store/LocalStore.h"
@@ -18,7 +19,6 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -60,17 +60,6 @@ QString localStorePath()
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(folder);
     return folder + QStringLiteral("/tessaria.db");
-}
-
-void placeWindow(QQuickWindow *window)
-{
-    const QSize size = platform::initialWindowSize().toSize();
-    if (platform::isDesktop())
-        window->setMinimumSize(size);
-    window->resize(size);
-    if (QScreen *screen = window->screen())
-        window->setPosition(screen->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
-    window->show();
 }
 
 } // namespace

@@ -1,7 +1,5 @@
 #include "app/UserInterface.h"
 
-#include "app/IconFonts.h"
-
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -39,7 +37,6 @@ void prepareUserInterface(QQmlEngine &engine)
     // Decimal comma and German dates everywhere, also in Qt.locale() of QML.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     loadQtTranslations();
-    IconFonts::load();
     // Qt 6.4 does not look for modules in the resources by itself.
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
 }

@@ -3,6 +3,6 @@
 class QQmlEngine;
 
 // Prepares Qt Quick and `engine` for the app's interface: the Material style, German
-// number and date formats as the default locale, the icon fonts, and the import path
-// of the app's QML module. Call before the engine loads anything.
+// number and date formats as the default locale, and the import path of the app's
+// QML module. Call before the engine loads anything.
 void prepareUserInterface(QQmlEngine &engine);

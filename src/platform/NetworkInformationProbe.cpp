@@ -2,14 +2,11 @@
 
 #include <QNetworkInformation>
 
-NetworkInformationProbe::NetworkInformationProbe()
-    : m_hasBackend(QNetworkInformation::instance() || QNetworkInformation::loadDefaultBackend())
-{
-}
-
 ConnectionType NetworkInformationProbe::connectionType() const
 {
-    const QNetworkInformation *information = m_hasBackend ? QNetworkInformation::instance() : nullptr;
+    if (!m_hasBackend)
+        m_hasBackend = QNetworkInformation::instance() || QNetworkInformation::loadDefaultBackend();
+    const QNetworkInformation *information = *m_hasBackend ? QNetworkInformation::instance() : nullptr;
     if (information && information->supports(QNetworkInformation::Feature::Reachability)
         && information->reachability() == QNetworkInformation::Reachability::Disconnected)
         return ConnectionType::None;

@@ -50,8 +50,12 @@ double toPrecision(double value)
     if (fraction[3] >= '5')
         incrementDigits(thousandths);
 
-    const std::string rounded = (negative ? "-" : "") + thousandths.substr(0, thousandths.size() - 3) + '.' +
-                                thousandths.substr(thousandths.size() - 3);
+    const std::size_t whole = thousandths.size() - 3;
+    std::string rounded;
+    rounded.reserve(thousandths.size() + 2);
+    if (negative)
+        rounded += '-';
+    rounded.append(thousandths, 0, whole).append(1, '.').append(thousandths, whole, 3);
     double result = 0;
     std::from_chars(rounded.data(), rounded.data() + rounded.size(), result);
     return result == 0 ? 0.0 : result; // no "-0" for tiny negative values

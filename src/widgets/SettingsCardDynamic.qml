@@ -31,8 +31,9 @@ AbstractButton {
 
         radius: 4
         color: card.down ? Qt.darker(cardColor, 1.15) : cardColor
-        border.width: 1
-        border.color: card.lightTheme ? "#1F000000" : "#1FFFFFFF"
+        // The keyboard focus shows as a border in the accent colour.
+        border.width: card.visualFocus ? 2 : 1
+        border.color: card.visualFocus ? Globals.accentColor : (card.lightTheme ? "#1F000000" : "#1FFFFFFF")
 
         Rectangle {
             z: -1

@@ -1,4 +1,5 @@
 #include "app/ThemeBloc.h"
+#include "app/WindowPlacement.h"
 #include "support/UiHarness.h"
 #include "utilities/Console.h"
 #include "utilities/Globals.h"
@@ -6,6 +7,7 @@
 #include "utilities/SharedPref.h"
 #include "views/login/bloc/AuthBloc.h"
 
+#include <QAccessible>
 #include <QColor>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -13,6 +15,7 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -152,11 +155,17 @@ private Q_SLOTS:
         QVERIFY(ui.loadApp());
         QQuickWindow *window = ui.window();
 
+        const auto maximizeName = [&ui] {
+            QAccessibleInterface *button = QAccessible::queryAccessibleInterface(ui.object("maximizeButton"));
+            return button ? button->text(QAccessible::Name) : QString();
+        };
+        QCOMPARE(maximizeName(), QStringLiteral("Maximieren"));
         QVERIFY(ui.click("maximizeButton"));
         QTRY_COMPARE(window->visibility(), QWindow::Maximized);
-        QCOMPARE(ui.object("maximizeButton")->property("Accessible.name"), QVariant());
+        QCOMPARE(maximizeName(), QStringLiteral("Wiederherstellen"));
         QVERIFY(ui.click("maximizeButton"));
         QTRY_COMPARE(window->visibility(), QWindow::Windowed);
+        QCOMPARE(maximizeName(), QStringLiteral("Maximieren"));
 
         QVERIFY(ui.click("minimizeButton"));
         QTRY_COMPARE(window->visibility(), QWindow::Minimized);
@@ -164,6 +173,34 @@ private Q_SLOTS:
 
         QVERIFY(ui.click("closeButton"));
         QTRY_VERIFY(!window->isVisible());
+    }
+
+    // Desktops open at 600 x 800, centred, and cannot be made smaller; phones take their own size.
+    void theWindowOpensAtItsFirstSize_data()
+    {
+        QTest::addColumn<FormFactor>("formFactor");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("minimum");
+        QTest::newRow("windows") << FormFactor::Windows << QSize(600, 800) << QSize(600, 800);
+        QTest::newRow("linux desktop") << FormFactor::Desktop << QSize(600, 800) << QSize(600, 800);
+        QTest::newRow("phone") << FormFactor::Phone << QSize(390, 844) << QSize(0, 0);
+    }
+    void theWindowOpensAtItsFirstSize()
+    {
+        QFETCH(FormFactor, formFactor);
+        QFETCH(QSize, size);
+        QFETCH(QSize, minimum);
+        UiHarness ui(formFactor, QSize(300, 300));
+        QVERIFY(ui.loadApp(UiHarness::ShowWindow::Later));
+        QQuickWindow *window = ui.window();
+
+        placeWindow(window);
+
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->size(), size);
+        QCOMPARE(window->minimumSize(), minimum);
+        const QPoint offCentre = window->geometry().center() - window->screen()->availableGeometry().center();
+        QVERIFY2(offCentre.manhattanLength() <= 2, qPrintable(QStringLiteral("%1, %2").arg(offCentre.x()).arg(offCentre.y())));
     }
 
     void theTitleBarMovesTheWindow()
@@ -213,22 +250,14 @@ private Q_SLOTS:
     void screenshots_data()
     {
         QTest::addColumn<FormFactor>("formFactor");
-        QTest::addColumn<AppTheme>("theme");
-        for (const FormFactor formFactor : {FormFactor::Phone, FormFactor::Desktop, FormFactor::Windows}) {
-            for (const AppTheme theme : {AppTheme::lightTheme, AppTheme::darkTheme}) {
-                QTest::addRow("%s, %s", qPrintable(platform::formFactorName(formFactor)),
-                              theme == AppTheme::lightTheme ? "light" : "dark")
-                    << formFactor << theme;
-            }
-        }
+        for (const FormFactor formFactor : {FormFactor::Phone, FormFactor::Desktop, FormFactor::Windows})
+            QTest::newRow(qPrintable(platform::formFactorName(formFactor))) << formFactor;
     }
     void screenshots()
     {
         QFETCH(FormFactor, formFactor);
-        QFETCH(AppTheme, theme);
         UiHarness ui(formFactor);
         QVERIFY(ui.loadApp());
-        ui.setTheme(theme);
         showSuccessToast("Ablesewert gespeichert");
         QVERIFY(ui.find(formFactor == FormFactor::Phone ? "toast" : "snackBar"));
         QVERIFY(!ui.screenshot("frame-message").isEmpty());

@@ -22,7 +22,7 @@ StartScreenFixture::StartScreenFixture(Options options) : m_options(std::move(op
     Globals::instance().setLoginname(QString());
     UrlLauncher::setCurrent(&m_browser);
     ReminderScheduler::setCurrent(&m_reminders);
-    // The app's own session state, as in the running app.
+    // The app's own session state, so that logout and expiry reach the session switch.
     ServiceContext context = m_service.context();
     context.authBloc = &authBloc();
     ServiceContext::setApp(context);
@@ -44,7 +44,7 @@ bool StartScreenFixture::start()
         qWarning().noquote() << m_service.error();
         return false;
     }
-    // As a restored session: the login name is in the settings store only.
+    // A restored session: the app finds it in the settings store at start.
     m_service.logIn(m_options.login);
     if (!m_ui->loadApp())
         return false;

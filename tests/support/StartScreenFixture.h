@@ -14,6 +14,8 @@ class StartScreenState;
 
 // The app with an open session of one of the users of tests/data/reading-service.json,
 // run offscreen against the reading service on loopback, as the given kind of device.
+// The session is restored at start as the app does it and is the app's own, so a logout
+// or an expired session ends on the login screen.
 // Starts from an empty settings store (or, with keepSettings, from the one a former
 // fixture left: a restart). The system browser and the reminders are fakes that record.
 class StartScreenFixture

@@ -210,6 +210,7 @@ void UiHarness::drag(QQuickItem *item, QPoint distance)
 {
     // The pointer moves on the screen: when the window moves under it (a title bar
     // drag), its position in the window changes accordingly.
+    QQuickTest::qWaitForPolish(m_window);
     const QPoint start = m_window->mapToGlobal(centreOf(item));
     const auto inWindow = [this](QPoint onScreen) { return m_window->mapFromGlobal(onScreen); };
     constexpr int steps = 10;
@@ -228,6 +229,18 @@ void UiHarness::typeText(const QString &text)
     }
 }
 
+bool UiHarness::tabTo(const QString &objectName, int maxPresses)
+{
+    for (int press = 0; press <= maxPresses; ++press) {
+        const QQuickItem *focused = m_window->activeFocusItem();
+        if (focused && focused->objectName() == objectName)
+            return true;
+        if (press < maxPresses)
+            pressKey(Qt::Key_Tab);
+    }
+    return false;
+}
+
 void UiHarness::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QQuickTest::qWaitForPolish(m_window);
@@ -241,12 +254,48 @@ void UiHarness::setTheme(AppTheme theme)
     Globals::instance().setThemelight(theme == AppTheme::lightTheme);
 }
 
+void UiHarness::drawTheme(AppTheme theme)
+{
+    m_registry.get<ThemeBloc>()->selectTheme(theme);
+    Globals::instance().setThemelight(theme == AppTheme::lightTheme);
+}
+
 QString UiHarness::screenshot(const QString &name)
 {
     const QString folder = QStringLiteral(TESSARIA_SCREENSHOT_DIR "/") + QCoreApplication::applicationName();
-    const QString theme = m_registry.get<ThemeBloc>()->dark() ? QStringLiteral("dark") : QStringLiteral("light");
-    const QString path = QStringLiteral("%1/%2-%3-%4.png").arg(folder, name, theme, platform::formFactorName(m_formFactor));
-    if (!QDir().mkpath(folder) || !m_window->grabWindow().save(path))
+    if (!QDir().mkpath(folder))
         return {};
-    return path;
+    const bool wasLight = !m_registry.get<ThemeBloc>()->dark();
+    const bool wasThemelight = Globals::instance().themelight();
+    const QSize ownSize = m_window->size();
+    QList<QSize> sizes{ownSize};
+    for (const FormFactor other : {FormFactor::Phone, FormFactor::Desktop}) {
+        const QSize size = platform::initialWindowSize(other).toSize();
+        if (!sizes.contains(size))
+            sizes.append(size);
+    }
+
+    QString ownPath;
+    bool saved = true;
+    for (const QSize size : sizes) {
+        m_window->resize(size);
+        for (const AppTheme theme : {AppTheme::lightTheme, AppTheme::darkTheme}) {
+            drawTheme(theme);
+            QCoreApplication::processEvents();
+            const QString path = QStringLiteral("%1/%2-%3-%4-%5x%6.png")
+                                     .arg(folder, name, theme == AppTheme::lightTheme ? u"light" : u"dark",
+                                          platform::formFactorName(m_formFactor))
+                                     .arg(size.width())
+                                     .arg(size.height());
+            saved = m_window->grabWindow().save(path) && saved;
+            if (size == ownSize && (theme == AppTheme::lightTheme) == wasLight)
+                ownPath = path;
+        }
+    }
+    // Back as it was: the drawn theme (the stored one was never touched) and the size.
+    drawTheme(wasLight ? AppTheme::lightTheme : AppTheme::darkTheme);
+    Globals::instance().setThemelight(wasThemelight);
+    m_window->resize(ownSize);
+    QCoreApplication::processEvents();
+    return saved ? ownPath : QString();
 }

@@ -70,17 +70,25 @@ public:
     // Presses the mouse on the item's centre, moves it by `distance` in steps and releases it.
     void drag(QQuickItem *item, QPoint distance);
     void typeText(const QString &text);
+    // Presses Tab until the item with this objectName has the keyboard focus; false
+    // when it never gets it within `maxPresses`.
+    bool tabTo(const QString &objectName, int maxPresses = 30);
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
     // Switches the theme the way the settings screen does: ThemeBloc, the stored theme
     // and the app-wide light-theme flag.
     void setTheme(AppTheme theme);
 
-    // Saves the window as <build>/screenshots/<test>/<name>-<light|dark>-<form factor>.png;
-    // answers the path, or an empty text when it could not be written.
+    // Saves the window as it is now in both themes, at its own size and at the first
+    // window sizes of a phone and of a desktop, as
+    // <build>/screenshots/<test>/<name>-<light|dark>-<form factor>-<width>x<height>.png;
+    // then draws it as before. Answers the path of the picture in the theme and size
+    // on show, or an empty text when a picture could not be written.
     QString screenshot(const QString &name);
 
 private:
+    // Draws the theme without storing it.
+    void drawTheme(AppTheme theme);
     bool placeInWindow(QQmlComponent &component, const QVariantMap &properties);
     bool showAfterLoad(ShowWindow show);
 

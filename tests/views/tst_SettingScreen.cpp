@@ -95,6 +95,24 @@ private Q_SLOTS:
         QVERIFY(!cubit->dialogOff());
     }
 
+    // On a desktop the Tab key reaches both switches and Space turns them.
+    void theKeyboardTurnsTheSwitches()
+    {
+        StartScreenFixture app({FormFactor::Desktop, "ableser"});
+        QVERIFY(openSettings(app));
+
+        QVERIFY(app.ui().tabTo("themeSwitch"));
+        app.ui().pressKey(Qt::Key_Space);
+        QCOMPARE(themeLabel(app), QString("Darstellung: Hell"));
+        QCOMPARE(SharedPref().getTheme(), std::optional(AppTheme::lightTheme));
+        app.ui().screenshot("settings-keyboard");
+
+        QVERIFY(app.ui().tabTo("takeOverMessageSwitch"));
+        app.ui().pressKey(Qt::Key_Space);
+        QCOMPARE(SharedPref().getBoolValueSF("zwDialog"), std::optional(true));
+        QVERIFY(!isChecked(app, "takeOverMessageSwitch"));
+    }
+
     void aTapBesideASwitchIsOnlyLogged()
     {
         StartScreenFixture app({FormFactor::Desktop, "ableser"});
@@ -127,13 +145,9 @@ private Q_SLOTS:
         QVERIFY(openSettings(app));
         for (const char *name : {"notificationsHeading", "reminderSwitch", "exampleNotificationButton"})
             QCOMPARE(app.ui().isShown(name), shown);
-        for (const char *name : {"themeSwitch", "takeOverMessageSwitch", "versionNumber"})
+        for (const char *name : {"themeSwitch", "takeOverMessageSwitch", "versionNumberWidget"})
             QVERIFY(app.ui().isShown(name));
-        for (AppTheme theme : {AppTheme::lightTheme, AppTheme::darkTheme}) {
-            app.ui().setTheme(theme);
-            QTest::qWait(50);
-            app.ui().screenshot(isTest ? "settings-test-build" : "settings-plain");
-        }
+        app.ui().screenshot(isTest ? "settings-test-build" : "settings-plain");
     }
 
     void theReminderRowsCallTheScheduler()

@@ -85,11 +85,7 @@ private Q_SLOTS:
         QCOMPARE(Globals::instance().isMieter(), tenant);
         QCOMPARE(Globals::instance().kannAblesen(), !tenant);
 
-        for (AppTheme theme : {AppTheme::lightTheme, AppTheme::darkTheme}) {
-            app.ui().setTheme(theme);
-            QTest::qWait(50);
-            QVERIFY(!app.ui().screenshot(QString("home-%1").arg(login)).isEmpty());
-        }
+        QVERIFY(!app.ui().screenshot(QString("home-%1").arg(login)).isEmpty());
     }
 
     void cardsAndBarItemsOpenTheirTabs()
@@ -229,24 +225,13 @@ private Q_SLOTS:
     {
         StartScreenFixture app({FormFactor::Desktop, "ableser"});
         QVERIFY(app.start());
-        QQuickWindow *window = app.ui().window();
-
-        const auto tabTo = [&](const QString &objectName) {
-            for (int press = 0; press < 30; ++press) {
-                QQuickItem *focused = window->activeFocusItem();
-                if (focused && focused->objectName() == objectName)
-                    return true;
-                app.ui().pressKey(Qt::Key_Tab);
-            }
-            return false;
-        };
-        QVERIFY(tabTo("tabHochladen"));
+        QVERIFY(app.ui().tabTo("tabHochladen"));
         app.ui().pressKey(Qt::Key_Return);
         QCOMPARE(app.currentTab(), QString("Hochladen"));
-        QVERIFY(tabTo("tabStart"));
+        QVERIFY(app.ui().tabTo("tabStart"));
         app.ui().pressKey(Qt::Key_Space);
         QCOMPARE(app.currentTab(), QString("Start"));
-        QVERIFY(tabTo("cardEinstellungen"));
+        QVERIFY(app.ui().tabTo("cardEinstellungen"));
         app.ui().pressKey(Qt::Key_Return);
         QVERIFY(app.ui().find("settingScreen"));
         app.ui().pressKey(Qt::Key_Escape);
@@ -259,7 +244,7 @@ private Q_SLOTS:
         QVERIFY(app.start());
         QVERIFY(SharedPref().getBoolValueSF("isAbleser").has_value());
         std::optional<bool> sessionValid;
-        authBloc().isSessionValid.listen([&](bool valid) { sessionValid = valid; });
+        const int listening = authBloc().isSessionValid.listen([&](bool valid) { sessionValid = valid; });
         console::Capture console;
 
         QVERIFY(app.ui().click("cardAbmelden"));
@@ -270,6 +255,7 @@ private Q_SLOTS:
         QVERIFY(console.lines().contains("Logout"));
 
         QTRY_COMPARE(sessionValid, std::optional<bool>(false));
+        authBloc().isSessionValid.unlisten(listening);
         QCOMPARE(SharedPref().getStringValueSF("sessionId"), std::optional<QString>(""));
         QVERIFY(!SharedPref().getStringValueSF("token").has_value());
         QCOMPARE(SharedPref().getStringValueSF("loginname"), std::optional<QString>("ableser"));

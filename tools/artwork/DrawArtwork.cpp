@@ -75,13 +75,17 @@ QImage icon(int side)
     return image;
 }
 
-// The icon followed by the word "Tessaria", on a transparent canvas.
+// The icon followed by the word "Tessaria", on a transparent canvas. Drawn on a
+// 1280 x 360 plan and saved 900 wide: three times the width the login screen
+// shows, and no more, since every start decodes it.
 QImage fullLogo()
 {
-    QImage image(1280, 360, QImage::Format_ARGB32_Premultiplied);
+    constexpr qreal scale = 900.0 / 1280.0;
+    QImage image(900, qRound(360 * scale), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
     painter.drawImage(QPointF(20, 20), icon(320));
 
     QFont font(QStringLiteral("DejaVu Sans"));

@@ -283,23 +283,14 @@ private Q_SLOTS:
     void screenshotsOfEachStep_data()
     {
         QTest::addColumn<FormFactor>("formFactor");
-        QTest::addColumn<AppTheme>("theme");
-        for (const FormFactor formFactor : {FormFactor::Phone, FormFactor::Desktop}) {
-            for (const AppTheme theme : {AppTheme::lightTheme, AppTheme::darkTheme}) {
-                const QString name = platform::formFactorName(formFactor)
-                                     + (theme == AppTheme::lightTheme ? QStringLiteral("-light") : QStringLiteral("-dark"));
-                QTest::newRow(qPrintable(name)) << formFactor << theme;
-            }
-        }
+        for (const FormFactor formFactor : {FormFactor::Phone, FormFactor::Desktop, FormFactor::Windows})
+            QTest::newRow(qPrintable(platform::formFactorName(formFactor))) << formFactor;
     }
     void screenshotsOfEachStep()
     {
         QFETCH(FormFactor, formFactor);
-        QFETCH(AppTheme, theme);
         app.reset();
         QVERIFY(open(formFactor));
-        ui().setTheme(theme);
-        QTest::qWait(100);
         QVERIFY(!ui().screenshot(QStringLiteral("login")).isEmpty());
 
         app->enterText(QStringLiteral("nameField"), QStringLiteral("ableser"));

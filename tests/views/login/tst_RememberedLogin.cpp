@@ -1,12 +1,12 @@
 // "Login speichern" on the real QML with the real keychain store, kept by a
-// GNOME keyring on a private session bus: the form is filled at the next start,
+// GNOME keyring on a private session bus (on a machine without one, the same
+// cases run against the in-memory store): the form is filled at the next start,
 // the password never lands in the settings file, and without a secret store the
 // user is told once that it is not remembered.
 #include "platform/KeychainCredentialStore.h"
 #include "support/LoginUi.h"
 #include "support/TestKeyring.h"
 #include "utilities/SharedPref.h"
-#include "views/menu/bloc/MenuBloc.h"
 
 #include <QFile>
 #include <QTest>
@@ -23,7 +23,9 @@ class TestRememberedLogin : public QObject
 {
     Q_OBJECT
     std::unique_ptr<TestKeyring> keyring;
-    std::unique_ptr<KeychainCredentialStore> keychain;
+    std::unique_ptr<KeychainCredentialStore> realKeychain;
+    FakeCredentialStore fakeKeychain;
+    CredentialStore *keychain = nullptr;
     std::unique_ptr<LoginUi> app;
 
     UiHarness &ui() { return app->ui(); }
@@ -43,8 +45,7 @@ class TestRememberedLogin : public QObject
     }
     void logOut()
     {
-        MenuBloc menu;
-        menu.logoutUser();
+        QVERIFY(ui().click(QStringLiteral("cardAbmelden")));
         QVERIFY(ui().find(QStringLiteral("loginScreen")));
     }
     QByteArray settingsFile() const
@@ -60,22 +61,27 @@ private Q_SLOTS:
     void initTestCase()
     {
         keyring = std::make_unique<TestKeyring>();
-        if (!keyring->isReady())
-            QSKIP(qPrintable(QStringLiteral("No keyring for this test: ") + keyring->error()));
-        keychain = std::make_unique<KeychainCredentialStore>(QStringLiteral("Tessaria-Test"));
+        if (keyring->isReady()) {
+            realKeychain = std::make_unique<KeychainCredentialStore>(QStringLiteral("Tessaria-Test"));
+            keychain = realKeychain.get();
+        } else {
+            qInfo().noquote() << "No keyring here, the in-memory store stands in:" << keyring->error();
+            keyring.reset();
+            keychain = &fakeKeychain;
+        }
     }
     void init()
     {
         QVERIFY(await(keychain->remove(QStringLiteral("password"))));
         app.reset();
-        app = std::make_unique<LoginUi>(FormFactor::Phone, QSize(), keychain.get());
+        app = std::make_unique<LoginUi>(FormFactor::Phone, QSize(), keychain);
         QVERIFY2(app->error().isEmpty(), qPrintable(app->error()));
         QVERIFY(app->start());
     }
     void cleanup() { app.reset(); }
     void cleanupTestCase()
     {
-        keychain.reset();
+        realKeychain.reset();
         keyring.reset();
         ServiceClientFixture::verifyNoSecretsLeaked();
     }
@@ -129,7 +135,10 @@ private Q_SLOTS:
     // Runs last: it ends the keyring.
     void withoutASecretStoreThePasswordIsNotRememberedAndTheUserToldOnce()
     {
-        keyring->stopKeyring();
+        if (keyring)
+            keyring->stopKeyring();
+        else
+            fakeKeychain.available = false;
         app->takeMessages();
         QVERIFY(ui().click(QStringLiteral("rememberLoginBox")));
         app->enterText(QStringLiteral("nameField"), QStringLiteral("ableser"));

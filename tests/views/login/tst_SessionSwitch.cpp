@@ -1,9 +1,9 @@
 // The app frame's switch between the login screen and the start screen on the
-// session state's announcements: a stored session at start, logout, and a
-// session that the service ends while the app works.
+// session state's announcements: a stored session at start, logout from the home
+// screen, and a session that the service ends while the app works or is away.
 #include "api/Repository.h"
 #include "support/LoginUi.h"
-#include "views/menu/bloc/MenuBloc.h"
+#include "views/login/bloc/AuthBloc.h"
 
 #include <QTest>
 
@@ -46,18 +46,18 @@ private Q_SLOTS:
         QFETCH(QString, token);
         QFETCH(bool, open);
         QVERIFY(app->start());
-        if (open)
-            app->fixture().logIn(); // a session the service knows, so the start screen stays
         if (token != u'-')
             app->fixture().setSetting(QStringLiteral("token"), token);
-        const qsizetype checksBefore = app->service().requests(QStringLiteral("/Session/CheckSession")).size();
+        // Offline, so that the start screen's own calls cannot end the session.
+        app->fixture().probe().setOnline(false);
 
         QVERIFY(app->start());
+        QVERIFY(open ? ui().find(QStringLiteral("startScreen")) : ui().find(QStringLiteral("loginScreen")));
+        QTest::qWait(100);
         QCOMPARE(app->startScreenShown(), open);
         QCOMPARE(app->loginScreenShown(), !open);
-        // No service call decides it: the login screen shows without asking the service.
-        if (!open)
-            QCOMPARE(app->service().requests(QStringLiteral("/Session/CheckSession")).size(), checksBefore);
+        // No service call decides it.
+        QCOMPARE(app->service().requests(QStringLiteral("/Session/CheckSession")).size(), 0);
     }
 
     void logoutShowsAFreshLoginScreen()
@@ -65,10 +65,11 @@ private Q_SLOTS:
         QVERIFY(app->start());
         logInWithPin();
 
-        MenuBloc menu;
-        menu.logoutUser();
+        QVERIFY(ui().click(QStringLiteral("cardAbmelden")));
 
         QVERIFY(ui().find(QStringLiteral("loginScreen")));
+        QTRY_VERIFY(!ui().object(QStringLiteral("startScreen")));
+        ui().screenshot(QStringLiteral("after-logout"));
         QCOMPARE(app->text(QStringLiteral("nameField")), QString());
         QVERIFY(!ui().isShown(QStringLiteral("passwordField")));
         QCOMPARE(app->service().requests(QStringLiteral("/Session/DeleteSession")).size(), 1);
@@ -78,6 +79,8 @@ private Q_SLOTS:
     {
         QVERIFY(app->start());
         logInWithPin();
+        // The start screen's own account call is done.
+        QVERIFY(ui().find(QStringLiteral("homeScreen")));
         app->takeMessages();
         app->service().expireAllSessions();
 
@@ -95,6 +98,32 @@ private Q_SLOTS:
         ui().screenshot(QStringLiteral("session-expired"));
         QVERIFY(!app->fixture().setting(QStringLiteral("token")));
         QCOMPARE(app->fixture().setting(QStringLiteral("sessionId")), QString());
+    }
+
+    // The next start restores the session; the start screen's account call meets its end.
+    void aSessionThatEndedWhileAwayEndsOnTheLoginScreenAtTheNextStart()
+    {
+        QVERIFY(app->start());
+        logInWithPin();
+        QVERIFY(ui().find(QStringLiteral("homeScreen")));
+        app->service().expireAllSessions();
+        app->takeMessages();
+        QList<bool> announced;
+        const int listening = authBloc().isSessionValid.listen([&announced](const bool &valid) {
+            announced.append(valid);
+        });
+
+        QVERIFY(app->start());
+        QCOMPARE(app->waitForMessages(), QStringList{"Sitzung ist abgelaufen. Sie wurden abgemeldet."});
+        // Restored first, then ended by the account call of the start screen.
+        QTRY_COMPARE(announced, (QList<bool>{true, false}));
+        authBloc().isSessionValid.unlisten(listening);
+        QVERIFY(ui().find(QStringLiteral("loginScreen")));
+        QTRY_VERIFY(!ui().object(QStringLiteral("startScreen")));
+        QVERIFY(ui().find(QStringLiteral("toast")));
+        ui().screenshot(QStringLiteral("session-ended-while-away"));
+        QVERIFY(!app->fixture().setting(QStringLiteral("token")));
+        QVERIFY(!app->fixture().setting(QStringLiteral("userData")));
     }
 };
 

@@ -118,6 +118,8 @@ Page {
                 Layout.preferredWidth: 300
                 Layout.preferredHeight: animatedHeight
                 fillMode: Image.PreserveAspectFit
+                // Decoded beside the first frame, not before it.
+                asynchronous: true
                 source: "qrc:/qt/qml/Tessaria/assets/images/tessaria_logo_full.png"
                 Accessible.ignored: true
 

@@ -118,21 +118,8 @@ Page {
                 height: 16
             }
 
-            // The installed version, at the bottom right.
-            Column {
-                objectName: "versionNumber"
+            VersionNumberWidget {
                 anchors.right: parent.right
-
-                Label {
-                    anchors.right: parent.right
-                    text: "Version"
-                    font.pixelSize: 11
-                }
-                Label {
-                    anchors.right: parent.right
-                    text: Globals.packageInfo.version === "" ? "Not set" : Globals.packageInfo.version
-                    font.pixelSize: 11
-                }
             }
         }
     }
