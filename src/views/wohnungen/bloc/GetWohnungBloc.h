@@ -1,0 +1,69 @@
+#pragma once
+
+#include "views/records/ListBloc.h"
+#include "views/wohnungen/model/WohnungListModel.h"
+#include "views/wohnungen/model/WohnungResponse.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <variant>
+
+namespace WohnungEventsNs {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(WohnungEvents)
+enum class WohnungEvents {
+    fetchWohn,  // the apartments of the chosen property; a cached list may serve
+    refreshWohn // the same from the service when reachable
+};
+Q_ENUM_NS(WohnungEvents)
+} // namespace WohnungEventsNs
+using WohnungEventsNs::WohnungEvents;
+
+struct WohnungInitState {
+    bool operator==(const WohnungInitState &) const = default;
+};
+struct WohnungLoading {
+    bool operator==(const WohnungLoading &) const = default;
+};
+struct WohnungLoaded {
+    QList<WohnungModel> wohnungen; // may be empty
+    bool operator==(const WohnungLoaded &) const = default;
+};
+struct WohnungListError {
+    QString message;
+    bool operator==(const WohnungListError &) const = default;
+};
+using WohnungState = std::variant<WohnungInitState, WohnungLoading, WohnungLoaded, WohnungListError>;
+
+// Loads the apartments of the chosen property ("lsNr") for the apartment list screen,
+// which makes its own.
+class GetWohnungBloc : public ListBloc<WohnungEvents, WohnungState, WohnungListError>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(ListStatusNs::ListStatus status READ status NOTIFY stateChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    Q_PROPERTY(WohnungListModel *list READ list CONSTANT)
+
+public:
+    explicit GetWohnungBloc(QObject *parent = nullptr);
+    GetWohnungBloc(ServiceContext context, QObject *parent);
+
+    WohnungListModel *list() const { return m_list; }
+
+    Q_INVOKABLE void send(WohnungEventsNs::WohnungEvents event) { add(event); }
+    // Makes the apartment of the row the chosen one ("wohnungIdent" in the settings
+    // store) and answers it as a map of its field names.
+    Q_INVOKABLE QVariantMap chooseApartment(int row);
+
+protected:
+    QCoro::Task<> handle(WohnungEvents event) override;
+
+private:
+    void show(WohnungState state);
+
+    WohnungListModel *m_list;
+};
