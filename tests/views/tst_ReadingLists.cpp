@@ -13,6 +13,7 @@
 
 #include <QColor>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 using Options = StartScreenFixture::Options;
@@ -40,11 +41,11 @@ QQuickItem *shownItem(QQuickItem *root, const QString &objectName)
 QQuickItem *find(StartScreenFixture &app, const QString &objectName, int timeoutMs = 10000)
 {
     QQuickItem *found = nullptr;
-    QTest::qWaitFor([&] {
+    const bool shown = QTest::qWaitFor([&] {
         found = shownItem(app.ui().window()->contentItem(), objectName);
         return found != nullptr;
     }, timeoutMs);
-    return found;
+    return shown ? found : nullptr;
 }
 
 bool isShown(StartScreenFixture &app, const QString &objectName)

@@ -137,7 +137,10 @@ private Q_SLOTS:
         bloc.send(LSEvents::refreshLS);
         // One event after the other, each beginning with "loading".
         QTRY_COMPARE(recorder.statuses, loaded + loaded + loaded);
-        QCOMPARE(fixture.service().requests("/LS/Liste").size(), 2);
+        const auto requests = fixture.service().requests("/LS/Liste");
+        QCOMPARE(requests.size(), 2);
+        // Without a stored search text the refresh asks for every property.
+        QCOMPARE(requests.last().json().value("Filter"), QJsonValue(""));
 
         // Offline the cached list serves also a refresh.
         fixture.probe().setOnline(false);

@@ -11,18 +11,18 @@ Q_DECLARE_METATYPE(ZaehlerModel)
 
 namespace {
 
-LSModel property(const QString &nr, const QString &strasse, std::optional<QString> abrVon = "01.01.2025",
+LSModel propertyRecord(const QString &nr, const QString &strasse, std::optional<QString> abrVon = "01.01.2025",
                  std::optional<QString> abrBis = "31.12.2025")
 {
     return LSModel(abrBis, abrVon, "LS-" + nr, nr, "Teststadt", "12345", strasse, false, 0, false);
 }
 
-WohnungModel apartment(std::optional<qint64> nr, const QString &lage, std::optional<QString> nutzer)
+WohnungModel apartmentRecord(std::optional<qint64> nr, const QString &lage, std::optional<QString> nutzer)
 {
     return WohnungModel("W-" + QString::number(nr.value_or(0)), nr, lage, {}, {}, {}, 0, nutzer);
 }
 
-ZaehlerModel meter(double neu, std::optional<qint64> nr = 1, std::optional<QString> raum = "Bad",
+ZaehlerModel meterRecord(double neu, std::optional<qint64> nr = 1, std::optional<QString> raum = "Bad",
                    std::optional<QString> datum = "01.01.2025")
 {
     return ZaehlerModel(0.0, 2020, "Z-1", "HKV", "W-1", false, 1.0, neu, nr, raum, "Heizkostenverteiler", "HKV-1",
@@ -73,14 +73,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("rounded");
         QTest::addColumn<QByteArray>("role");
         QTest::addColumn<QString>("text");
-        QTest::newRow("apartment meter: rounded") << meter(3.14159) << true << QByteArray("wert") << "3,142";
-        QTest::newRow("property meter: unrounded") << meter(3.14159) << false << QByteArray("wert") << "3,14159";
-        QTest::newRow("a whole value") << meter(12) << true << QByteArray("wert") << "12,0";
-        QTest::newRow("room") << meter(1) << true << QByteArray("raum") << "Raum: Bad";
-        QTest::newRow("empty room") << meter(1, 1, "") << true << QByteArray("raum") << "Raum: ---";
-        QTest::newRow("running number") << meter(1, 7) << true << QByteArray("lfdNr") << "Lfd.Nr. 7";
-        QTest::newRow("no running number") << meter(1, std::nullopt) << true << QByteArray("lfdNr") << "Lfd.Nr. ---";
-        QTest::newRow("no date") << meter(1, 1, "Bad", std::nullopt) << true << QByteArray("datum") << "Null";
+        QTest::newRow("apartment meter: rounded") << meterRecord(3.14159) << true << QByteArray("wert") << "3,142";
+        QTest::newRow("property meter: unrounded") << meterRecord(3.14159) << false << QByteArray("wert") << "3,14159";
+        QTest::newRow("a whole value") << meterRecord(12) << true << QByteArray("wert") << "12,0";
+        QTest::newRow("room") << meterRecord(1) << true << QByteArray("raum") << "Raum: Bad";
+        QTest::newRow("empty room") << meterRecord(1, 1, "") << true << QByteArray("raum") << "Raum: ---";
+        QTest::newRow("running number") << meterRecord(1, 7) << true << QByteArray("lfdNr") << "Lfd.Nr. 7";
+        QTest::newRow("no running number") << meterRecord(1, std::nullopt) << true << QByteArray("lfdNr") << "Lfd.Nr. ---";
+        QTest::newRow("no date") << meterRecord(1, 1, "Bad", std::nullopt) << true << QByteArray("datum") << "Null";
     }
 
     void meterCardTexts()
@@ -97,9 +97,9 @@ private Q_SLOTS:
     void propertyRows()
     {
         LSListModel rows;
-        LSModel done = property("100", "Teststraße 1");
+        LSModel done = propertyRecord("100", "Teststraße 1");
         done.status = 1;
-        rows.setList({done, property("200", "Weg 2", std::nullopt, std::nullopt)});
+        rows.setList({done, propertyRecord("200", "Weg 2", std::nullopt, std::nullopt)});
         QCOMPARE(column(rows, "plzOrt"), (QStringList{"12345 Teststadt", "12345 Teststadt"}));
         QCOMPARE(column(rows, "zeitraum"), (QStringList{"01.01.2025 - 31.12.2025", " - "}));
         QCOMPARE(column(rows, "completed"), (QStringList{"true", "false"}));
@@ -134,9 +134,9 @@ private Q_SLOTS:
         QFETCH(QStringList, numbers);
         QFETCH(bool, ascending);
         // Streets: upper case before lower case, umlauts after every plain letter.
-        const QList<LSModel> answer{property("20", "Bahnhofstraße 4"), property("3", "Am Markt 1"),
-                                    property("100", "Bahnhofstraße 10"), property("Ä1", "Ölweg 2"),
-                                    property("a1", "ahornweg 3")};
+        const QList<LSModel> answer{propertyRecord("20", "Bahnhofstraße 4"), propertyRecord("3", "Am Markt 1"),
+                                    propertyRecord("100", "Bahnhofstraße 10"), propertyRecord("Ä1", "Ölweg 2"),
+                                    propertyRecord("a1", "ahornweg 3")};
         LSListModel rows;
         rows.setList(answer);
         for (int tap : taps)
@@ -171,8 +171,8 @@ private Q_SLOTS:
         QFETCH(int, taps);
         QFETCH(QStringList, numbers);
         WohnungListModel rows;
-        rows.setList({apartment(10, "1. OG", "Zander"), apartment(2, "2. OG", "Becker"),
-                      apartment(11, "EG", std::nullopt), apartment(std::nullopt, "UG", "Meier")});
+        rows.setList({apartmentRecord(10, "1. OG", "Zander"), apartmentRecord(2, "2. OG", "Becker"),
+                      apartmentRecord(11, "EG", std::nullopt), apartmentRecord(std::nullopt, "UG", "Meier")});
         QCOMPARE(::column(rows, "nutzer"), (QStringList{"Zander", "Becker", "Null", "Meier"}));
         for (int tap = 0; tap < taps; ++tap)
             rows.sortBy(column);
