@@ -11,5 +11,6 @@ void SearchFieldState::validateSearchField(const QString &text)
 
 bool SearchFieldState::storeSearchText(const QString &key, const QString &text)
 {
-    return SharedPref().addStringValueToSF(key, text);
+    // QML hands an empty text over as a null one; the store keeps an empty text.
+    return SharedPref().addStringValueToSF(key, text.isNull() ? QStringLiteral("") : text);
 }

@@ -11,8 +11,8 @@ Item {
     id: widget
 
     property string settingsKey: "searchLS"
-    // The LSEvents value to send.
-    property int event: LSEvents.refreshLS
+    // The name of the LSEvents value to send.
+    property string event: "refreshLS"
     property GetLSBloc bloc
     // The outer spacing above the card.
     property real topSpacing: 0

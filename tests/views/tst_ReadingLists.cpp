@@ -14,6 +14,7 @@
 #include <QColor>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 using Options = StartScreenFixture::Options;
@@ -53,18 +54,36 @@ bool isShown(StartScreenFixture &app, const QString &objectName)
     return shownItem(app.ui().window()->contentItem(), objectName) != nullptr;
 }
 
+// Lets the navigators finish moving screens and the window lay out and draw what
+// changed, so that items stand where they are drawn.
+void awaitFrame(StartScreenFixture &app)
+{
+    app.settle();
+    QSignalSpy frame(app.ui().window(), &QQuickWindow::frameSwapped);
+    app.ui().window()->update();
+    frame.wait(500);
+}
+
 bool click(StartScreenFixture &app, const QString &objectName)
 {
     QQuickItem *item = find(app, objectName);
-    if (item)
-        app.ui().click(item);
-    return item != nullptr;
+    if (!item)
+        return false;
+    awaitFrame(app);
+    app.ui().click(item);
+    return true;
 }
 
 // The "Ablesen" tab with its property list loaded.
 bool openPropertyList(StartScreenFixture &app)
 {
-    return click(app, "tabAblesen") && find(app, "liegenschaftenScreen") && find(app, "lsRow0");
+    for (const QString &step : QStringList{"tabAblesen", "liegenschaftenScreen", "lsRow0"}) {
+        if (!(step == "tabAblesen" ? click(app, step) : find(app, step) != nullptr)) {
+            qWarning().noquote() << "Not shown:" << step;
+            return false;
+        }
+    }
+    return true;
 }
 
 QString textOf(StartScreenFixture &app, const QString &objectName, const char *property = "text")

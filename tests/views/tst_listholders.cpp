@@ -111,7 +111,7 @@ private Q_SLOTS:
         GetLSBloc bloc(fixture.context(), nullptr);
         Recorder<GetLSBloc, LSListError> recorder(bloc);
         QCOMPARE(bloc.status(), ListStatus::Init);
-        bloc.send(event);
+        bloc.add(event);
         QTRY_COMPARE(recorder.statuses, numbers.isEmpty() ? failed : loaded);
         if (numbers.isEmpty()) {
             QCOMPARE(recorder.errors, QStringList{error});
@@ -132,9 +132,9 @@ private Q_SLOTS:
         fixture.logIn("ableser");
         GetLSBloc bloc(fixture.context(), nullptr);
         Recorder<GetLSBloc, LSListError> recorder(bloc);
-        bloc.send(LSEvents::fetchLS);
-        bloc.send(LSEvents::fetchLS);
-        bloc.send(LSEvents::refreshLS);
+        bloc.add(LSEvents::fetchLS);
+        bloc.add(LSEvents::fetchLS);
+        bloc.add(LSEvents::refreshLS);
         // One event after the other, each beginning with "loading".
         QTRY_COMPARE(recorder.statuses, loaded + loaded + loaded);
         const auto requests = fixture.service().requests("/LS/Liste");
@@ -144,7 +144,7 @@ private Q_SLOTS:
 
         // Offline the cached list serves also a refresh.
         fixture.probe().setOnline(false);
-        bloc.send(LSEvents::refreshLS);
+        bloc.add(LSEvents::refreshLS);
         QTRY_COMPARE(recorder.statuses.size(), 8);
         QCOMPARE(bloc.status(), ListStatus::Loaded);
         QCOMPARE(bloc.list()->count(), 3);
@@ -169,8 +169,8 @@ private Q_SLOTS:
         GetLSBloc bloc(serviceAccess ? fixture.context() : ServiceContext{}, nullptr);
         GetWohnungBloc wohnungen(serviceAccess ? fixture.context() : ServiceContext{}, nullptr);
         Recorder<GetLSBloc, LSListError> recorder(bloc);
-        bloc.send(LSEvents::fetchLS);
-        wohnungen.send(WohnungEvents::fetchWohn);
+        bloc.add(LSEvents::fetchLS);
+        wohnungen.add(WohnungEvents::fetchWohn);
         QTRY_COMPARE(recorder.statuses, failed);
         QCOMPARE(recorder.errors, QStringList{error});
         QTRY_COMPARE(wohnungen.status(), ListStatus::Error);
@@ -184,7 +184,7 @@ private Q_SLOTS:
         QVERIFY2(fixture.error().isEmpty(), qPrintable(fixture.error()));
         fixture.logIn("ableser");
         GetLSBloc bloc(fixture.context(), nullptr);
-        bloc.send(LSEvents::fetchLS);
+        bloc.add(LSEvents::fetchLS);
         QTRY_COMPARE(bloc.status(), ListStatus::Loaded);
 
         const QVariantMap chosen = bloc.chooseProperty(1);
@@ -207,7 +207,7 @@ private Q_SLOTS:
         fixture.choose("100");
         GetWohnungBloc bloc(fixture.context(), nullptr);
         Recorder<GetWohnungBloc, WohnungListError> recorder(bloc);
-        bloc.send(WohnungEvents::fetchWohn);
+        bloc.add(WohnungEvents::fetchWohn);
         QTRY_COMPARE(recorder.statuses, loaded);
         WohnungListModel &rows = *bloc.list();
         QCOMPARE(rows.count(), 2);
@@ -218,7 +218,7 @@ private Q_SLOTS:
         QCOMPARE(bloc.chooseApartment(1).value("ident").toString(), QString("W-100-2"));
         QCOMPARE(fixture.setting("wohnungIdent"), std::optional<QString>("W-100-2"));
 
-        bloc.send(WohnungEvents::refreshWohn);
+        bloc.add(WohnungEvents::refreshWohn);
         QTRY_COMPARE(recorder.statuses, loaded + loaded);
         QCOMPARE(fixture.service().requests("/Wohnung/Liste").size(), 2);
     }
@@ -231,7 +231,7 @@ private Q_SLOTS:
         fixture.service().data().property("200")->apartments.clear();
         fixture.choose("200");
         GetWohnungBloc bloc(fixture.context(), nullptr);
-        bloc.send(WohnungEvents::fetchWohn);
+        bloc.add(WohnungEvents::fetchWohn);
         QTRY_COMPARE(bloc.status(), ListStatus::Loaded);
         QCOMPARE(bloc.list()->count(), 0);
     }
@@ -243,7 +243,7 @@ private Q_SLOTS:
         fixture.logIn("ableser");
         fixture.choose("999"); // not a property of the user: the service refuses
         GetWohnungBloc bloc(fixture.context(), nullptr);
-        bloc.send(WohnungEvents::fetchWohn);
+        bloc.add(WohnungEvents::fetchWohn);
         QTRY_COMPARE(bloc.status(), ListStatus::Error);
         QCOMPARE(bloc.errorMessage(), QString("Wohnungen können nicht geladen werden oder der ausgewählten "
                                               "Liegenschaft wurde noch keine Wohnung zugewiesen."));
@@ -283,7 +283,7 @@ private Q_SLOTS:
 
         GetZaehlerBloc bloc(fixture.context(), nullptr);
         Recorder<GetZaehlerBloc, ZaehlerListError> recorder(bloc);
-        bloc.send(event);
+        bloc.add(event);
         QTRY_COMPARE(recorder.statuses, idents.isEmpty() ? failed : loaded);
         if (idents.isEmpty()) {
             QCOMPARE(recorder.errors, QStringList{"Zähler können nicht geladen werden."});

@@ -3,6 +3,7 @@
 #include "api/ServiceContext.h"
 #include "state/Bloc.h"
 
+#include <QMetaEnum>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -14,7 +15,8 @@
 namespace ListStatusNs {
 Q_NAMESPACE
 QML_NAMED_ELEMENT(ListStatus)
-enum class ListStatus { Init, Loading, Loaded, Error };
+// Unscoped, so that QML reaches the values as ListStatus.Loaded.
+enum ListStatus { Init, Loading, Loaded, Error };
 Q_ENUM_NS(ListStatus)
 } // namespace ListStatusNs
 using ListStatusNs::ListStatus;
@@ -40,6 +42,17 @@ public:
     }
 
 protected:
+    // Queues the event of that name; an unknown name is written to the console and dropped.
+    void addNamed(const QString &eventName)
+    {
+        bool known = false;
+        const int value = QMetaEnum::fromType<Event>().keyToValue(eventName.toLatin1().constData(), &known);
+        if (known)
+            this->add(Event(value));
+        else
+            console::print(QStringLiteral("Unknown event ") + eventName);
+    }
+
     // The app's service access; throws when it is not set up.
     const ServiceContext &serviceContext() const
     {

@@ -61,10 +61,10 @@ QCoro::Task<> GetLSBloc::handle(LSEvents event)
     const bool boxOnly = event == LSEvents::fetchBoxLS || event == LSEvents::refreshBoxLS;
     LSState result;
     try {
-        // "" (not null) asks for every property.
-        const QString filter =
-            refresh ? SharedPref().getStringValueSF(QStringLiteral("searchLS")).value_or(QStringLiteral(""))
-                    : QStringLiteral("");
+        const QString searchText =
+            refresh ? SharedPref().getStringValueSF(QStringLiteral("searchLS")).value_or(QString()) : QString();
+        // "" asks for every property; a null text would go out as JSON null.
+        const QString filter = searchText.isNull() ? QStringLiteral("") : searchText;
         Repository repository(serviceContext());
         const std::optional<LSResponse> answer = co_await repository.getLSListe(filter, refresh);
         result = boxOnly ? boxPropertiesResult(answer) : propertiesResult(answer, refresh);

@@ -14,7 +14,6 @@
 
 namespace LSEventsNs {
 Q_NAMESPACE
-QML_NAMED_ELEMENT(LSEvents)
 enum class LSEvents {
     fetchLS,     // all properties; a cached list may serve
     fetchBoxLS,  // the properties with a box data point; a cached list may serve
@@ -58,7 +57,9 @@ public:
     // The rows of the loaded list, in the order shown.
     LSListModel *list() const { return m_list; }
 
-    Q_INVOKABLE void send(LSEventsNs::LSEvents event) { add(event); }
+    // QML sends an event by its name ("fetchLS"): QML reaches no enum value that
+    // begins with a lower-case letter.
+    Q_INVOKABLE void send(const QString &event) { addNamed(event); }
     // Makes the property of the row the chosen one ("lsNr" and its billing period in
     // the settings store) and answers it as a map of its field names.
     Q_INVOKABLE QVariantMap chooseProperty(int row);

@@ -14,7 +14,7 @@ Page {
 
     function followState() {
         if (lsBloc.status === ListStatus.Init)
-            lsBloc.send(LSEvents.fetchLS)
+            lsBloc.send("fetchLS")
     }
 
     function openProperty(row) {
@@ -36,7 +36,7 @@ Page {
     StackView.onActivated: {
         if (apartmentsOpen) {
             apartmentsOpen = false
-            lsBloc.send(LSEvents.refreshLS)
+            lsBloc.send("refreshLS")
         }
     }
     Component.onCompleted: followState()
@@ -57,7 +57,7 @@ Page {
         TessariaSearchWidget {
             Layout.fillWidth: true
             settingsKey: "searchLS"
-            event: LSEvents.refreshLS
+            event: "refreshLS"
             bloc: lsBloc
             topSpacing: 15
         }
@@ -81,7 +81,7 @@ Page {
                         anchors.fill: parent
                         anchors.margins: 1
                         rows: lsBloc.list
-                        onRefreshRequested: lsBloc.send(LSEvents.refreshLS)
+                        onRefreshRequested: lsBloc.send("refreshLS")
                         onPropertyChosen: row => screen.openProperty(row)
                     }
                 }

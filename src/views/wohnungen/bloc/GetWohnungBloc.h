@@ -13,7 +13,6 @@
 
 namespace WohnungEventsNs {
 Q_NAMESPACE
-QML_NAMED_ELEMENT(WohnungEvents)
 enum class WohnungEvents {
     fetchWohn,  // the apartments of the chosen property; a cached list may serve
     refreshWohn // the same from the service when reachable
@@ -54,7 +53,9 @@ public:
 
     WohnungListModel *list() const { return m_list; }
 
-    Q_INVOKABLE void send(WohnungEventsNs::WohnungEvents event) { add(event); }
+    // QML sends an event by its name ("fetchWohn"): QML reaches no enum value that
+    // begins with a lower-case letter.
+    Q_INVOKABLE void send(const QString &event) { addNamed(event); }
     // Makes the apartment of the row the chosen one ("wohnungIdent" in the settings
     // store) and answers it as a map of its field names.
     Q_INVOKABLE QVariantMap chooseApartment(int row);

@@ -17,7 +17,7 @@ Page {
 
     function followState() {
         if (wohnungBloc.status === ListStatus.Init)
-            wohnungBloc.send(WohnungEvents.fetchWohn)
+            wohnungBloc.send("fetchWohn")
     }
 
     function openApartment(row) {
@@ -44,7 +44,7 @@ Page {
     StackView.onActivated: {
         if (meterListOpen) {
             meterListOpen = false
-            wohnungBloc.send(WohnungEvents.refreshWohn)
+            wohnungBloc.send("refreshWohn")
         }
     }
     Component.onCompleted: followState()
@@ -87,7 +87,7 @@ Page {
                         anchors.fill: parent
                         anchors.margins: 1
                         rows: wohnungBloc.list
-                        onRefreshRequested: wohnungBloc.send(WohnungEvents.refreshWohn)
+                        onRefreshRequested: wohnungBloc.send("refreshWohn")
                         onApartmentChosen: row => screen.openApartment(row)
                     }
                 }

@@ -13,7 +13,6 @@ class SavedPostsCubit;
 
 namespace ZaehlerEventsNs {
 Q_NAMESPACE
-QML_NAMED_ELEMENT(ZaehlerEvents)
 enum class ZaehlerEvents {
     fetchZaehler,    // the meters of the chosen apartment; a cached list may serve
     refreshZaehler,  // the same from the service when reachable
@@ -56,7 +55,9 @@ public:
 
     ZaehlerListModel *list() const { return m_list; }
 
-    Q_INVOKABLE void send(ZaehlerEventsNs::ZaehlerEvents event) { add(event); }
+    // QML sends an event by its name ("fetchZaehler"): QML reaches no enum value that
+    // begins with a lower-case letter.
+    Q_INVOKABLE void send(const QString &event) { addNamed(event); }
     // Makes the meter of the row the chosen one ("zaehlerIdent" in the settings store).
     Q_INVOKABLE void chooseMeter(int row);
     // Sends the readings queued while offline, when there is a connection, and

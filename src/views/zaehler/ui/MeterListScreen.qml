@@ -19,8 +19,8 @@ Page {
     property string helpTopic
     // The reading screen was opened from here and has not come back yet.
     property bool readingScreenOpen: false
-    readonly property int fetchEvent: propertyMeters ? ZaehlerEvents.fetchLSZaehler : ZaehlerEvents.fetchZaehler
-    readonly property int refreshEvent: propertyMeters ? ZaehlerEvents.refreshLSZaehler : ZaehlerEvents.refreshZaehler
+    readonly property string fetchEvent: propertyMeters ? "fetchLSZaehler" : "fetchZaehler"
+    readonly property string refreshEvent: propertyMeters ? "refreshLSZaehler" : "refreshZaehler"
 
     function followState() {
         if (zaehlerBloc.status === ListStatus.Init)
