@@ -1,6 +1,8 @@
 // The property and meter lists from the event to the drawn frame, each next to the
 // bare list query of the same data: 1,000 properties, and an apartment with 200 meters.
-// Every round starts without a cached list, so both go to the reading service.
+// Every round starts without a cached list, so both go to the reading service. While
+// the list loads, the screen's loading indicator turns; offscreen its frames are drawn
+// by the processor, on the thread that also runs the query.
 #include "ReadingService.h"
 #include "api/Repository.h"
 #include "app/AppHolders.h"
@@ -12,7 +14,7 @@
 #include "utilities/DetermineState.h"
 #include "utilities/Globals.h"
 #include "utilities/SharedPref.h"
-#include "views/records/ListBloc.h"
+#include "views/liegenschaften/bloc/GetLSBloc.h"
 
 #include <QCoroTask>
 #include <QGuiApplication>
@@ -198,6 +200,29 @@ void BM_PropertyListDrawn(benchmark::State &state)
 }
 BENCHMARK(BM_PropertyListDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The holder alone, without a screen: tells the screen's share from the holder's.
+void BM_PropertyListHolder(benchmark::State &state)
+{
+    if (!ready(state))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        env->forget(cachekeys::ls(login));
+        state.ResumeTiming();
+        GetLSBloc bloc(env->context(), nullptr);
+        QEventLoop loop;
+        QObject::connect(&bloc, &StateNotifier::stateChanged, &loop, [&bloc, &loop] {
+            if (bloc.status() != ListStatus::Loading)
+                loop.quit();
+        });
+        bloc.add(LSEvents::fetchLS);
+        loop.exec();
+        if (bloc.list()->count() != propertyCount)
+            state.SkipWithError("the list did not arrive");
+    }
+}
+BENCHMARK(BM_PropertyListHolder)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_PropertyListQuery(benchmark::State &state)
 {
     if (!ready(state))
@@ -207,7 +232,7 @@ void BM_PropertyListQuery(benchmark::State &state)
         env->forget(cachekeys::ls(login));
         state.ResumeTiming();
         Repository repository(env->context());
-        const auto list = QCoro::waitFor(repository.getLSListe(QString(), false));
+        const auto list = QCoro::waitFor(repository.getLSListe(QStringLiteral(""), false));
         if (!list || !list->ls || list->ls->size() != propertyCount)
             state.SkipWithError("the list did not arrive");
     }

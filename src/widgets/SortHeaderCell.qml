@@ -39,7 +39,7 @@ AbstractButton {
             font.bold: true
             color: Globals.accentColor
             elide: Text.ElideRight
-            Layout.maximumWidth: cell.availableWidth - 22
+            Layout.maximumWidth: cell.availableWidth - (cell.sorted ? 22 : 0)
         }
         FontIcon {
             objectName: cell.objectName + "Indicator"

@@ -23,7 +23,7 @@ RefreshableListView {
 
         SortHeaderCell {
             objectName: "lsHeaderAdresse"
-            width: parent.width * 0.6
+            width: parent.width * 0.55
             title: "Adresse"
             tooltip: "Adresse der Liegenschaften"
             column: 0
@@ -31,7 +31,7 @@ RefreshableListView {
         }
         SortHeaderCell {
             objectName: "lsHeaderNr"
-            width: parent.width * 0.4
+            width: parent.width * 0.45
             title: "LSNr, Zeitraum"
             tooltip: "Liegenschafts-Nr und Zeitraum"
             column: 1
@@ -57,7 +57,7 @@ RefreshableListView {
 
         contentItem: Row {
             Column {
-                width: parent.width * 0.6
+                width: parent.width * 0.55
 
                 CardText {
                     width: parent.width
@@ -71,7 +71,7 @@ RefreshableListView {
                 }
             }
             Column {
-                width: parent.width * 0.4
+                width: parent.width * 0.45
 
                 CardText {
                     width: parent.width

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tessaria
 
@@ -101,10 +100,13 @@ Page {
             Layout.bottomMargin: 8
             text: "Ligenschaftszähler"
             Accessible.name: text
-            highlighted: true
-            Material.accent: Globals.accentColor
-            Material.foreground: Globals.blackColor
+            implicitHeight: 48
             onClicked: screen.openPropertyMeters()
+
+            background: Rectangle {
+                radius: 4
+                color: parent.down ? Qt.darker(Globals.accentColor, 1.15) : Globals.accentColor
+            }
 
             contentItem: RowLayout {
                 spacing: 8
