@@ -180,35 +180,69 @@ std::unique_ptr<QQuickItem> drawScreen(const QString &path, const QString &holde
     return drawn ? std::move(screen) : nullptr;
 }
 
-void BM_PropertyListDrawn(benchmark::State &state)
+// One list screen: its file, its holder, its arguments, the cache entry of its list
+// and the length of the list.
+struct ListScreen {
+    QString path;
+    QString holderName;
+    QVariantMap properties;
+    QString cacheKey;
+    int count;
+};
+
+// The list count the holder of the screen shows.
+int shownCount(const QQuickItem &screen, const QString &holderName)
+{
+    const auto *holder = screen.findChild<QObject *>(holderName);
+    const auto *list = holder ? holder->property("list").value<QObject *>() : nullptr;
+    return list ? list->property("count").toInt() : -1;
+}
+
+void measureDrawn(benchmark::State &state, const ListScreen &screen)
 {
     if (!ready(state))
         return;
     for (auto _ : state) {
         state.PauseTiming();
-        env->forget(cachekeys::ls(login));
+        env->forget(screen.cacheKey);
         state.ResumeTiming();
-        auto screen = drawScreen(QStringLiteral("views/liegenschaften/ui/LiegenschaftenScreen.qml"),
-                                       QStringLiteral("lsBloc"), {});
-        if (!screen || screen->findChild<QObject *>(QStringLiteral("lsBloc"))->property("list").value<QObject *>()
-                               ->property("count").toInt() != propertyCount)
-            state.SkipWithError("the table was not drawn");
+        auto drawn = drawScreen(screen.path, screen.holderName, screen.properties);
+        if (!drawn || shownCount(*drawn, screen.holderName) != screen.count)
+            state.SkipWithError("the list was not drawn");
         state.PauseTiming();
-        screen.reset();
+        drawn.reset();
         state.ResumeTiming();
     }
+}
+
+// `query` answers the length of the list it got.
+template <typename Query>
+void measureQuery(benchmark::State &state, const QString &cacheKey, int count, Query query)
+{
+    if (!ready(state))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        env->forget(cacheKey);
+        state.ResumeTiming();
+        if (query() != count)
+            state.SkipWithError("the list did not arrive");
+    }
+}
+
+const ListScreen propertyScreen{QStringLiteral("views/liegenschaften/ui/LiegenschaftenScreen.qml"),
+                                QStringLiteral("lsBloc"), {}, cachekeys::ls(login), propertyCount};
+
+void BM_PropertyListDrawn(benchmark::State &state)
+{
+    measureDrawn(state, propertyScreen);
 }
 BENCHMARK(BM_PropertyListDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The holder alone, without a screen: tells the screen's share from the holder's.
 void BM_PropertyListHolder(benchmark::State &state)
 {
-    if (!ready(state))
-        return;
-    for (auto _ : state) {
-        state.PauseTiming();
-        env->forget(cachekeys::ls(login));
-        state.ResumeTiming();
+    measureQuery(state, propertyScreen.cacheKey, propertyCount, [] {
         GetLSBloc bloc(env->context(), nullptr);
         QEventLoop loop;
         QObject::connect(&bloc, &StateNotifier::stateChanged, &loop, [&bloc, &loop] {
@@ -217,64 +251,38 @@ void BM_PropertyListHolder(benchmark::State &state)
         });
         bloc.add(LSEvents::fetchLS);
         loop.exec();
-        if (bloc.list()->count() != propertyCount)
-            state.SkipWithError("the list did not arrive");
-    }
+        return bloc.list()->count();
+    });
 }
 BENCHMARK(BM_PropertyListHolder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PropertyListQuery(benchmark::State &state)
 {
-    if (!ready(state))
-        return;
-    for (auto _ : state) {
-        state.PauseTiming();
-        env->forget(cachekeys::ls(login));
-        state.ResumeTiming();
+    measureQuery(state, propertyScreen.cacheKey, propertyCount, [] {
         Repository repository(env->context());
         const auto list = QCoro::waitFor(repository.getLSListe(QStringLiteral(""), false));
-        if (!list || !list->ls || list->ls->size() != propertyCount)
-            state.SkipWithError("the list did not arrive");
-    }
+        return list && list->ls ? int(list->ls->size()) : -1;
+    });
 }
 BENCHMARK(BM_PropertyListQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MeterListDrawn(benchmark::State &state)
 {
-    if (!ready(state))
-        return;
-    const QVariantMap properties{{"property", QVariantMap{{"nr", "1"}}},
-                                 {"apartment", QVariantMap{{"ident", apartment}, {"lage", "EG"}}}};
-    for (auto _ : state) {
-        state.PauseTiming();
-        env->forget(cachekeys::zaehler(apartment));
-        state.ResumeTiming();
-        auto screen = drawScreen(QStringLiteral("views/zaehler/ui/ZaehlerScreen.qml"), QStringLiteral("zaehlerBloc"),
-                                       properties);
-        if (!screen || screen->findChild<QObject *>(QStringLiteral("zaehlerBloc"))->property("list").value<QObject *>()
-                               ->property("count").toInt() != meterCount)
-            state.SkipWithError("the meter cards were not drawn");
-        state.PauseTiming();
-        screen.reset();
-        state.ResumeTiming();
-    }
+    measureDrawn(state, {QStringLiteral("views/zaehler/ui/ZaehlerScreen.qml"), QStringLiteral("zaehlerBloc"),
+                         {{"property", QVariantMap{{"nr", "1"}}},
+                          {"apartment", QVariantMap{{"ident", apartment}, {"lage", "EG"}}}},
+                         cachekeys::zaehler(apartment), meterCount});
 }
 BENCHMARK(BM_MeterListDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MeterListQuery(benchmark::State &state)
 {
-    if (!ready(state))
-        return;
     Globals::instance().setIsZaehlerView(true);
-    for (auto _ : state) {
-        state.PauseTiming();
-        env->forget(cachekeys::zaehler(apartment));
-        state.ResumeTiming();
+    measureQuery(state, cachekeys::zaehler(apartment), meterCount, [] {
         Repository repository(env->context());
         const auto list = QCoro::waitFor(repository.getZaehler(apartment, false));
-        if (!list || !list->zaehler || list->zaehler->size() != meterCount)
-            state.SkipWithError("the list did not arrive");
-    }
+        return list && list->zaehler ? int(list->zaehler->size()) : -1;
+    });
 }
 BENCHMARK(BM_MeterListQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
 

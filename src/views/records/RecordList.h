@@ -17,6 +17,18 @@ public:
 
     const QList<Record> &records() const { return m_records; }
 
+    // Replaces the rows; the model's own view state (sorting) starts afresh.
+    void setList(QList<Record> records)
+    {
+        const bool countChanges = records.size() != m_records.size();
+        this->beginResetModel();
+        m_records = std::move(records);
+        this->endResetModel();
+        this->rowsReplaced();
+        if (countChanges)
+            Q_EMIT this->countChanged();
+    }
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
         return parent.isValid() ? 0 : int(m_records.size());
@@ -28,17 +40,6 @@ public:
     }
 
 protected:
-    // Replaces the rows; the model's own view state (sorting) starts afresh.
-    void replaceRecords(QList<Record> records)
-    {
-        const bool countChanges = records.size() != m_records.size();
-        this->beginResetModel();
-        m_records = std::move(records);
-        this->endResetModel();
-        if (countChanges)
-            Q_EMIT this->countChanged();
-    }
-
     const Record *recordAt(const QModelIndex &index) const
     {
         return index.isValid() && index.row() < m_records.size() ? &m_records.at(index.row()) : nullptr;

@@ -23,4 +23,8 @@ public:
 
 Q_SIGNALS:
     void countChanged();
+
+protected:
+    // Called after the rows were replaced by a new list.
+    virtual void rowsReplaced() { }
 };

@@ -10,7 +10,7 @@ void SortableListModel::sortBy(int column)
     Q_EMIT sortChanged();
 }
 
-void SortableListModel::resetSortState()
+void SortableListModel::rowsReplaced()
 {
     if (m_sortColumn == 0 && !m_sortAscending)
         return;

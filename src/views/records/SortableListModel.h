@@ -27,7 +27,8 @@ Q_SIGNALS:
 protected:
     // Reorders the rows by the column's key; equal keys may end in any order.
     virtual void sortRows(int column, bool ascending) = 0;
-    void resetSortState();
+    // A new list starts unsorted, with the sort state at its start values.
+    void rowsReplaced() override;
 
 private:
     int m_sortColumn = 0;

@@ -2,12 +2,6 @@
 
 LSListModel::LSListModel(QObject *parent) : RecordList(parent) { }
 
-void LSListModel::setList(QList<LSModel> list)
-{
-    replaceRecords(std::move(list));
-    resetSortState();
-}
-
 QVariant LSListModel::data(const QModelIndex &index, int role) const
 {
     const LSModel *property = recordAt(index);

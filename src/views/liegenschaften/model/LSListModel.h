@@ -17,8 +17,6 @@ public:
 
     explicit LSListModel(QObject *parent = nullptr);
 
-    void setList(QList<LSModel> list);
-
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 

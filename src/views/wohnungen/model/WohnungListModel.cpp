@@ -4,12 +4,6 @@
 
 WohnungListModel::WohnungListModel(QObject *parent) : RecordList(parent) { }
 
-void WohnungListModel::setList(QList<WohnungModel> list)
-{
-    replaceRecords(std::move(list));
-    resetSortState();
-}
-
 QString WohnungListModel::nutzerText(const WohnungModel &apartment)
 {
     return apartment.nutzer.value_or(QStringLiteral("Null"));

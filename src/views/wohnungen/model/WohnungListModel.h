@@ -17,8 +17,6 @@ public:
 
     explicit WohnungListModel(QObject *parent = nullptr);
 
-    void setList(QList<WohnungModel> list);
-
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 

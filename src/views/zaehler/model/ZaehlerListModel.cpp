@@ -14,7 +14,7 @@ ZaehlerListModel::ZaehlerListModel(QObject *parent) : RecordList(parent) { }
 void ZaehlerListModel::setList(QList<ZaehlerModel> list, bool roundedValues)
 {
     m_roundedValues = roundedValues;
-    replaceRecords(std::move(list));
+    RecordList::setList(std::move(list));
 }
 
 QVariant ZaehlerListModel::data(const QModelIndex &index, int role) const
