@@ -4,6 +4,7 @@
 #include "state/Bloc.h"
 
 #include <QMetaEnum>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -20,6 +21,27 @@ enum ListStatus { Init, Loading, Loaded, Error };
 Q_ENUM_NS(ListStatus)
 } // namespace ListStatusNs
 using ListStatusNs::ListStatus;
+
+// The four kinds of state of a list holder, in the order of ListStatus. Tag keeps the
+// kinds of different holders apart.
+template <typename Record, typename Tag>
+struct ListStates {
+    struct Init {
+        bool operator==(const Init &) const = default;
+    };
+    struct Loading {
+        bool operator==(const Loading &) const = default;
+    };
+    struct Loaded {
+        QList<Record> list;
+        bool operator==(const Loaded &) const = default;
+    };
+    struct Error {
+        QString message;
+        bool operator==(const Error &) const = default;
+    };
+    using State = std::variant<Init, Loading, Loaded, Error>;
+};
 
 // What the holders of the reading lists share: a state of the four kinds
 // "nothing asked yet", "loading", "loaded" and an error (with `message`), in

@@ -78,7 +78,7 @@ QCoro::Task<> GetLSBloc::handle(LSEvents event)
 void GetLSBloc::show(LSState state)
 {
     if (const auto *loaded = std::get_if<LSLoaded>(&state))
-        m_list->setList(loaded->ls);
+        m_list->setList(loaded->list);
     emitState(std::move(state));
 }
 

@@ -24,21 +24,12 @@ Q_ENUM_NS(LSEvents)
 } // namespace LSEventsNs
 using LSEventsNs::LSEvents;
 
-struct LSInitState {
-    bool operator==(const LSInitState &) const = default;
-};
-struct LSLoading {
-    bool operator==(const LSLoading &) const = default;
-};
-struct LSLoaded {
-    QList<LSModel> ls; // never empty
-    bool operator==(const LSLoaded &) const = default;
-};
-struct LSListError {
-    QString message;
-    bool operator==(const LSListError &) const = default;
-};
-using LSState = std::variant<LSInitState, LSLoading, LSLoaded, LSListError>;
+using LSStates = ListStates<LSModel, struct LSTag>;
+using LSInitState = LSStates::Init;
+using LSLoading = LSStates::Loading;
+using LSLoaded = LSStates::Loaded; // never empty
+using LSListError = LSStates::Error;
+using LSState = LSStates::State;
 
 // Loads the property list for the property list screen, and the properties with a
 // box data point for the upload screen. Each of these screens makes its own.

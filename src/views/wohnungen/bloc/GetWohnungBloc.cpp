@@ -37,7 +37,7 @@ QCoro::Task<> GetWohnungBloc::handle(WohnungEvents event)
 void GetWohnungBloc::show(WohnungState state)
 {
     if (const auto *loaded = std::get_if<WohnungLoaded>(&state))
-        m_list->setList(loaded->wohnungen);
+        m_list->setList(loaded->list);
     emitState(std::move(state));
 }
 

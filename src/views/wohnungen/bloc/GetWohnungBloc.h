@@ -21,21 +21,12 @@ Q_ENUM_NS(WohnungEvents)
 } // namespace WohnungEventsNs
 using WohnungEventsNs::WohnungEvents;
 
-struct WohnungInitState {
-    bool operator==(const WohnungInitState &) const = default;
-};
-struct WohnungLoading {
-    bool operator==(const WohnungLoading &) const = default;
-};
-struct WohnungLoaded {
-    QList<WohnungModel> wohnungen; // may be empty
-    bool operator==(const WohnungLoaded &) const = default;
-};
-struct WohnungListError {
-    QString message;
-    bool operator==(const WohnungListError &) const = default;
-};
-using WohnungState = std::variant<WohnungInitState, WohnungLoading, WohnungLoaded, WohnungListError>;
+using WohnungStates = ListStates<WohnungModel, struct WohnungTag>;
+using WohnungInitState = WohnungStates::Init;
+using WohnungLoading = WohnungStates::Loading;
+using WohnungLoaded = WohnungStates::Loaded; // may be empty
+using WohnungListError = WohnungStates::Error;
+using WohnungState = WohnungStates::State;
 
 // Loads the apartments of the chosen property ("lsNr") for the apartment list screen,
 // which makes its own.

@@ -47,7 +47,7 @@ QCoro::Task<> GetZaehlerBloc::handle(ZaehlerEvents event)
 void GetZaehlerBloc::show(ZaehlerState state, bool propertyMeters)
 {
     if (const auto *loaded = std::get_if<ZaehlerLoaded>(&state))
-        m_list->setList(loaded->zaehler, !propertyMeters);
+        m_list->setList(loaded->list, !propertyMeters);
     emitState(std::move(state));
 }
 

@@ -23,21 +23,12 @@ Q_ENUM_NS(ZaehlerEvents)
 } // namespace ZaehlerEventsNs
 using ZaehlerEventsNs::ZaehlerEvents;
 
-struct ZaehlerInitState {
-    bool operator==(const ZaehlerInitState &) const = default;
-};
-struct ZaehlerLoading {
-    bool operator==(const ZaehlerLoading &) const = default;
-};
-struct ZaehlerLoaded {
-    QList<ZaehlerModel> zaehler;
-    bool operator==(const ZaehlerLoaded &) const = default;
-};
-struct ZaehlerListError {
-    QString message;
-    bool operator==(const ZaehlerListError &) const = default;
-};
-using ZaehlerState = std::variant<ZaehlerInitState, ZaehlerLoading, ZaehlerLoaded, ZaehlerListError>;
+using ZaehlerStates = ListStates<ZaehlerModel, struct ZaehlerTag>;
+using ZaehlerInitState = ZaehlerStates::Init;
+using ZaehlerLoading = ZaehlerStates::Loading;
+using ZaehlerLoaded = ZaehlerStates::Loaded;
+using ZaehlerListError = ZaehlerStates::Error;
+using ZaehlerState = ZaehlerStates::State;
 
 // Loads the meters of the chosen apartment ("wohnungIdent") or of the chosen
 // property itself for the two meter list screens, each of which makes its own.
