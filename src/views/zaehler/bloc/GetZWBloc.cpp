@@ -120,8 +120,11 @@ QCoro::Task<> GetZWBloc::loadHistory(bool refresh)
     std::optional<ZaehlerWertResponse> answer;
     try {
         const std::shared_ptr<Repository> service = repository();
-        answer = m_isZaehlerView ? co_await service->getListeZaehlerWerte(meter, refresh)
-                                 : co_await service->getListeZaehlerLSWerte(meter, refresh);
+        // Not a conditional expression: GCC 12 mishandles co_await inside one.
+        if (m_isZaehlerView)
+            answer = co_await service->getListeZaehlerWerte(meter, refresh);
+        else
+            answer = co_await service->getListeZaehlerLSWerte(meter, refresh);
     } catch (const std::exception &error) {
         if (alive)
             emitState(ZWError{QString::fromUtf8(error.what())});
