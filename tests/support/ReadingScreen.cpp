@@ -11,6 +11,7 @@
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 namespace {
@@ -24,6 +25,18 @@ QVariantMap recordWith(const std::optional<QList<Record>> &records, const auto &
     return {};
 }
 
+QQuickItem *findShown(QQuickItem *item, const QString &objectName)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == objectName)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findShown(child, objectName))
+            return found;
+    return nullptr;
+}
+
 } // namespace
 
 bool ReadingScreen::open(StartScreenFixture &app) const
@@ -34,7 +47,7 @@ bool ReadingScreen::open(StartScreenFixture &app) const
     service.choose(lsNr, wohnungIdent);
     Repository repository(service.context());
 
-    const auto properties = await(repository.getLSListe(QString(), true));
+    const auto properties = await(repository.getLSListe(QStringLiteral(""), true));
     QVariantMap arguments{{"index", index}};
     arguments["property"] = recordWith(properties ? properties->ls : std::nullopt,
                                        [this](const LSModel &p) { return p.nr == lsNr; });
@@ -79,13 +92,39 @@ GetZWBloc *readingBloc(StartScreenFixture &app)
     return qobject_cast<GetZWBloc *>(app.ui().object("zwBloc"));
 }
 
+QQuickItem *shownItem(StartScreenFixture &app, const QString &objectName)
+{
+    QQuickItem *found = nullptr;
+    const bool shown = QTest::qWaitFor([&] {
+        found = findShown(app.ui().window()->contentItem(), objectName);
+        return found != nullptr;
+    });
+    return shown ? found : nullptr;
+}
+
 QQuickItem *historyRow(StartScreenFixture &app, const QString &date)
 {
-    return app.ui().find("zwRow_" + date);
+    return shownItem(app, "zwRow_" + date);
 }
 
 int historyRows(StartScreenFixture &app)
 {
     QObject *list = app.ui().object("zwListView");
     return list ? list->property("count").toInt() : -1;
+}
+
+bool dialogOpens(StartScreenFixture &app, const QString &objectName)
+{
+    return QTest::qWaitFor([&] {
+        const QObject *dialog = app.ui().object(objectName);
+        return dialog && dialog->property("opened").toBool();
+    });
+}
+
+bool dialogCloses(StartScreenFixture &app, const QString &objectName)
+{
+    return QTest::qWaitFor([&] {
+        const QObject *dialog = app.ui().object(objectName);
+        return !dialog || !dialog->property("visible").toBool();
+    });
 }

@@ -20,9 +20,21 @@ struct ReadingScreen {
     bool open(StartScreenFixture &app) const;
 };
 
+// The latest user message, or an empty one when there was none.
+inline Messages::Message lastShown()
+{
+    return shown().isEmpty() ? Messages::Message{} : shown().constLast();
+}
+
 // The reading screen's own GetZWBloc.
 GetZWBloc *readingBloc(StartScreenFixture &app);
+// Waits until a visible item of that objectName exists; null after the time-out.
+// Unlike UiHarness::find it passes over hidden namesakes, such as list rows kept for reuse.
+QQuickItem *shownItem(StartScreenFixture &app, const QString &objectName);
 // Waits until the history shows a row for the date; null after the time-out.
 QQuickItem *historyRow(StartScreenFixture &app, const QString &date);
+// Waits until the dialog (a popup, not an item) with this objectName is open, or shut.
+bool dialogOpens(StartScreenFixture &app, const QString &objectName);
+bool dialogCloses(StartScreenFixture &app, const QString &objectName);
 // The number of rows the history list holds now.
 int historyRows(StartScreenFixture &app);

@@ -1,7 +1,7 @@
 // The reading holder against the reading service on loopback: the history, the
 // save with its decimal comma, the "-1" delete, the offline queue and refusals.
 #include "store/LocalStore.h"
-#include "support/ServiceClientFixture.h"
+#include "support/ReadingScreen.h"
 #include "utilities/DetermineState.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
@@ -167,7 +167,7 @@ private Q_SLOTS:
         QCOMPARE(statuses, QList<Status>{Status::Saved});
         QCOMPARE(f->serviceReading(meter, daysAgo(1)), std::nullopt);
         QVERIFY(console.lines().contains("Deleted: true"));
-        QCOMPARE(shown().last(), (Messages::Message{Messages::Success, "Wert wurde gelöscht!"}));
+        QCOMPARE(lastShown(), (Messages::Message{Messages::Success, "Wert wurde gelöscht!"}));
         // The property waits for its take-over.
         QVERIFY(hasZWUebernahme(f->store(), "100"));
     }
@@ -208,8 +208,8 @@ private Q_SLOTS:
         QVERIFY(statuses.isEmpty());
         QCOMPARE(bloc->status(), Status::Loaded);
         QCOMPARE(refused.size(), 1);
-        QCOMPARE(shown().last().kind, Messages::Error);
-        QVERIFY(shown().last().text.contains("außerhalb"));
+        QCOMPARE(lastShown().kind, Messages::Error);
+        QVERIFY(lastShown().text.contains("außerhalb"));
         QCOMPARE(queued(), 0);
     }
 

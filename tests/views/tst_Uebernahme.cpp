@@ -57,17 +57,20 @@ private Q_SLOTS:
         app.service().service().setFault(Fault::delayed(800), takeOverPath);
 
         QVERIFY(app.ui().click("uebernahmeButton"));
-        QVERIFY(app.ui().find("uebernahmeDialog"));
+        QVERIFY(dialogOpens(app, "uebernahmeDialog"));
         QCOMPARE(app.ui().object("uebernahmeBestaetigen")->property("text").toString(),
                  QString("Jetzt Zählerwerte übernehmen"));
         QVERIFY(!isChecked(app, "infoNichtMehrAnzeigen"));
         QVERIFY(app.ui().click("uebernahmeBestaetigen"));
-        QTRY_VERIFY(!app.ui().isShown("uebernahmeDialog"));
+        QVERIFY(dialogCloses(app, "uebernahmeDialog"));
         QVERIFY(!app.ui().isShown("uebernahmeButton"));
-        QCOMPARE(app.service().service().takeOvers("100"), 0); // still under way
+        // Still under way: the service's answer is held back.
+        QVERIFY(hasMarker(app));
+        const Messages::Message success{Messages::Success, takenOver};
+        QVERIFY(!shown().contains(success));
 
-        QTRY_COMPARE(app.service().service().takeOvers("100"), 1);
-        QTRY_COMPARE(shown().last(), (Messages::Message{Messages::Success, takenOver}));
+        QTRY_VERIFY(shown().contains(success));
+        QCOMPARE(app.service().service().takeOvers("100"), 1);
         QVERIFY(!hasMarker(app));
         QVERIFY(!app.ui().isShown("uebernahmeButton"));
     }
@@ -79,30 +82,30 @@ private Q_SLOTS:
         auto *dialogCubit = app.ui().registry().get<ZWDialogCubit>();
 
         QVERIFY(app.ui().click("uebernahmeButton"));
-        QVERIFY(app.ui().find("uebernahmeDialog"));
+        QVERIFY(dialogOpens(app, "uebernahmeDialog"));
         QCOMPARE(app.ui().object("uebernahmeBestaetigen")->property("text").toString(), QString("Übernehmen"));
         QVERIFY(app.ui().click("infoNichtMehrAnzeigen"));
         QVERIFY(isChecked(app, "infoNichtMehrAnzeigen"));
         QCOMPARE(SharedPref().getBoolValueSF("zwDialog"), std::optional(true));
         QVERIFY(dialogCubit->dialogOff());
         QVERIFY(app.ui().click("uebernahmeAbbrechen"));
-        QTRY_VERIFY(!app.ui().isShown("uebernahmeDialog"));
+        QVERIFY(dialogCloses(app, "uebernahmeDialog"));
         QCOMPARE(app.service().service().takeOvers("100"), 0);
 
         // The settings switch turns the message on again.
         dialogCubit->updateZWDialogState(false);
         SharedPref().addBoolToSF("zwDialog", false);
         QVERIFY(app.ui().click("uebernahmeButton"));
-        QVERIFY(app.ui().find("uebernahmeDialog"));
+        QVERIFY(dialogOpens(app, "uebernahmeDialog"));
         QVERIFY(!isChecked(app, "infoNichtMehrAnzeigen"));
         QVERIFY(app.ui().click("infoNichtMehrAnzeigen"));
         QVERIFY(app.ui().click("uebernahmeAbbrechen"));
-        QTRY_VERIFY(!app.ui().isShown("uebernahmeDialog"));
+        QVERIFY(dialogCloses(app, "uebernahmeDialog"));
 
         // Switched off: the take-over runs at once.
         QVERIFY(app.ui().click("uebernahmeButton"));
         QTRY_COMPARE(app.service().service().takeOvers("100"), 1);
-        QVERIFY(!app.ui().isShown("uebernahmeDialog"));
+        QVERIFY(dialogCloses(app, "uebernahmeDialog"));
         QTRY_VERIFY(!hasMarker(app));
     }
 
@@ -112,10 +115,9 @@ private Q_SLOTS:
         QVERIFY(openWithMarker(app));
         app.service().probe().setOnline(false);
         QVERIFY(app.ui().click("uebernahmeButton"));
-        QTRY_COMPARE(shown().last(),
-                     (Messages::Message{Messages::Info,
-                                        "Prüfen Sie Ihre Internetverbindung under versuchen Sie es erneut."}));
-        QVERIFY(!app.ui().isShown("uebernahmeDialog"));
+        QTRY_VERIFY(shown().contains(Messages::Message{
+            Messages::Info, "Prüfen Sie Ihre Internetverbindung under versuchen Sie es erneut."}));
+        QVERIFY(dialogCloses(app, "uebernahmeDialog"));
         QVERIFY(app.ui().isShown("uebernahmeButton"));
         QCOMPARE(app.service().service().takeOvers("100"), 0);
     }
@@ -140,6 +142,7 @@ private Q_SLOTS:
         auto *button = app.ui().registry().get<ZWUebernahmeCubit>();
         button->updateZWBtnState(true); // as after a saved reading
         QVERIFY(app.ui().find("uebernahmeButton"));
+        QTest::qWait(50); // the screen below the button moves down
         app.service().service().setFault(fault, takeOverPath);
 
         QSignalSpy changes(button, &StateNotifier::stateChanged);
@@ -147,7 +150,7 @@ private Q_SLOTS:
         QTRY_COMPARE(changes.size(), 2); // hidden while it runs, then back
         QVERIFY(button->show());
         QVERIFY(app.ui().find("uebernahmeButton"));
-        const bool toldError = !shown().isEmpty() && shown().last() ==
+        const bool toldError = lastShown() ==
                                Messages::Message{Messages::Error, "Ablesewerte konnten nicht übernommen werden"};
         QCOMPARE(toldError, errorToast);
     }

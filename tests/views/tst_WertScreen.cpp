@@ -15,6 +15,7 @@
 #include "views/zaehler/model/ZaehlerResponse.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 namespace {
@@ -60,11 +61,11 @@ ZaehlerModel cachedMeter(StartScreenFixture &app, const QString &ident)
 bool pickDate(StartScreenFixture &app, QDate date)
 {
     const QString name = QStringLiteral("day_") + date.toString("dd.MM.yyyy");
-    if (!app.ui().click("datumField") || !app.ui().find("datePickerDialog"))
+    if (!app.ui().click("datumField") || !dialogOpens(app, "datePickerDialog"))
         return false;
     for (int back = 0; back < 2 && !app.ui().isShown(name); ++back)
         app.ui().click("previousMonthButton");
-    return app.ui().click(name) && app.ui().click("datePickerOk");
+    return app.ui().click(name) && app.ui().click("datePickerOk") && dialogCloses(app, "datePickerDialog");
 }
 
 bool idle(GetZWBloc *bloc)
@@ -111,7 +112,7 @@ private Q_SLOTS:
         QCOMPARE(text(app, "wertField"), QString());
         QVERIFY(!app.ui().isShown("saveButton"));
         QVERIFY(app.ui().find("uebernahmeButton"));
-        QCOMPARE(shown().last(), (Messages::Message{Messages::Success, "Speichern Erfolgreich"}));
+        QCOMPARE(lastShown(), (Messages::Message{Messages::Success, "Speichern Erfolgreich"}));
         QCOMPARE(app.ui().registry().get<SavedPostsCubit>()->count(), 0);
         app.ui().screenshot("wert-saved");
 
@@ -133,9 +134,9 @@ private Q_SLOTS:
         app.service().service().clearRequests();
         QVERIFY(saveValue(app, "13,5"));
         QVERIFY(historyRow(app, daysAgo(0)));
-        QCOMPARE(text(app, "zwValue"), QString("13,5"));
+        QCOMPARE(shownItem(app, "zwValue_" + daysAgo(0))->property("text").toString(), QString("13,5"));
         QVERIFY(app.service().service().requests().isEmpty());
-        QCOMPARE(shown().last(), (Messages::Message{Messages::Info, queued}));
+        QCOMPARE(lastShown(), (Messages::Message{Messages::Info, queued}));
         QCOMPARE(app.ui().registry().get<SavedPostsCubit>()->count(), 1);
         // The meter turned read in the cached list, without the service.
         const ZaehlerModel meter = cachedMeter(app, readLongAgo);
@@ -175,14 +176,15 @@ private Q_SLOTS:
         QTRY_COMPARE(app.service().serviceReading(readToday, daysAgo(1)), std::nullopt);
         QVERIFY(idle(readingBloc(app)));
         QCOMPARE(historyRows(app), 1);
-        QCOMPARE(shown().last(), (Messages::Message{Messages::Success, "Wert wurde gelöscht!"}));
+        QCOMPARE(lastShown(), (Messages::Message{Messages::Success, "Wert wurde gelöscht!"}));
 
         // Slid a little: the action shows and deletes when tapped.
         QQuickItem *older = historyRow(app, daysAgo(366));
         app.ui().drag(older, QPoint(-90, 0));
-        QVERIFY(app.ui().find("deleteAction_" + daysAgo(366)));
+        QQuickItem *action = shownItem(app, "deleteAction_" + daysAgo(366));
+        QVERIFY(action);
         app.ui().screenshot("wert-delete-action");
-        QVERIFY(app.ui().click("deleteAction_" + daysAgo(366)));
+        app.ui().click(action);
         QCOMPARE(historyRows(app), 0);
         QTRY_COMPARE(app.service().serviceReading(readToday, daysAgo(366)), std::nullopt);
     }
@@ -191,15 +193,20 @@ private Q_SLOTS:
     {
         StartScreenFixture app({FormFactor::Desktop});
         QVERIFY(app.start());
-        QVERIFY(apartment200.open(app)); // its only reading lies in the period
+        QVERIFY(apartment200.open(app));
         QQuickItem *row = historyRow(app, "15.06.2020");
         QVERIFY(row);
-        app.service().service().setFault(Fault::wrongType("bSuccess", false), "/Verbrauch/SpeichernZaehlerwert");
+        // The service withdraws the reader's rights meanwhile.
+        for (UserRecord &user : app.service().service().data().users)
+            if (user.login == "ableser")
+                user.account["KannAblesen"] = false;
         app.ui().drag(row, QPoint(-int(row->width() * 0.8), 0));
         QCOMPARE(historyRows(app), 0);
         QTRY_COMPARE(historyRows(app), 1);
-        QCOMPARE(shown().last().kind, Messages::Error);
+        QCOMPARE(lastShown(),
+                 (Messages::Message{Messages::Error, "Keine Berechtigung zum Erfassen von Ablesewerten."}));
         QCOMPARE(app.service().serviceReading("Z-200-1-1", "15.06.2020"), std::optional(7.0));
+        QVERIFY(!hasZWUebernahme(app.service().store(), "200"));
     }
 
     void pagingLoadsEachMeterOnce()
@@ -236,26 +243,29 @@ private Q_SLOTS:
         QVERIFY(console.lines().contains("Changed 0"));
     }
 
-    // What stays in the value field after typing.
+    // What stays in the value field after one edit (a typed key, a pasted text).
     void theValueFieldKeepsOnlyAValue_data()
     {
-        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("kept");
         QTest::newRow("decimal point") << "12.5" << "12";
         QTest::newRow("fourth decimal") << "1,2345" << "1,234";
-        QTest::newRow("leading comma") << ",5" << "5";
-        QTest::newRow("letters and sign") << "-a7b" << "7";
+        QTest::newRow("leading comma") << ",5" << "";
+        QTest::newRow("sign") << "-7" << "";
+        QTest::newRow("letters after digits") << "7a1" << "7";
         QTest::newRow("second comma") << "7,,1" << "7,";
+        QTest::newRow("three decimals") << "0,125" << "0,125";
     }
 
     void theValueFieldKeepsOnlyAValue()
     {
-        QFETCH(QString, typed);
+        QFETCH(QString, edit);
         QFETCH(QString, kept);
         StartScreenFixture app({FormFactor::Phone});
         QVERIFY(app.start());
         QVERIFY(apartment100.open(app));
-        typeValue(app, typed);
+        QVERIFY(app.ui().click("wertField"));
+        QTest::sendKeyEvent(QTest::Click, app.ui().window(), Qt::Key_unknown, edit, Qt::NoModifier);
         QCOMPARE(text(app, "wertField"), kept);
         QCOMPARE(app.ui().isShown("saveButton"), !kept.isEmpty());
     }
@@ -278,10 +288,10 @@ private Q_SLOTS:
         QVERIFY(idle(readingBloc(app)));
 
         QVERIFY(saveValue(app, "100"));
-        QVERIFY(app.ui().find("valueBelowLastDialog"));
+        QVERIFY(dialogOpens(app, "valueBelowLastDialog"));
         app.ui().screenshot("wert-below-last");
         QVERIFY(app.ui().click("valueBelowLastCancel"));
-        QTRY_VERIFY(!app.ui().isShown("valueBelowLastDialog"));
+        QVERIFY(dialogCloses(app, "valueBelowLastDialog"));
         QCOMPARE(app.service().serviceReading(readToday, daysAgo(0)), std::nullopt);
         QCOMPARE(text(app, "wertField"), QString("100"));
 
@@ -298,7 +308,7 @@ private Q_SLOTS:
         QVERIFY(apartment100.open(app));
         app.ui().click("wertField");
         app.ui().pressKey(Qt::Key_Return);
-        QCOMPARE(shown().last(), (Messages::Message{Messages::Info, "Speichern nicht möglich! Wert Eingeben"}));
+        QCOMPARE(lastShown(), (Messages::Message{Messages::Info, "Speichern nicht möglich! Wert Eingeben"}));
         QVERIFY(app.service().service().requests("/Verbrauch/SpeichernZaehlerwert").isEmpty());
     }
 
@@ -324,7 +334,7 @@ private Q_SLOTS:
         QTRY_COMPARE(text(app, "datumField"), selected);
 
         QVERIFY(app.ui().click("datumField"));
-        QVERIFY(app.ui().find("datePickerDialog"));
+        QVERIFY(dialogOpens(app, "datePickerDialog"));
         QCOMPARE(text(app, "monthTitle"), month);
         app.ui().screenshot("wert-calendar");
         const bool december = month.startsWith("Dezember");
@@ -332,12 +342,12 @@ private Q_SLOTS:
 
         // Cancelling changes nothing.
         QVERIFY(app.ui().click("datePickerCancel"));
-        QTRY_VERIFY(!app.ui().isShown("datePickerDialog"));
+        QVERIFY(dialogCloses(app, "datePickerDialog"));
         QCOMPARE(text(app, "datumField"), selected);
 
         // Paged to January: nothing before the period.
         QVERIFY(app.ui().click("datumField"));
-        QVERIFY(app.ui().find("datePickerDialog"));
+        QVERIFY(dialogOpens(app, "datePickerDialog"));
         while (app.ui().object("previousMonthButton")->property("enabled").toBool())
             app.ui().click(app.ui().find("previousMonthButton"));
         QCOMPARE(text(app, "monthTitle"), QString("Januar 2020"));
@@ -353,7 +363,7 @@ private Q_SLOTS:
         QVERIFY(app.start());
         QVERIFY((ReadingScreen{"300", "W-300-1", 0}.open(app))); // today-10 to today
         QVERIFY(app.ui().click("datumField"));
-        QVERIFY(app.ui().find("datePickerDialog"));
+        QVERIFY(dialogOpens(app, "datePickerDialog"));
         const QDate today = QDate::currentDate();
         for (int day = 1; day <= today.daysInMonth(); ++day) {
             const QDate date(today.year(), today.month(), day);
@@ -373,7 +383,7 @@ private Q_SLOTS:
         app.service().service().setFault(Fault::withStatus(503), "/Verbrauch/GueltigerZeitraum");
         QVERIFY(app.ui().click("datumField"));
         QTest::qWait(500);
-        QVERIFY(!app.ui().isShown("datePickerDialog"));
+        QVERIFY(dialogCloses(app, "datePickerDialog"));
         QCOMPARE(text(app, "datumField"), daysAgo(0));
     }
 
@@ -397,15 +407,15 @@ private Q_SLOTS:
             QTest::qWait(50);
             app.ui().screenshot("wert-screen");
             QVERIFY(app.ui().click("datumField"));
-            QVERIFY(app.ui().find("datePickerDialog"));
+            QVERIFY(dialogOpens(app, "datePickerDialog"));
             app.ui().screenshot("wert-calendar");
             QVERIFY(app.ui().click("datePickerCancel"));
-            QTRY_VERIFY(!app.ui().isShown("datePickerDialog"));
+            QVERIFY(dialogCloses(app, "datePickerDialog"));
             QVERIFY(app.ui().click("uebernahmeButton"));
-            QVERIFY(app.ui().find("uebernahmeDialog"));
+            QVERIFY(dialogOpens(app, "uebernahmeDialog"));
             app.ui().screenshot("wert-uebernahme-dialog");
             QVERIFY(app.ui().click("uebernahmeAbbrechen"));
-            QTRY_VERIFY(!app.ui().isShown("uebernahmeDialog"));
+            QVERIFY(dialogCloses(app, "uebernahmeDialog"));
         }
     }
 };

@@ -49,6 +49,14 @@ void UebernahmeState::setDialogOff(bool off)
     Q_EMIT dialogOffChanged();
 }
 
+void UebernahmeState::setRunning(bool running)
+{
+    if (m_running == running)
+        return;
+    m_running = running;
+    Q_EMIT runningChanged();
+}
+
 void UebernahmeState::setDialogOffChoice(bool off)
 {
     SharedPref().addBoolToSF(zwDialogKey, off);
@@ -58,7 +66,7 @@ void UebernahmeState::setDialogOffChoice(bool off)
 
 void UebernahmeState::press()
 {
-    if (m_checking)
+    if (m_checking || m_running)
         return;
     runPress();
 }
@@ -97,14 +105,17 @@ QCoro::Task<> UebernahmeState::runTakeOver()
     QPointer<ZWUebernahmeCubit> button = appHolder<ZWUebernahmeCubit>();
     LocalStore *store = m_context.store;
     button->updateZWBtnState(false);
+    setRunning(true);
     const QString lsNr = SharedPref().getStringValueSF(QStringLiteral("lsNr")).value_or(QString());
     Repository repository(m_context);
     const std::optional<bool> takenOver = co_await repository.uebernahmeZaehlerwerte();
-    if (takenOver == true) {
+    if (takenOver == true)
         removeZWUebernahmeLS(*store, lsNr);
-        if (alive)
-            setMarker(false);
-    } else if (button) {
+    else if (button)
         button->updateZWBtnState(true);
-    }
+    if (!alive)
+        co_return;
+    if (takenOver == true)
+        setMarker(false);
+    setRunning(false);
 }

@@ -17,6 +17,7 @@ class UebernahmeState : public QObject
     QML_ELEMENT
     Q_PROPERTY(bool marker READ marker NOTIFY markerChanged)
     Q_PROPERTY(bool dialogOff READ dialogOff NOTIFY dialogOffChanged)
+    Q_PROPERTY(bool running READ running NOTIFY runningChanged)
 
 public:
     explicit UebernahmeState(QObject *parent = nullptr);
@@ -24,6 +25,8 @@ public:
 
     bool marker() const { return m_marker; }
     bool dialogOff() const { return m_dialogOff; }
+    // A take-over is under way: the button stays hidden, also while the marker is set.
+    bool running() const { return m_running; }
 
     // The button: without a connection only a hint; with one the take-over at once
     // when the info dialog is switched off, otherwise dialogRequested().
@@ -36,6 +39,7 @@ public:
 Q_SIGNALS:
     void markerChanged();
     void dialogOffChanged();
+    void runningChanged();
     void dialogRequested();
 
 private:
@@ -43,9 +47,11 @@ private:
     QCoro::Task<> runTakeOver();
     void setMarker(bool marker);
     void setDialogOff(bool off);
+    void setRunning(bool running);
 
     ServiceContext m_context;
     bool m_marker = false;
     bool m_dialogOff = false;
     bool m_checking = false; // a press waits for the connection check
+    bool m_running = false;
 };

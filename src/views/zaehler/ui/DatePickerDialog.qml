@@ -39,9 +39,12 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(screenWidth - 32, 360)
     modal: true
+    background: RaisedBackground {
+        color: dialog.Material.dialogColor
+        elevation: 6
+    }
     padding: 12
     title: chosenDate
-    Accessible.name: "Datum wählen"
 
     ColumnLayout {
         width: dialog.availableWidth
@@ -91,6 +94,7 @@ Dialog {
 
             objectName: "monthGrid"
             Layout.fillWidth: true
+            Layout.preferredHeight: 6 * 40
             year: dialog.shownYear
             month: dialog.shownMonth
             locale: Qt.locale("de_DE")
@@ -108,7 +112,8 @@ Dialog {
                 objectName: "day_" + dateText
                 visible: inMonth
                 enabled: inMonth && dialog.period && dialog.period.isSelectable(year, month, day)
-                implicitHeight: 36
+                implicitWidth: 40
+                implicitHeight: 40
                 Accessible.name: dateText
                 Accessible.role: Accessible.Button
                 onClicked: dialog.chosenDate = dateText

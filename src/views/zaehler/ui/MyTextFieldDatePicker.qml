@@ -60,8 +60,11 @@ Column {
             color: Globals.accentColor
         }
 
-        TapHandler {
-            onTapped: field.openPicker()
+        // Above the text: a tap opens the calendar instead of placing a cursor.
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: field.openPicker()
         }
     }
 

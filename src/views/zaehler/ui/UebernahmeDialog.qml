@@ -17,7 +17,10 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(screenWidth - 32, 480)
     modal: true
-    Accessible.name: "Ablesewerte übernehmen"
+    background: RaisedBackground {
+        color: dialog.Material.dialogColor
+        elevation: 6
+    }
 
     Column {
         width: dialog.availableWidth

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Tessaria
 
 // Asks before a value below the meter's last reading is saved: the meter may have
@@ -14,8 +15,11 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(screenWidth - 32, 420)
     modal: true
+    background: RaisedBackground {
+        color: dialog.Material.dialogColor
+        elevation: 6
+    }
     title: "Wert prüfen"
-    Accessible.name: title
 
     Label {
         objectName: "valueBelowLastText"

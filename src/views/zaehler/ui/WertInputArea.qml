@@ -75,14 +75,19 @@ Item {
         }
 
         Button {
+            id: saveButton
+
             objectName: area.current ? "saveButton" : ""
             anchors.horizontalCenter: parent.horizontalCenter
             width: 200
             visible: ShowZWSaveCubit.show
             text: "Speichern"
-            highlighted: true
-            Material.accent: Globals.greenColor
             Material.foreground: Globals.whiteColor
+            background: Rectangle {
+                implicitHeight: 44
+                radius: 4
+                color: saveButton.down ? Qt.darker(Globals.greenColor, 1.15) : Globals.greenColor
+            }
             Accessible.name: text
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()

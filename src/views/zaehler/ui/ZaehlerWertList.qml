@@ -17,8 +17,11 @@ Rectangle {
     signal deleteRequested(string date)
 
     function showLoaded() {
+        const rows = []
+        for (const reading of bloc.readings)
+            rows.push({date: reading.date, zWert: reading.zWert})
         readings.clear()
-        readings.append(bloc.readings)
+        readings.append(rows)
     }
 
     function follow() {

@@ -34,7 +34,7 @@ Rectangle {
         }
         Item { Layout.fillWidth: true }
         Label {
-            objectName: "zwValue"
+            objectName: "zwValue_" + tile.date
             text: tile.valueText(tile.value)
             font.pixelSize: 15
             Layout.preferredWidth: tile.width / 3
