@@ -99,14 +99,14 @@ Item {
             contentItem: FontIcon { codePoint: 0xE5CB; color: Globals.accentColor } // chevron left
             onClicked: view.decrementCurrentIndex()
         }
+        Item { Layout.fillWidth: true }
         PageIndicator {
             objectName: "meterDots"
-            Layout.fillWidth: true
-            Layout.alignment: Qt.AlignHCenter
             count: view.count
             currentIndex: view.currentIndex
             Accessible.name: "Zähler " + (view.currentIndex + 1) + " von " + view.count
         }
+        Item { Layout.fillWidth: true }
         ToolButton {
             objectName: "nextMeterButton"
             enabled: view.currentIndex < view.count - 1
