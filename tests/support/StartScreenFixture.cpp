@@ -2,6 +2,7 @@
 
 #include "utilities/Globals.h"
 #include "utilities/SharedPref.h"
+#include "views/login/bloc/AuthBloc.h"
 #include "views/main/bloc/StartScreenHandle.h"
 #include "views/main/bloc/StartScreenState.h"
 
@@ -21,7 +22,10 @@ StartScreenFixture::StartScreenFixture(Options options) : m_options(std::move(op
     Globals::instance().setLoginname(QString());
     UrlLauncher::setCurrent(&m_browser);
     ReminderScheduler::setCurrent(&m_reminders);
-    ServiceContext::setApp(m_service.context());
+    // The app's own session state, as in the running app.
+    ServiceContext context = m_service.context();
+    context.authBloc = &authBloc();
+    ServiceContext::setApp(context);
     m_ui = std::make_unique<UiHarness>(m_options.formFactor);
 }
 
@@ -44,7 +48,6 @@ bool StartScreenFixture::start()
     m_service.logIn(m_options.login);
     if (!m_ui->loadApp())
         return false;
-    m_ui->object(QStringLiteral("myApp"))->setProperty("sessionValid", true);
     return m_ui->find(QStringLiteral("bottomBar"), 10000) && m_ui->find(QStringLiteral("homeScreen"));
 }
 

@@ -5,6 +5,7 @@
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "utilities/SharedPref.h"
+#include "views/login/bloc/AuthBloc.h"
 #include "views/main/bloc/StartScreenState.h"
 
 #include <QQmlApplicationEngine>
@@ -258,7 +259,7 @@ private Q_SLOTS:
         QVERIFY(app.start());
         QVERIFY(SharedPref().getBoolValueSF("isAbleser").has_value());
         std::optional<bool> sessionValid;
-        app.service().authBloc().isSessionValid.listen([&](bool valid) { sessionValid = valid; });
+        authBloc().isSessionValid.listen([&](bool valid) { sessionValid = valid; });
         console::Capture console;
 
         QVERIFY(app.ui().click("cardAbmelden"));
@@ -275,7 +276,6 @@ private Q_SLOTS:
         QCOMPARE(app.service().service().requests("/Session/DeleteSession").size(), 1);
 
         // The session switch shows the login screen.
-        app.ui().object("myApp")->setProperty("sessionValid", false);
         QVERIFY(app.ui().find("loginScreen"));
         QTRY_VERIFY(!app.ui().object("startScreen"));
     }

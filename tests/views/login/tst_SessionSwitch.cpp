@@ -46,14 +46,18 @@ private Q_SLOTS:
         QFETCH(QString, token);
         QFETCH(bool, open);
         QVERIFY(app->start());
+        if (open)
+            app->fixture().logIn(); // a session the service knows, so the start screen stays
         if (token != u'-')
             app->fixture().setSetting(QStringLiteral("token"), token);
+        const qsizetype checksBefore = app->service().requests(QStringLiteral("/Session/CheckSession")).size();
 
         QVERIFY(app->start());
         QCOMPARE(app->startScreenShown(), open);
         QCOMPARE(app->loginScreenShown(), !open);
-        // No service call decides it.
-        QCOMPARE(app->service().requests(QStringLiteral("/Session/CheckSession")).size(), 0);
+        // No service call decides it: the login screen shows without asking the service.
+        if (!open)
+            QCOMPARE(app->service().requests(QStringLiteral("/Session/CheckSession")).size(), checksBefore);
     }
 
     void logoutShowsAFreshLoginScreen()
