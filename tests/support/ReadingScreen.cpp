@@ -11,7 +11,6 @@
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QTest>
 
 namespace {
@@ -23,18 +22,6 @@ QVariantMap recordWith(const std::optional<QList<Record>> &records, const auto &
         if (matches(record))
             return recordmaps::toMap(record);
     return {};
-}
-
-QQuickItem *findShown(QQuickItem *item, const QString &objectName)
-{
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->objectName() == objectName)
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findShown(child, objectName))
-            return found;
-    return nullptr;
 }
 
 } // namespace
@@ -92,19 +79,9 @@ GetZWBloc *readingBloc(StartScreenFixture &app)
     return qobject_cast<GetZWBloc *>(app.ui().object("zwBloc"));
 }
 
-QQuickItem *shownItem(StartScreenFixture &app, const QString &objectName)
-{
-    QQuickItem *found = nullptr;
-    const bool shown = QTest::qWaitFor([&] {
-        found = findShown(app.ui().window()->contentItem(), objectName);
-        return found != nullptr;
-    });
-    return shown ? found : nullptr;
-}
-
 QQuickItem *historyRow(StartScreenFixture &app, const QString &date)
 {
-    return shownItem(app, "zwRow_" + date);
+    return app.ui().find("zwRow_" + date);
 }
 
 int historyRows(StartScreenFixture &app)

@@ -28,9 +28,6 @@ inline Messages::Message lastShown()
 
 // The reading screen's own GetZWBloc.
 GetZWBloc *readingBloc(StartScreenFixture &app);
-// Waits until a visible item of that objectName exists; null after the time-out.
-// Unlike UiHarness::find it passes over hidden namesakes, such as list rows kept for reuse.
-QQuickItem *shownItem(StartScreenFixture &app, const QString &objectName);
 // Waits until the history shows a row for the date; null after the time-out.
 QQuickItem *historyRow(StartScreenFixture &app, const QString &date);
 // Waits until the dialog (a popup, not an item) with this objectName is open, or shut.

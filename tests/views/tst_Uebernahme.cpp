@@ -142,7 +142,6 @@ private Q_SLOTS:
         auto *button = app.ui().registry().get<ZWUebernahmeCubit>();
         button->updateZWBtnState(true); // as after a saved reading
         QVERIFY(app.ui().find("uebernahmeButton"));
-        QTest::qWait(50); // the screen below the button moves down
         app.service().service().setFault(fault, takeOverPath);
 
         QSignalSpy changes(button, &StateNotifier::stateChanged);

@@ -1,6 +1,7 @@
 // The reading screen on the real QML against the reading service on loopback: the
 // road of one reading online and offline, deleting, paging through the meters,
 // the value field's filter, the confirmation of a low value and the date choice.
+#include "api/ReadingChange.h"
 #include "store/LocalStore.h"
 #include "support/ReadingScreen.h"
 #include "utilities/DetermineState.h"
@@ -134,7 +135,7 @@ private Q_SLOTS:
         app.service().service().clearRequests();
         QVERIFY(saveValue(app, "13,5"));
         QVERIFY(historyRow(app, daysAgo(0)));
-        QCOMPARE(shownItem(app, "zwValue_" + daysAgo(0))->property("text").toString(), QString("13,5"));
+        QCOMPARE(app.ui().find("zwValue_" + daysAgo(0))->property("text").toString(), QString("13,5"));
         QVERIFY(app.service().service().requests().isEmpty());
         QCOMPARE(lastShown(), (Messages::Message{Messages::Info, queued}));
         QCOMPARE(app.ui().registry().get<SavedPostsCubit>()->count(), 1);
@@ -148,11 +149,6 @@ private Q_SLOTS:
         app.startState()->selectTab("Start", 0);
         QVERIFY(app.ui().find("savedZaehlerWerte"));
         QCOMPARE(text(app, "savedZaehlerWerteText"), QString("Gespeicherte Offline Werte: 1"));
-        for (AppTheme theme : {AppTheme::lightTheme, AppTheme::darkTheme}) {
-            app.ui().setTheme(theme);
-            QTest::qWait(50);
-            app.ui().screenshot("home-offline-werte");
-        }
 
         // Back online, a tap on the panel sends the queue.
         app.service().probe().setOnline(true);
@@ -181,7 +177,7 @@ private Q_SLOTS:
         // Slid a little: the action shows and deletes when tapped.
         QQuickItem *older = historyRow(app, daysAgo(366));
         app.ui().drag(older, QPoint(-90, 0));
-        QQuickItem *action = shownItem(app, "deleteAction_" + daysAgo(366));
+        QQuickItem *action = app.ui().find("deleteAction_" + daysAgo(366));
         QVERIFY(action);
         app.ui().screenshot("wert-delete-action");
         app.ui().click(action);
@@ -289,7 +285,6 @@ private Q_SLOTS:
 
         QVERIFY(saveValue(app, "100"));
         QVERIFY(dialogOpens(app, "valueBelowLastDialog"));
-        app.ui().screenshot("wert-below-last");
         QVERIFY(app.ui().click("valueBelowLastCancel"));
         QVERIFY(dialogCloses(app, "valueBelowLastDialog"));
         QCOMPARE(app.service().serviceReading(readToday, daysAgo(0)), std::nullopt);
@@ -336,7 +331,6 @@ private Q_SLOTS:
         QVERIFY(app.ui().click("datumField"));
         QVERIFY(dialogOpens(app, "datePickerDialog"));
         QCOMPARE(text(app, "monthTitle"), month);
-        app.ui().screenshot("wert-calendar");
         const bool december = month.startsWith("Dezember");
         QCOMPARE(app.ui().object("nextMonthButton")->property("enabled").toBool(), !december);
 
@@ -398,14 +392,30 @@ private Q_SLOTS:
     {
         QFETCH(FormFactor, formFactor);
         StartScreenFixture app({formFactor});
-        QVERIFY(app.start());
+        // One reading waits in the queue, and property 100 for its take-over.
+        const ReadingChange queuedChange{"ableser", "alte-sitzung", "100", readLongAgo, daysAgo(0), 13.0, true};
+        app.service().store().collection(globals::offlineQueueCollection).add(queuedChange.toVariantMap());
         app.service().store().collection(globals::takeOverCollection).add(QStringLiteral("100"));
+        QVERIFY(app.start());
+        QVERIFY(app.ui().find("savedZaehlerWerte"));
+        for (AppTheme theme : {AppTheme::lightTheme, AppTheme::darkTheme}) {
+            app.ui().setTheme(theme);
+            QTest::qWait(50);
+            app.ui().screenshot("home-offline-werte");
+        }
+
         QVERIFY(apartment100.open(app));
         QVERIFY(idle(readingBloc(app)));
         for (AppTheme theme : {AppTheme::lightTheme, AppTheme::darkTheme}) {
             app.ui().setTheme(theme);
             QTest::qWait(50);
             app.ui().screenshot("wert-screen");
+            QVERIFY(saveValue(app, "100"));
+            QVERIFY(dialogOpens(app, "valueBelowLastDialog"));
+            app.ui().screenshot("wert-below-last");
+            QVERIFY(app.ui().click("valueBelowLastCancel"));
+            QVERIFY(dialogCloses(app, "valueBelowLastDialog"));
+            app.ui().object("wertField")->setProperty("text", QString());
             QVERIFY(app.ui().click("datumField"));
             QVERIFY(dialogOpens(app, "datePickerDialog"));
             app.ui().screenshot("wert-calendar");
