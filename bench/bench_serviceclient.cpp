@@ -175,7 +175,7 @@ void BM_QueueResend(benchmark::State &state)
 {
     if (!ready(state))
         return;
-    SavedPostsCubit savedPosts;
+    SavedPostsCubit savedPosts(nullptr);
     StoreCollection &queue = env->store->collection(globals::offlineQueueCollection);
     for (auto _ : state) {
         state.PauseTiming();

@@ -108,7 +108,10 @@ QCoro::Task<bool> Repository::checkSession()
         co_return true;
     }
     m_lastSuccess = success;
-    if (!success) {
+    // Calls that overlap can all meet the ended session: the first one closes it and tells the
+    // user; the others find it closed already (no "token") and stay quiet.
+    const bool stillOpen = m_prefs.getStringValueSF(QStringLiteral("token")).has_value();
+    if (!success && stillOpen) {
         showInfoToast(QStringLiteral("Sitzung ist abgelaufen. Sie wurden abgemeldet."));
         if (m_context.authBloc)
             m_context.authBloc->closeSession(); // not awaited

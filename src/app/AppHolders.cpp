@@ -3,6 +3,9 @@
 #include "app/HolderRegistry.h"
 #include "app/ThemeBloc.h"
 #include "views/dashboard/bloc/GetAccountBloc.h"
+#include "views/liegenschaften/bloc/GetLSBloc.h"
+#include "views/wohnungen/bloc/GetWohnungBloc.h"
+#include "views/zaehler/bloc/GetZaehlerBloc.h"
 #include "views/zaehler/bloc/GueltigeDatumCubit.h"
 #include "views/zaehler/bloc/SavedPostsCubit.h"
 #include "views/zaehler/bloc/ShowZWSaveCubit.h"
@@ -23,6 +26,9 @@ void addAppHolders(HolderRegistry &registry)
     // Each holder type joins here together with the code that builds it.
     addHolder<ThemeBloc>(registry);
     addHolder<GetAccountBloc>(registry);
+    addHolder<GetLSBloc>(registry);
+    addHolder<GetWohnungBloc>(registry);
+    addHolder<GetZaehlerBloc>(registry);
     addHolder<TapCubit>(registry);
     addHolder<GueltigeDatumCubit>(registry);
     addHolder<SavedPostsCubit>(registry);

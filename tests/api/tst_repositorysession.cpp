@@ -169,6 +169,28 @@ private Q_SLOTS:
             QVERIFY2(out->lines().first().startsWith(line), qPrintable(out->text()));
     }
 
+    // Both calls are under way before either answer arrives.
+    static QCoro::Task<QList<bool>> checkTwiceAtOnce(Repository *first, Repository *second)
+    {
+        QCoro::Task<bool> one = first->checkSession();
+        QCoro::Task<bool> two = second->checkSession();
+        const bool firstResult = co_await std::move(one);
+        const bool secondResult = co_await std::move(two);
+        co_return QList<bool>{firstResult, secondResult};
+    }
+
+    void overlappingCallsReportAnEndedSessionOnce()
+    {
+        f->service().expireSession(f->logIn());
+        Repository first(f->context());
+        Repository second(f->context());
+
+        QCOMPARE(await(checkTwiceAtOnce(&first, &second)), QList<bool>({false, false}));
+        QCOMPARE(f->service().requests(QStringLiteral("/Session/CheckSession")).size(), 2);
+        QCOMPARE(shown(), QList<Messages::Message>({{Messages::Info, sessionExpired}}));
+        QTRY_COMPARE(f->setting(QStringLiteral("sessionId")), QString(""));
+    }
+
     void deleteSessionCountsAnUnreachableServiceAsDone()
     {
         f->logIn();

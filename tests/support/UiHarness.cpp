@@ -12,9 +12,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 namespace {
 
@@ -32,25 +32,34 @@ AppWindow {
 
 // Looks through the object tree and the item tree, so that delegates and the
 // contents of popups are found too.
-QObject *findNamed(QObject *root, const QString &name)
+// Every object below root with that name, in tree order.
+void collectNamed(QObject *root, const QString &name, QList<QObject *> &found)
 {
     if (!root)
-        return nullptr;
+        return;
     if (root->objectName() == name)
-        return root;
-    for (QObject *child : root->children()) {
-        if (QObject *found = findNamed(child, name))
-            return found;
-    }
+        found.append(root);
+    for (QObject *child : root->children())
+        collectNamed(child, name, found);
     if (auto *item = qobject_cast<QQuickItem *>(root)) {
         for (QQuickItem *child : item->childItems()) {
-            if (child->parent() != root) {
-                if (QObject *found = findNamed(child, name))
-                    return found;
-            }
+            if (child->parent() != root)
+                collectNamed(child, name, found);
         }
     }
-    return nullptr;
+}
+
+// The object with that name that the user sees: a screen on its way out or a hidden
+// tab may hold another one of the same name.
+QObject *findNamed(QObject *root, const QString &name)
+{
+    QList<QObject *> found;
+    collectNamed(root, name, found);
+    for (QObject *object : found) {
+        if (auto *item = qobject_cast<QQuickItem *>(object); item && item->isVisible())
+            return object;
+    }
+    return found.isEmpty() ? nullptr : found.constFirst();
 }
 
 QPoint centreOf(QQuickItem *item)
@@ -190,17 +199,10 @@ bool UiHarness::click(const QString &objectName)
     return true;
 }
 
-void UiHarness::awaitFrame()
-{
-    // Layouts are brought up to date when the next frame is drawn.
-    QSignalSpy drawn(m_window, &QQuickWindow::frameSwapped);
-    m_window->update();
-    drawn.wait(1000);
-}
-
 void UiHarness::click(QQuickItem *item)
 {
-    awaitFrame();
+    // Layouts place their items when they are polished: until then the item is not where it will be shown.
+    QQuickTest::qWaitForPolish(m_window);
     QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(item));
 }
 
@@ -208,7 +210,7 @@ void UiHarness::drag(QQuickItem *item, QPoint distance)
 {
     // The pointer moves on the screen: when the window moves under it (a title bar
     // drag), its position in the window changes accordingly.
-    awaitFrame();
+    QQuickTest::qWaitForPolish(m_window);
     const QPoint start = m_window->mapToGlobal(centreOf(item));
     const auto inWindow = [this](QPoint onScreen) { return m_window->mapFromGlobal(onScreen); };
     constexpr int steps = 10;
@@ -241,6 +243,7 @@ bool UiHarness::tabTo(const QString &objectName, int maxPresses)
 
 void UiHarness::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
+    QQuickTest::qWaitForPolish(m_window);
     QTest::keyClick(m_window, key, modifiers);
 }
 

@@ -87,8 +87,6 @@ public:
     QString screenshot(const QString &name);
 
 private:
-    // Waits until the window has drawn its next frame, with every layout up to date.
-    void awaitFrame();
     // Draws the theme without storing it.
     void drawTheme(AppTheme theme);
     bool placeInWindow(QQmlComponent &component, const QVariantMap &properties);

@@ -94,7 +94,7 @@ private Q_SLOTS:
         QVERIFY(app.start());
 
         QVERIFY(app.ui().click("cardZaehlerAblesen"));
-        QVERIFY(app.ui().find("liegenschaftenPlaceholder"));
+        QVERIFY(app.ui().find("liegenschaftenScreen"));
         QCOMPARE(app.currentTab(), QString("Ablesen"));
         QVERIFY(!app.ui().isShown("homeScreen"));
 
@@ -111,7 +111,7 @@ private Q_SLOTS:
         app.ui().screenshot("box-placeholder");
 
         QVERIFY(app.ui().click("tabAblesen"));
-        QVERIFY(app.ui().find("liegenschaftenPlaceholder"));
+        QVERIFY(app.ui().find("liegenschaftenScreen"));
         app.ui().screenshot("ablesen-placeholder");
     }
 
@@ -217,7 +217,7 @@ private Q_SLOTS:
         // The item of the tab on show: back to its first screen.
         QVERIFY(app.ui().click("tabAblesen"));
         QTRY_COMPARE(app.depthOf("Ablesen"), 1);
-        QVERIFY(app.ui().find("liegenschaftenPlaceholder"));
+        QVERIFY(app.ui().find("liegenschaftenScreen"));
         QCOMPARE(app.depthOf("Start"), 2);
     }
 

@@ -28,7 +28,7 @@ private Q_SLOTS:
 
     void aMissingValueKeepsTheCurrentOne()
     {
-        SavedPostsCubit savedPosts;
+        SavedPostsCubit savedPosts(nullptr);
         QList<int> counts;
         savedPosts.listen([&counts](const SavedPostsState &state) { counts << state.count; });
         savedPosts.showPosts(3);

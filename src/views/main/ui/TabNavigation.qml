@@ -21,7 +21,7 @@ StackView {
             push(homeScreen, {}, StackView.Immediate)
             break
         case "Ablesen":
-            push(placeholder, {title: "Liegenschaften", objectName: "liegenschaftenPlaceholder"}, StackView.Immediate)
+            push(liegenschaftenScreen, {}, StackView.Immediate)
             break
         case "Verbrauch":
             push(statisticsScreen, {loginName: StatisticsPage.sessionLoginName()}, StackView.Immediate)
@@ -48,6 +48,12 @@ StackView {
             startState: navigator.startState
             accountBloc: navigator.accountBloc
         }
+    }
+
+    Component {
+        id: liegenschaftenScreen
+
+        LiegenschaftenScreen {}
     }
 
     Component {

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Tessaria
 
 // The first screen of the "Start" tab: the greeting, the cards to the other areas,
-// the logout and the settings.
+// the logout and the settings, and the readings waiting in the offline queue.
 Page {
     id: screen
 
@@ -110,6 +110,11 @@ Page {
                     cardHeight: 80
                     onClicked: screen.StackView.view.push(settingScreen)
                 }
+            }
+
+            SavedZaehlerWerte {
+                width: parent.width
+                count: SavedPostsCubit.count
             }
         }
     }

@@ -30,4 +30,5 @@ public:
     int count() const { return state().count; }
     // A missing count keeps the current one.
     void showPosts(std::optional<int> count);
+    Q_INVOKABLE void showCount(int count) { showPosts(count); }
 };

@@ -1,0 +1,303 @@
+// The property and meter lists from the event to the drawn frame, each next to the
+// bare list query of the same data: 1,000 properties, and an apartment with 200 meters.
+// Every round starts without a cached list, so both go to the reading service. While
+// the list loads, the screen's loading indicator turns; offscreen its frames are drawn
+// by the processor, on the thread that also runs the query.
+#include "ReadingService.h"
+#include "api/Repository.h"
+#include "app/AppHolders.h"
+#include "app/HolderRegistry.h"
+#include "app/UserInterface.h"
+#include "platform/FakeConnectivityProbe.h"
+#include "store/LocalStore.h"
+#include "store/RecordLayouts.h"
+#include "utilities/DetermineState.h"
+#include "utilities/Globals.h"
+#include "utilities/SharedPref.h"
+#include "views/liegenschaften/bloc/GetLSBloc.h"
+
+#include <QCoroTask>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(TessariaPlugin)
+
+namespace {
+
+constexpr int propertyCount = 1000;
+constexpr int meterCount = 200;
+const QString login = QStringLiteral("bench");
+const QString apartment = QStringLiteral("W-1");
+
+// One reader with 1,000 properties; the first has an apartment with 200 meters.
+QJsonObject benchData()
+{
+    QJsonArray properties;
+    QJsonArray numbers;
+    for (int i = 1; i <= propertyCount; ++i) {
+        const QString nr = QString::number(i);
+        QJsonArray meters;
+        for (int m = 1; i == 1 && m <= meterCount; ++m) {
+            meters.append(QJsonObject{{"Ident", "Z-" + QString::number(m)}, {"Nr", m}, {"ZNr", "HKV-" + QString::number(m)},
+                                      {"Typ", "Heizkostenverteiler"}, {"IdentTyp", "HKV"}, {"Raum", "Wohnzimmer"},
+                                      {"Zaehlerwerte", QJsonArray{QJsonObject{{"Datum", "heute-" + QString::number(m % 9)},
+                                                                              {"Wert", 100.0 + m / 7.0}}}}});
+        }
+        properties.append(QJsonObject{
+            {"Nr", nr}, {"Ident", "LS-" + nr}, {"Strasse", "Messweg " + nr}, {"PLZ", "12345"}, {"Ort", "Teststadt"},
+            {"AbrVon", "01.01.2025"}, {"AbrBis", "31.12.2025"},
+            {"Gueltig", QJsonObject{{"Von", "heute-400"}, {"Bis", "heute"}}},
+            {"Wohnungen", QJsonArray{QJsonObject{{"Ident", i == 1 ? apartment : "W-" + nr}, {"Nr", 1}, {"Zaehler", meters}}}}});
+        numbers.append(nr);
+    }
+    const QJsonObject account{{"Name", "Bench"}, {"KannAblesen", true}, {"IstAbleser", true}};
+    return {{"MinVersion", 1},
+            {"Upload", QJsonObject{{"Host", "127.0.0.1"}, {"Port", 22}, {"Benutzer", "u"}, {"Passwort", "p"}}},
+            {"Benutzer", QJsonArray{QJsonObject{{"Login", login}, {"Passwort", "benchpass"}, {"Liegenschaften", numbers},
+                                                {"Konto", account}}}},
+            {"Liegenschaften", properties}};
+}
+
+// The service, the client's store and settings, and a window with the app's QML.
+struct Environment {
+    QTemporaryDir folder;
+    ReadingService service;
+    QNetworkAccessManager network;
+    FakeConnectivityProbe probe;
+    std::unique_ptr<LocalStore> store;
+    HolderRegistry registry;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> window;
+    QString error;
+
+    Environment()
+    {
+        const QString dataPath = folder.filePath(QStringLiteral("data.json"));
+        QFile file(dataPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(benchData()).toJson()) < 0) {
+            error = QStringLiteral("cannot write the data file");
+            return;
+        }
+        file.close();
+        if (!service.loadData(dataPath, &error) || service.listen() == 0)
+            return;
+        service.setKeepsRequests(false);
+        qputenv("TESSARIA_BASE_URL", service.baseUrl().toString().toUtf8());
+        if (const auto problem = SharedPref::init(folder.filePath(QStringLiteral("settings.ini")))) {
+            error = *problem;
+            return;
+        }
+        store = LocalStore::open(folder.filePath(QStringLiteral("store.sqlite")));
+        registerRecordLayouts(*store);
+        ServiceContext::setApp(context());
+        const SharedPref prefs;
+        prefs.addStringValueToSF(QStringLiteral("sessionId"), service.openSession(login));
+        prefs.addStringValueToSF(QStringLiteral("loginname"), login);
+        prefs.addStringValueToSF(QStringLiteral("lsNr"), QStringLiteral("1"));
+        prefs.addStringValueToSF(QStringLiteral("wohnungIdent"), apartment);
+
+        HolderRegistry::setCurrent(&registry);
+        addAppHolders(registry);
+        engine = std::make_unique<QQmlEngine>();
+        prepareUserInterface(*engine);
+        window = std::make_unique<QQuickWindow>();
+        window->resize(800, 1000);
+        window->show();
+    }
+
+    ~Environment()
+    {
+        window.reset();
+        engine.reset();
+        HolderRegistry::setCurrent(nullptr);
+        ServiceContext::setApp({});
+        store.reset();
+        SharedPref::close();
+    }
+
+    ServiceContext context() { return ServiceContext{&network, &probe, store.get(), nullptr}; }
+
+    void forget(const QString &cacheKey) { store->collection(globals::cacheCollection).remove(cacheKey); }
+};
+
+Environment *env = nullptr;
+
+bool ready(benchmark::State &state)
+{
+    if (env->error.isEmpty())
+        return true;
+    state.SkipWithError(qPrintable(env->error));
+    return false;
+}
+
+// Makes the screen in the window (it loads its list at once), waits until the list
+// is loaded and the next frame is drawn, and answers the screen; null on failure.
+std::unique_ptr<QQuickItem> drawScreen(const QString &path, const QString &holderName, const QVariantMap &properties)
+{
+    QQmlComponent component(env->engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Tessaria/") + path));
+    std::unique_ptr<QQuickItem> screen(qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties)));
+    if (!screen)
+        return nullptr;
+    screen->setParentItem(env->window->contentItem());
+    screen->setSize(env->window->size());
+    auto *holder = screen->findChild<QObject *>(holderName);
+    if (!holder)
+        return nullptr;
+
+    // Done with the first frame whose scene was taken after the list arrived.
+    QEventLoop loop;
+    std::atomic<bool> syncedLoaded = false;
+    bool drawn = false;
+    QObject::connect(
+        env->window.get(), &QQuickWindow::afterSynchronizing, &loop,
+        [holder, &syncedLoaded] {
+            if (holder->property("status").toInt() == int(ListStatus::Loaded))
+                syncedLoaded = true;
+        },
+        Qt::DirectConnection);
+    QObject::connect(env->window.get(), &QQuickWindow::frameSwapped, &loop, [&] {
+        if (syncedLoaded) {
+            drawn = true;
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return drawn ? std::move(screen) : nullptr;
+}
+
+// One list screen: its file, its holder, its arguments, the cache entry of its list
+// and the length of the list.
+struct ListScreen {
+    QString path;
+    QString holderName;
+    QVariantMap properties;
+    QString cacheKey;
+    int count;
+};
+
+// The list count the holder of the screen shows.
+int shownCount(const QQuickItem &screen, const QString &holderName)
+{
+    const auto *holder = screen.findChild<QObject *>(holderName);
+    const auto *list = holder ? holder->property("list").value<QObject *>() : nullptr;
+    return list ? list->property("count").toInt() : -1;
+}
+
+void measureDrawn(benchmark::State &state, const ListScreen &screen)
+{
+    if (!ready(state))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        env->forget(screen.cacheKey);
+        state.ResumeTiming();
+        auto drawn = drawScreen(screen.path, screen.holderName, screen.properties);
+        if (!drawn || shownCount(*drawn, screen.holderName) != screen.count)
+            state.SkipWithError("the list was not drawn");
+        state.PauseTiming();
+        drawn.reset();
+        state.ResumeTiming();
+    }
+}
+
+// `query` answers the length of the list it got.
+template <typename Query>
+void measureQuery(benchmark::State &state, const QString &cacheKey, int count, Query query)
+{
+    if (!ready(state))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        env->forget(cacheKey);
+        state.ResumeTiming();
+        if (query() != count)
+            state.SkipWithError("the list did not arrive");
+    }
+}
+
+const ListScreen propertyScreen{QStringLiteral("views/liegenschaften/ui/LiegenschaftenScreen.qml"),
+                                QStringLiteral("lsBloc"), {}, cachekeys::ls(login), propertyCount};
+
+void BM_PropertyListDrawn(benchmark::State &state)
+{
+    measureDrawn(state, propertyScreen);
+}
+BENCHMARK(BM_PropertyListDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The holder alone, without a screen: tells the screen's share from the holder's.
+void BM_PropertyListHolder(benchmark::State &state)
+{
+    measureQuery(state, propertyScreen.cacheKey, propertyCount, [] {
+        GetLSBloc bloc(env->context(), nullptr);
+        QEventLoop loop;
+        QObject::connect(&bloc, &StateNotifier::stateChanged, &loop, [&bloc, &loop] {
+            if (bloc.status() != ListStatus::Loading)
+                loop.quit();
+        });
+        bloc.add(LSEvents::fetchLS);
+        loop.exec();
+        return bloc.list()->count();
+    });
+}
+BENCHMARK(BM_PropertyListHolder)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PropertyListQuery(benchmark::State &state)
+{
+    measureQuery(state, propertyScreen.cacheKey, propertyCount, [] {
+        Repository repository(env->context());
+        const auto list = QCoro::waitFor(repository.getLSListe(QStringLiteral(""), false));
+        return list && list->ls ? int(list->ls->size()) : -1;
+    });
+}
+BENCHMARK(BM_PropertyListQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MeterListDrawn(benchmark::State &state)
+{
+    measureDrawn(state, {QStringLiteral("views/zaehler/ui/ZaehlerScreen.qml"), QStringLiteral("zaehlerBloc"),
+                         {{"property", QVariantMap{{"nr", "1"}}},
+                          {"apartment", QVariantMap{{"ident", apartment}, {"lage", "EG"}}}},
+                         cachekeys::zaehler(apartment), meterCount});
+}
+BENCHMARK(BM_MeterListDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MeterListQuery(benchmark::State &state)
+{
+    Globals::instance().setIsZaehlerView(true);
+    measureQuery(state, cachekeys::zaehler(apartment), meterCount, [] {
+        Repository repository(env->context());
+        const auto list = QCoro::waitFor(repository.getZaehler(apartment, false));
+        return list && list->zaehler ? int(list->zaehler->size()) : -1;
+    });
+}
+BENCHMARK(BM_MeterListQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    Environment environment;
+    env = &environment;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    env = nullptr;
+    return 0;
+}

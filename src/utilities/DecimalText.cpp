@@ -1,0 +1,17 @@
+#include "utilities/DecimalText.h"
+
+#include <charconv>
+#include <cmath>
+
+QString decimalText(double value)
+{
+    if (!std::isfinite(value))
+        return QString::number(value);
+    // 400 characters hold any double in fixed notation.
+    char buffer[400];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    QString text = QString::fromLatin1(buffer, written.ptr - buffer);
+    if (!text.contains(u'.'))
+        text += QStringLiteral(".0");
+    return text.replace(u'.', u',');
+}

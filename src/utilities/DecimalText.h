@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// A number as the lists show it: the shortest decimal form that reads back as the
+// same number, never in exponent form, a whole number keeping one decimal, with a
+// decimal comma ("12,0", "12,5", "3,14159").
+QString decimalText(double value);

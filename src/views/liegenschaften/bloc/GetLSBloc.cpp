@@ -1,0 +1,95 @@
+#include "views/liegenschaften/bloc/GetLSBloc.h"
+
+#include "api/Repository.h"
+#include "utilities/SharedPref.h"
+
+#include <QPointer>
+
+namespace {
+
+const QString noProperty = QStringLiteral("Keine Liegenschaft gefunden");
+const QString noDataPoint = QStringLiteral("Kein Datenpunkt gefunden.");
+const QString useSearch = QStringLiteral("Bitte verwenden Sie das Suchfeld.");
+
+bool isOverLimit(const std::optional<LSResponse> &answer)
+{
+    return answer && answer->info == QStringLiteral("over1000");
+}
+
+// All properties (fetchLS) or the matching ones (refreshLS); only a refresh tells
+// that the search text matches too many.
+LSState propertiesResult(const std::optional<LSResponse> &answer, bool refresh)
+{
+    if (refresh && isOverLimit(answer))
+        return LSListError{useSearch};
+    if (!answer || !answer->ls || answer->ls->isEmpty())
+        return LSListError{noProperty};
+    return LSLoaded{*answer->ls};
+}
+
+// The properties with a box data point, in list order.
+LSState boxPropertiesResult(const std::optional<LSResponse> &answer)
+{
+    if (isOverLimit(answer))
+        return LSListError{useSearch};
+    QList<LSModel> kept;
+    if (answer && answer->ls) {
+        for (const LSModel &property : *answer->ls) {
+            if (property.hatBoxDP.value_or(false))
+                kept.append(property);
+        }
+    }
+    if (kept.isEmpty())
+        return LSListError{noDataPoint};
+    return LSLoaded{kept};
+}
+
+} // namespace
+
+GetLSBloc::GetLSBloc(QObject *parent) : GetLSBloc(ServiceContext::app(), parent) { }
+
+GetLSBloc::GetLSBloc(ServiceContext context, QObject *parent)
+    : ListBloc(LSInitState{}, context, parent), m_list(new LSListModel(this))
+{
+}
+
+QCoro::Task<> GetLSBloc::handle(LSEvents event)
+{
+    emitState(LSLoading{});
+    QPointer<GetLSBloc> alive(this);
+    const bool refresh = event == LSEvents::refreshLS || event == LSEvents::refreshBoxLS;
+    const bool boxOnly = event == LSEvents::fetchBoxLS || event == LSEvents::refreshBoxLS;
+    LSState result;
+    try {
+        const QString searchText =
+            refresh ? SharedPref().getStringValueSF(QStringLiteral("searchLS")).value_or(QString()) : QString();
+        // "" asks for every property; a null text would go out as JSON null.
+        const QString filter = searchText.isNull() ? QStringLiteral("") : searchText;
+        Repository repository(serviceContext());
+        const std::optional<LSResponse> answer = co_await repository.getLSListe(filter, refresh);
+        result = boxOnly ? boxPropertiesResult(answer) : propertiesResult(answer, refresh);
+    } catch (const std::exception &error) {
+        result = LSListError{QString::fromUtf8(error.what())};
+    }
+    if (alive)
+        show(std::move(result));
+}
+
+void GetLSBloc::show(LSState state)
+{
+    if (const auto *loaded = std::get_if<LSLoaded>(&state))
+        m_list->setList(loaded->list);
+    emitState(std::move(state));
+}
+
+QVariantMap GetLSBloc::chooseProperty(int row)
+{
+    if (row < 0 || row >= m_list->count())
+        return {};
+    const LSModel &property = m_list->records().at(row);
+    const SharedPref prefs;
+    prefs.addStringValueToSF(QStringLiteral("lsNr"), property.nr.value_or(QString()));
+    prefs.addStringValueToSF(QStringLiteral("abrVon"), property.abrVon.value_or(QString()));
+    prefs.addStringValueToSF(QStringLiteral("abrBis"), property.abrBis.value_or(QString()));
+    return recordmaps::toMap(property);
+}

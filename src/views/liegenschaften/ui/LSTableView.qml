@@ -1,0 +1,89 @@
+import QtQuick
+import QtQuick.Controls
+import Tessaria
+
+// The property table: the address and the number with the billing period, both
+// columns sortable by a tap on their header. Rows of properties whose apartments are
+// all read are drawn on the completed colour.
+RefreshableListView {
+    id: table
+
+    // The loaded list (a LSListModel, with its sort state).
+    property LSListModel rows
+
+    signal propertyChosen(int row)
+
+    objectName: "lsTable"
+    model: rows
+    Accessible.role: Accessible.Table
+    Accessible.name: "Liegenschaften"
+
+    header: Row {
+        width: table.width
+
+        SortHeaderCell {
+            objectName: "lsHeaderAdresse"
+            width: parent.width * 0.55
+            title: "Adresse"
+            tooltip: "Adresse der Liegenschaften"
+            column: 0
+            rows: table.rows
+        }
+        SortHeaderCell {
+            objectName: "lsHeaderNr"
+            width: parent.width * 0.45
+            title: "LSNr, Zeitraum"
+            tooltip: "Liegenschafts-Nr und Zeitraum"
+            column: 1
+            rows: table.rows
+        }
+    }
+
+    delegate: RecordRow {
+        id: row
+
+        required property int index
+        required property string strasse
+        required property string plzOrt
+        required property string nr
+        required property string zeitraum
+        required property bool completed
+
+        objectName: "lsRow" + index
+        complete: completed
+        width: ListView.view.width
+        Accessible.name: strasse + ", " + nr
+        onClicked: table.propertyChosen(index)
+
+        contentItem: Row {
+            Column {
+                width: parent.width * 0.55
+
+                CardText {
+                    width: parent.width
+                    text: row.strasse
+                    color: row.textColor
+                }
+                CardText {
+                    width: parent.width
+                    text: row.plzOrt
+                    color: row.textColor
+                }
+            }
+            Column {
+                width: parent.width * 0.45
+
+                CardText {
+                    width: parent.width
+                    text: row.nr
+                    color: row.textColor
+                }
+                CardText {
+                    width: parent.width
+                    text: row.zeitraum
+                    color: row.textColor
+                }
+            }
+        }
+    }
+}

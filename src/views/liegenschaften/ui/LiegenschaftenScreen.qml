@@ -1,0 +1,97 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tessaria
+
+// The first screen of the "Ablesen" tab: the search field and the table of the
+// properties the user may read. A tap on a property opens its apartments; coming
+// back reloads the list with the stored search text.
+Page {
+    id: screen
+
+    // An apartment list was opened from here and has not come back yet.
+    property bool apartmentsOpen: false
+
+    function followState() {
+        if (lsBloc.status === ListStatus.Init)
+            lsBloc.send("fetchLS")
+    }
+
+    function openProperty(row) {
+        const property = lsBloc.chooseProperty(row)
+        ZWUebernahmeCubit.updateZWBtnState(false)
+        apartmentsOpen = true
+        StackView.view.push(wohnungenScreen, {property: property})
+    }
+
+    objectName: "liegenschaftenScreen"
+    background: Rectangle {
+        color: Globals.themelight ? Globals.greyColor : Globals.blackColor
+    }
+    header: StartScreenAppBar {
+        title: "Liegenschaften"
+        helpTopic: "Ablesen-Liegenschaften"
+    }
+
+    StackView.onActivated: {
+        if (apartmentsOpen) {
+            apartmentsOpen = false
+            lsBloc.send("refreshLS")
+        }
+    }
+    Component.onCompleted: followState()
+
+    GetLSBloc {
+        id: lsBloc
+
+        objectName: "lsBloc"
+        onStateChanged: screen.followState()
+    }
+
+    ColumnLayout {
+        x: (parent.width - width) / 2
+        width: Math.min(parent.width - 16, 800)
+        height: parent.height
+        spacing: 8
+
+        TessariaSearchWidget {
+            Layout.fillWidth: true
+            settingsKey: "searchLS"
+            event: "refreshLS"
+            bloc: lsBloc
+            topSpacing: 15
+        }
+
+        ListArea {
+            objectName: "lsListArea"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.bottomMargin: 8
+            status: lsBloc.status
+            errorMessage: lsBloc.errorMessage
+            // The card is as high as the table, at most as high as the area.
+            list: Item {
+                ListCard {
+                    width: parent.width
+                    height: Math.min(parent.height, table.contentHeight + 2)
+
+                    LSTableView {
+                        id: table
+
+                        anchors.fill: parent
+                        anchors.margins: 1
+                        rows: lsBloc.list
+                        onRefreshRequested: lsBloc.send("refreshLS")
+                        onPropertyChosen: row => screen.openProperty(row)
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: wohnungenScreen
+
+        WohnungenScreen {}
+    }
+}

@@ -1,0 +1,20 @@
+#include "views/records/SortableListModel.h"
+
+void SortableListModel::sortBy(int column)
+{
+    const bool ascending = column != m_sortColumn || !m_sortAscending;
+    // The indicator shows the direction the rows are in.
+    m_sortColumn = column;
+    m_sortAscending = ascending;
+    sortRows(column, ascending);
+    Q_EMIT sortChanged();
+}
+
+void SortableListModel::rowsReplaced()
+{
+    if (m_sortColumn == 0 && !m_sortAscending)
+        return;
+    m_sortColumn = 0;
+    m_sortAscending = false;
+    Q_EMIT sortChanged();
+}

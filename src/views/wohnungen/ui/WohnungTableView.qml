@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Controls
+import Tessaria
+
+// The apartment table: number, position and current occupant, each column sortable
+// by a tap on its header. Rows of apartments whose meters are all read are drawn on
+// the completed colour.
+RefreshableListView {
+    id: table
+
+    // The loaded list (a WohnungListModel, with its sort state).
+    property WohnungListModel rows
+
+    signal apartmentChosen(int row)
+
+    objectName: "wohnungTable"
+    model: rows
+    Accessible.role: Accessible.Table
+    Accessible.name: "Wohnungen"
+
+    header: Row {
+        width: table.width
+
+        SortHeaderCell {
+            objectName: "wohnungHeaderNr"
+            width: parent.width * 0.2
+            title: "Nr."
+            tooltip: "Laufende Nr. der Wohnung"
+            column: 0
+            rows: table.rows
+        }
+        SortHeaderCell {
+            objectName: "wohnungHeaderLage"
+            width: parent.width * 0.35
+            title: "Lage"
+            tooltip: "Lage der Wohnung im Haus"
+            column: 1
+            rows: table.rows
+        }
+        SortHeaderCell {
+            objectName: "wohnungHeaderNutzer"
+            width: parent.width * 0.45
+            title: "Aktueller Nutzer"
+            tooltip: "Aktueller Nutzer der Wohnung"
+            column: 2
+            rows: table.rows
+        }
+    }
+
+    delegate: RecordRow {
+        id: row
+
+        required property int index
+        required property string nr
+        required property string lage
+        required property string nutzer
+        required property bool completed
+
+        objectName: "wohnungRow" + index
+        complete: completed
+        width: ListView.view.width
+        Accessible.name: "Wohnung " + nr + ", " + lage + ", " + nutzer
+        onClicked: table.apartmentChosen(index)
+
+        contentItem: Row {
+            CardText {
+                width: parent.width * 0.2
+                text: row.nr
+                color: row.textColor
+            }
+            CardText {
+                width: parent.width * 0.35
+                text: row.lage
+                color: row.textColor
+            }
+            CardText {
+                width: parent.width * 0.45
+                text: row.nutzer
+                color: row.textColor
+            }
+        }
+    }
+}

@@ -1,0 +1,141 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tessaria
+
+// The apartments of the chosen property, and the way to its own meters when it has
+// any. A tap on an apartment opens its meters; coming back from a meter list reloads
+// the apartments.
+Page {
+    id: screen
+
+    // The chosen property, as a map of its field names.
+    property var property: ({})
+    // A meter list was opened from here and has not come back yet.
+    property bool meterListOpen: false
+
+    function followState() {
+        if (wohnungBloc.status === ListStatus.Init)
+            wohnungBloc.send("fetchWohn")
+    }
+
+    function openApartment(row) {
+        const apartment = wohnungBloc.chooseApartment(row)
+        meterListOpen = true
+        StackView.view.push(zaehlerScreen, {property: property, apartment: apartment})
+    }
+
+    function openPropertyMeters() {
+        meterListOpen = true
+        StackView.view.push(lsZaehlerScreen, {property: property})
+    }
+
+    objectName: "wohnungenScreen"
+    background: Rectangle {
+        color: Globals.themelight ? Globals.greyColor : Globals.blackColor
+    }
+    header: NestedScreenAppBar {
+        title: "Wohnungen"
+        helpTopic: "Ablesen-Wohnung"
+        navigator: screen.StackView.view
+    }
+
+    StackView.onActivated: {
+        if (meterListOpen) {
+            meterListOpen = false
+            wohnungBloc.send("refreshWohn")
+        }
+    }
+    Component.onCompleted: followState()
+
+    GetWohnungBloc {
+        id: wohnungBloc
+
+        objectName: "wohnungBloc"
+        onStateChanged: screen.followState()
+    }
+
+    ColumnLayout {
+        x: (parent.width - width) / 2
+        width: Math.min(parent.width - 16, 800)
+        height: parent.height
+        spacing: 8
+
+        LSInfoCard {
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            property: screen.property
+            showApartment: false
+        }
+
+        ListArea {
+            objectName: "wohnungListArea"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            status: wohnungBloc.status
+            errorMessage: wohnungBloc.errorMessage
+            // The card is as high as the table, at most as high as the area.
+            list: Item {
+                ListCard {
+                    width: parent.width
+                    height: Math.min(parent.height, table.contentHeight + 2)
+
+                    WohnungTableView {
+                        id: table
+
+                        anchors.fill: parent
+                        anchors.margins: 1
+                        rows: wohnungBloc.list
+                        onRefreshRequested: wohnungBloc.send("refreshWohn")
+                        onApartmentChosen: row => screen.openApartment(row)
+                    }
+                }
+            }
+        }
+
+        Button {
+            objectName: "lsZaehlerButton"
+            visible: screen.property.hatZaehlerLS === true
+            Layout.fillWidth: true
+            Layout.bottomMargin: 8
+            text: "Ligenschaftszähler"
+            Accessible.name: text
+            implicitHeight: 48
+            onClicked: screen.openPropertyMeters()
+
+            background: Rectangle {
+                radius: 4
+                color: parent.down ? Qt.darker(Globals.accentColor, 1.15) : Globals.accentColor
+            }
+
+            contentItem: RowLayout {
+                spacing: 8
+
+                Item { Layout.fillWidth: true }
+                FontIcon {
+                    codePoint: 0xe9e4 // speed: a meter's dial
+                    color: Globals.blackColor
+                }
+                Label {
+                    text: "Ligenschaftszähler"
+                    font.pixelSize: 16
+                    font.bold: true
+                    color: Globals.blackColor
+                }
+                Item { Layout.fillWidth: true }
+            }
+        }
+    }
+
+    Component {
+        id: zaehlerScreen
+
+        ZaehlerScreen {}
+    }
+
+    Component {
+        id: lsZaehlerScreen
+
+        LSZaehlerScreen {}
+    }
+}

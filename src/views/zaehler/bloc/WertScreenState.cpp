@@ -1,0 +1,35 @@
+#include "views/zaehler/bloc/WertScreenState.h"
+
+#include "utilities/Console.h"
+#include "utilities/Messages.h"
+
+void WertScreenState::selectMeter(const QString &ident) const
+{
+    m_prefs.addStringValueToSF(QStringLiteral("zaehlerIdent"), ident);
+}
+
+void WertScreenState::changePage(int position, const QString &ident) const
+{
+    console::print(QStringLiteral("Changed ") + QString::number(position));
+    selectMeter(ident);
+}
+
+void WertScreenState::prepareSave(const QString &date, const QString &valueText) const
+{
+    m_prefs.addStringValueToSF(QStringLiteral("zwSaveDate"), date);
+    m_prefs.addStringValueToSF(QStringLiteral("zwSaveWert"), valueText);
+}
+
+void WertScreenState::prepareDelete(const QString &date) const
+{
+    console::print(date);
+    prepareSave(date, QStringLiteral("-1"));
+}
+
+bool WertScreenState::checkValue(const QString &valueText)
+{
+    if (!valueText.isEmpty())
+        return true;
+    showInfoToast(QStringLiteral("Speichern nicht möglich! Wert Eingeben"));
+    return false;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "views/records/RecordList.h"
+#include "views/zaehler/model/ZaehlerModel.h"
+
+// The meter cards of a meter list, as texts ready to show, and whether the meter
+// was read in the last five days.
+class ZaehlerListModel : public RecordList<ZaehlerModel>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The meter list holder owns its rows.")
+public:
+    enum Role { RaumRole = Qt::UserRole + 1, LfdNrRole, TypRole, ZNrRole, DatumRole, WertRole, CompletedRole };
+    Q_ENUM(Role)
+
+    explicit ZaehlerListModel(QObject *parent = nullptr);
+
+    // Apartment meters show their latest value rounded to three decimals,
+    // property meters unrounded.
+    void setList(QList<ZaehlerModel> list, bool roundedValues);
+
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    bool m_roundedValues = true;
+};

@@ -1,0 +1,118 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tessaria
+
+// One page per meter: the meter's identity and the inputs of a reading; arrows and
+// a row of dots below. Only the current page and its neighbours are built.
+Item {
+    id: carousel
+
+    property var meters: []
+    property int currentPosition: 0
+    property real screenWidth: 360
+    // Page changes count from the page the carousel opens at.
+    property bool ready: false
+
+    signal pageChanged(int position)
+    signal dateSelected(string date)
+    signal saveRequested(string valueText)
+
+    // Empties the value fields of the built pages.
+    function clearInputs() {
+        for (let i = 0; i < pages.count; ++i) {
+            const page = pages.itemAt(i)
+            if (page && page.item)
+                page.item.clearInputs()
+        }
+    }
+
+    implicitHeight: 330 + navigation.implicitHeight
+    Component.onCompleted: {
+        view.currentIndex = currentPosition
+        view.contentItem.positionViewAtIndex(currentPosition, ListView.Beginning)
+        ready = true
+    }
+
+    SwipeView {
+        id: view
+
+        objectName: "meterCarousel"
+        width: parent.width
+        height: 330
+        clip: true
+        Accessible.name: "Zähler"
+        onCurrentIndexChanged: {
+            if (carousel.ready)
+                carousel.pageChanged(currentIndex)
+        }
+
+        Repeater {
+            id: pages
+
+            model: carousel.meters.length
+
+            Loader {
+                id: page
+
+                required property int index
+                readonly property bool isCurrent: SwipeView.isCurrentItem
+
+                active: SwipeView.isCurrentItem || SwipeView.isNextItem || SwipeView.isPreviousItem
+
+                sourceComponent: Column {
+                    function clearInputs() { inputs.clear() }
+
+                    spacing: 10
+
+                    ZaehlerWertInfoCard {
+                        width: parent.width
+                        meters: carousel.meters
+                        position: page.index
+                        named: page.isCurrent
+                    }
+
+                    WertInputArea {
+                        id: inputs
+
+                        width: parent.width
+                        current: page.isCurrent
+                        screenWidth: carousel.screenWidth
+                        onDateSelected: date => carousel.dateSelected(date)
+                        onSaveRequested: valueText => carousel.saveRequested(valueText)
+                    }
+                }
+            }
+        }
+    }
+
+    RowLayout {
+        id: navigation
+
+        anchors.top: view.bottom
+        width: parent.width
+
+        ToolButton {
+            objectName: "previousMeterButton"
+            enabled: view.currentIndex > 0
+            Accessible.name: "Voriger Zähler"
+            contentItem: FontIcon { codePoint: 0xE5CB; color: Globals.accentColor } // chevron left
+            onClicked: view.decrementCurrentIndex()
+        }
+        Item { Layout.fillWidth: true }
+        PageIndicator {
+            objectName: "meterDots"
+            count: view.count
+            currentIndex: view.currentIndex
+            Accessible.name: "Zähler " + (view.currentIndex + 1) + " von " + view.count
+        }
+        Item { Layout.fillWidth: true }
+        ToolButton {
+            objectName: "nextMeterButton"
+            enabled: view.currentIndex < view.count - 1
+            Accessible.name: "Nächster Zähler"
+            contentItem: FontIcon { codePoint: 0xE5CC; color: Globals.accentColor } // chevron right
+            onClicked: view.incrementCurrentIndex()
+        }
+    }
+}

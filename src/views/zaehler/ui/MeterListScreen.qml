@@ -1,0 +1,119 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tessaria
+
+// What the two meter list screens share. Made, it switches the app's meter view
+// (before anything is drawn or loaded), then loads its meters. Each time a loaded
+// list is shown, readings queued while offline are sent when there is a connection.
+// A tap on a meter opens the reading screen; coming back reloads the meters.
+Page {
+    id: screen
+
+    // The chosen property and apartment, as maps of their field names; no apartment
+    // for the property's own meters.
+    property var property: ({})
+    property var apartment
+    // The property's own meters rather than an apartment's.
+    property bool propertyMeters: false
+    property string helpTopic
+    // The reading screen was opened from here and has not come back yet.
+    property bool readingScreenOpen: false
+    readonly property string fetchEvent: propertyMeters ? "fetchLSZaehler" : "fetchZaehler"
+    readonly property string refreshEvent: propertyMeters ? "refreshLSZaehler" : "refreshZaehler"
+
+    function followState() {
+        if (zaehlerBloc.status === ListStatus.Init)
+            zaehlerBloc.send(fetchEvent)
+        else if (zaehlerBloc.status === ListStatus.Loaded)
+            zaehlerBloc.sendQueuedReadings()
+    }
+
+    function openMeter(row) {
+        zaehlerBloc.chooseMeter(row)
+        readingScreenOpen = true
+        StackView.view.push(wertScreen, {
+            property: property,
+            apartment: propertyMeters ? undefined : apartment,
+            meters: zaehlerBloc.list.toList(),
+            index: row
+        })
+    }
+
+    background: Rectangle {
+        color: Globals.themelight ? Globals.greyColor : Globals.blackColor
+    }
+    header: NestedScreenAppBar {
+        title: screen.title
+        helpTopic: screen.helpTopic
+        navigator: screen.StackView.view
+    }
+
+    StackView.onActivated: {
+        if (readingScreenOpen) {
+            readingScreenOpen = false
+            zaehlerBloc.send(refreshEvent)
+        }
+    }
+    Component.onCompleted: {
+        Globals.isZaehlerView = !propertyMeters
+        followState()
+    }
+
+    GetZaehlerBloc {
+        id: zaehlerBloc
+
+        objectName: "zaehlerBloc"
+        onStateChanged: screen.followState()
+    }
+
+    ColumnLayout {
+        x: (parent.width - width) / 2
+        width: Math.min(parent.width - 16, 800)
+        height: parent.height
+        spacing: 8
+
+        LSInfoCard {
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            property: screen.property
+            apartment: screen.apartment
+            showApartment: Globals.isZaehlerView
+        }
+
+        ListArea {
+            objectName: "zaehlerListArea"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            status: zaehlerBloc.status
+            errorMessage: zaehlerBloc.errorMessage
+            list: screen.propertyMeters ? propertyMeterCards : apartmentMeterCards
+        }
+    }
+
+    Component {
+        id: apartmentMeterCards
+
+        BuildZaehlerTable {
+            rows: zaehlerBloc.list
+            onRefreshRequested: zaehlerBloc.send(screen.refreshEvent)
+            onMeterChosen: row => screen.openMeter(row)
+        }
+    }
+
+    Component {
+        id: propertyMeterCards
+
+        BuildLSZaehlerTable {
+            rows: zaehlerBloc.list
+            onRefreshRequested: zaehlerBloc.send(screen.refreshEvent)
+            onMeterChosen: row => screen.openMeter(row)
+        }
+    }
+
+    Component {
+        id: wertScreen
+
+        WertScreen {}
+    }
+}

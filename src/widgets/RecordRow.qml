@@ -1,0 +1,24 @@
+import QtQuick
+import QtQuick.Controls
+import Tessaria
+
+// A tappable row of a record table or list: on the completed colour with dark text
+// when its record is complete, else on the theme's table colour. The row's cells
+// go inside and take `textColor`.
+ItemDelegate {
+    id: row
+
+    property bool complete
+    readonly property color textColor: complete || Globals.themelight ? Globals.blackColor : Globals.whiteColor
+
+    padding: 8
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    background: Rectangle {
+        readonly property color baseColor: row.complete ? Globals.stateColorGreen
+                                                         : Globals.themelight ? Globals.whiteColor : Globals.darkColor
+
+        color: row.down ? Qt.darker(baseColor, 1.1) : baseColor
+    }
+}

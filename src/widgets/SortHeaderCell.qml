@@ -1,0 +1,53 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tessaria
+
+// One column header of a sortable table: the title in bold at size 16 in the accent
+// colour, its tooltip, and the sort indicator while it is the sorted column. A tap
+// sorts the table's rows by this column.
+AbstractButton {
+    id: cell
+
+    property string title
+    property string tooltip
+    property int column
+    // The table's rows (a SortableListModel), which also hold the sort state.
+    property var rows
+    readonly property bool sorted: rows ? rows.sortColumn === column : false
+
+    implicitHeight: 48
+    leftPadding: 8
+    rightPadding: 8
+    hoverEnabled: true
+    Accessible.role: Accessible.ColumnHeader
+    Accessible.name: title
+    Accessible.description: tooltip
+    ToolTip.text: tooltip
+    ToolTip.visible: hovered || pressed
+    ToolTip.delay: 600
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    onClicked: rows.sortBy(column)
+
+    contentItem: RowLayout {
+        spacing: 4
+
+        Label {
+            text: cell.title
+            font.pixelSize: 16
+            font.bold: true
+            color: Globals.accentColor
+            elide: Text.ElideRight
+            Layout.maximumWidth: cell.availableWidth - (cell.sorted ? 22 : 0)
+        }
+        FontIcon {
+            objectName: cell.objectName + "Indicator"
+            visible: cell.sorted
+            size: 18
+            codePoint: cell.rows && cell.rows.sortAscending ? 0xe5d8 : 0xe5db // arrow_upward, arrow_downward
+            color: Globals.accentColor
+        }
+        Item { Layout.fillWidth: true }
+    }
+}
