@@ -12,11 +12,21 @@ Rectangle {
     objectName: "toast"
     anchors.horizontalCenter: parent.horizontalCenter
     y: atTop ? edgeDistance : parent.height - height - edgeDistance
-    width: Math.min(message.implicitWidth, parent.width * 0.8)
+    // As wide as the text on one line, at most 80 % of the screen; measured apart from
+    // the label, whose own width follows this one when the text wraps.
+    width: Math.min(Math.ceil(oneLine.advanceWidth) + message.leftPadding + message.rightPadding,
+                    parent.width * 0.8)
     height: message.implicitHeight
     radius: 20
     Accessible.role: Accessible.AlertMessage
     Accessible.name: text
+
+    TextMetrics {
+        id: oneLine
+
+        font: message.font
+        text: message.text
+    }
 
     Label {
         id: message

@@ -254,6 +254,20 @@ void UiHarness::setTheme(AppTheme theme)
     Globals::instance().setThemelight(theme == AppTheme::lightTheme);
 }
 
+bool UiHarness::popupOpen() const
+{
+    const QQuickItem *root = m_window->contentItem()->parentItem();
+    for (const QQuickItem *child : root ? root->childItems() : QList<QQuickItem *>()) {
+        if (child->inherits("QQuickOverlay")) {
+            for (const QQuickItem *popup : child->childItems()) {
+                if (popup->isVisible())
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
 void UiHarness::drawTheme(AppTheme theme)
 {
     m_registry.get<ThemeBloc>()->selectTheme(theme);
@@ -269,9 +283,10 @@ QString UiHarness::screenshot(const QString &name)
     const bool wasThemelight = Globals::instance().themelight();
     const QSize ownSize = m_window->size();
     QList<QSize> sizes{ownSize};
+    // An open popup keeps the size it was opened at: the window is not resized under it.
     for (const FormFactor other : {FormFactor::Phone, FormFactor::Desktop}) {
         const QSize size = platform::initialWindowSize(other).toSize();
-        if (!sizes.contains(size))
+        if (!sizes.contains(size) && !popupOpen())
             sizes.append(size);
     }
 

@@ -79,14 +79,15 @@ public:
     // and the app-wide light-theme flag.
     void setTheme(AppTheme theme);
 
-    // Saves the window as it is now in both themes, at its own size and at the first
-    // window sizes of a phone and of a desktop, as
+    // Saves the window as it is now in both themes, at its own size and (unless a popup
+    // is open) at the first window sizes of a phone and of a desktop, as
     // <build>/screenshots/<test>/<name>-<light|dark>-<form factor>-<width>x<height>.png;
     // then draws it as before. Answers the path of the picture in the theme and size
     // on show, or an empty text when a picture could not be written.
     QString screenshot(const QString &name);
 
 private:
+    bool popupOpen() const;
     // Draws the theme without storing it.
     void drawTheme(AppTheme theme);
     bool placeInWindow(QQmlComponent &component, const QVariantMap &properties);

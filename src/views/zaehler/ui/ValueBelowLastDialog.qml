@@ -23,7 +23,9 @@ Dialog {
 
     Label {
         objectName: "valueBelowLastText"
-        width: dialog.availableWidth
+        // From the screen's width, not from the dialog's own layout, which would loop
+        // when the window is resized.
+        width: Math.min(dialog.screenWidth - 32, 420) - dialog.leftPadding - dialog.rightPadding
         text: "Der Wert ist kleiner als der letzte Zählerwert. Wurde der Zähler getauscht? Wert trotzdem speichern?"
         wrapMode: Text.Wrap
     }
