@@ -244,7 +244,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("decimal point") << "12.5" << "12";
+        QTest::newRow("decimal point") << "12.5" << "12,5";
+        QTest::newRow("second decimal point") << "1.2.3" << "1,2";
         QTest::newRow("fourth decimal") << "1,2345" << "1,234";
         QTest::newRow("leading comma") << ",5" << "";
         QTest::newRow("sign") << "-7" << "";
@@ -264,6 +265,16 @@ private Q_SLOTS:
         QTest::sendKeyEvent(QTest::Click, app.ui().window(), Qt::Key_unknown, edit, Qt::NoModifier);
         QCOMPARE(text(app, "wertField"), kept);
         QCOMPARE(app.ui().isShown("saveButton"), !kept.isEmpty());
+    }
+
+    void aPointTypedKeyByKeyBecomesTheComma()
+    {
+        StartScreenFixture app({FormFactor::Phone});
+        QVERIFY(app.start());
+        QVERIFY(apartment100.open(app));
+        QVERIFY(app.ui().click("wertField"));
+        app.ui().typeText("12.5");
+        QCOMPARE(text(app, "wertField"), QString("12,5"));
     }
 
     void aValueWithATrailingCommaIsSaved()

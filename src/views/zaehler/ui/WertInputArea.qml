@@ -23,9 +23,10 @@ Item {
     }
 
     // Keeps the leading part that reads as a value: digits, at most one comma, at
-    // most three decimals.
+    // most three decimals. A point counts as the comma: many decimal keypads offer
+    // only a point, and dropping it would turn "12.5" typed key by key into 125.
     function filtered(text) {
-        const match = text.match(/^\d+,?\d{0,3}/)
+        const match = text.replace(/\./g, ",").match(/^\d+,?\d{0,3}/)
         return match ? match[0] : ""
     }
 

@@ -103,12 +103,12 @@ Page {
             bottomPadding: 16
             spacing: 10
 
-            // The chosen property (and apartment while an apartment meter is read)
-            // goes here with the property list's LSInfoCard.
-            Item {
-                objectName: "lsInfoCardSlot"
+            // The chosen property, and the apartment while an apartment meter is read.
+            LSInfoCard {
                 width: parent.width
-                height: 0
+                property: screen.property
+                apartment: screen.apartment
+                showApartment: Globals.isZaehlerView
             }
 
             UebernahmeButton {
