@@ -112,7 +112,7 @@ private Q_SLOTS:
 
         QVERIFY(app.ui().click("tabAblesen"));
         QVERIFY(app.ui().find("liegenschaftenScreen"));
-        app.ui().screenshot("ablesen-placeholder");
+        app.ui().screenshot("ablesen-tab");
     }
 
     void aTenantWithoutReadingRightsStaysOnStart()
