@@ -92,6 +92,9 @@ private Q_SLOTS:
         QVERIFY(open(installed, minimum));
 
         QTRY_COMPARE(versionRequests(), 1);
+        // The answer can take a while on a busy machine: wait for the dialog where one is due.
+        if (outdated)
+            QTRY_VERIFY(dialogOpen());
         QTest::qWait(200);
         QCOMPARE(versionRequests(), 1);
         QCOMPARE(dialogOpen(), outdated);
