@@ -3,29 +3,22 @@
 // Every round starts without a cached list, so both go to the reading service. While
 // the list loads, the screen's loading indicator turns; offscreen its frames are drawn
 // by the processor, on the thread that also runs the query.
-#include "ReadingService.h"
+#include "BenchService.h"
 #include "api/Repository.h"
 #include "app/AppHolders.h"
 #include "app/HolderRegistry.h"
 #include "app/UserInterface.h"
-#include "platform/FakeConnectivityProbe.h"
-#include "store/LocalStore.h"
-#include "store/RecordLayouts.h"
 #include "utilities/DetermineState.h"
 #include "utilities/Globals.h"
-#include "utilities/SharedPref.h"
 #include "views/liegenschaften/bloc/GetLSBloc.h"
 
 #include <QCoroTask>
 #include <QGuiApplication>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QNetworkAccessManager>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -40,76 +33,33 @@ namespace {
 
 constexpr int propertyCount = 1000;
 constexpr int meterCount = 200;
-const QString login = QStringLiteral("bench");
-const QString apartment = QStringLiteral("W-1");
+using bench::apartment;
+using bench::login;
 
-// One reader with 1,000 properties; the first has an apartment with 200 meters.
-QJsonObject benchData()
+// The 200 meters of the first apartment, each with one reading of the last days.
+QJsonArray benchMeters()
 {
-    QJsonArray properties;
-    QJsonArray numbers;
-    for (int i = 1; i <= propertyCount; ++i) {
-        const QString nr = QString::number(i);
-        QJsonArray meters;
-        for (int m = 1; i == 1 && m <= meterCount; ++m) {
-            meters.append(QJsonObject{{"Ident", "Z-" + QString::number(m)}, {"Nr", m}, {"ZNr", "HKV-" + QString::number(m)},
-                                      {"Typ", "Heizkostenverteiler"}, {"IdentTyp", "HKV"}, {"Raum", "Wohnzimmer"},
-                                      {"Zaehlerwerte", QJsonArray{QJsonObject{{"Datum", "heute-" + QString::number(m % 9)},
-                                                                              {"Wert", 100.0 + m / 7.0}}}}});
-        }
-        properties.append(QJsonObject{
-            {"Nr", nr}, {"Ident", "LS-" + nr}, {"Strasse", "Messweg " + nr}, {"PLZ", "12345"}, {"Ort", "Teststadt"},
-            {"AbrVon", "01.01.2025"}, {"AbrBis", "31.12.2025"},
-            {"Gueltig", QJsonObject{{"Von", "heute-400"}, {"Bis", "heute"}}},
-            {"Wohnungen", QJsonArray{QJsonObject{{"Ident", i == 1 ? apartment : "W-" + nr}, {"Nr", 1}, {"Zaehler", meters}}}}});
-        numbers.append(nr);
+    QJsonArray meters;
+    for (int m = 1; m <= meterCount; ++m) {
+        meters.append(QJsonObject{{"Ident", "Z-" + QString::number(m)}, {"Nr", m}, {"ZNr", "HKV-" + QString::number(m)},
+                                  {"Typ", "Heizkostenverteiler"}, {"IdentTyp", "HKV"}, {"Raum", "Wohnzimmer"},
+                                  {"Zaehlerwerte", QJsonArray{QJsonObject{{"Datum", "heute-" + QString::number(m % 9)},
+                                                                          {"Wert", 100.0 + m / 7.0}}}}});
     }
-    const QJsonObject account{{"Name", "Bench"}, {"KannAblesen", true}, {"IstAbleser", true}};
-    return {{"MinVersion", 1},
-            {"Upload", QJsonObject{{"Host", "127.0.0.1"}, {"Port", 22}, {"Benutzer", "u"}, {"Passwort", "p"}}},
-            {"Benutzer", QJsonArray{QJsonObject{{"Login", login}, {"Passwort", "benchpass"}, {"Liegenschaften", numbers},
-                                                {"Konto", account}}}},
-            {"Liegenschaften", properties}};
+    return meters;
 }
 
-// The service, the client's store and settings, and a window with the app's QML.
-struct Environment {
-    QTemporaryDir folder;
-    ReadingService service;
-    QNetworkAccessManager network;
-    FakeConnectivityProbe probe;
-    std::unique_ptr<LocalStore> store;
+// The service set-up, and a window with the app's QML.
+struct Environment : bench::ServiceSetup {
     HolderRegistry registry;
     std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickWindow> window;
-    QString error;
 
-    Environment()
+    Environment() : ServiceSetup(bench::readerData(propertyCount, benchMeters()))
     {
-        const QString dataPath = folder.filePath(QStringLiteral("data.json"));
-        QFile file(dataPath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(benchData()).toJson()) < 0) {
-            error = QStringLiteral("cannot write the data file");
+        if (!error.isEmpty())
             return;
-        }
-        file.close();
-        if (!service.loadData(dataPath, &error) || service.listen() == 0)
-            return;
-        service.setKeepsRequests(false);
-        qputenv("TESSARIA_BASE_URL", service.baseUrl().toString().toUtf8());
-        if (const auto problem = SharedPref::init(folder.filePath(QStringLiteral("settings.ini")))) {
-            error = *problem;
-            return;
-        }
-        store = LocalStore::open(folder.filePath(QStringLiteral("store.sqlite")));
-        registerRecordLayouts(*store);
         ServiceContext::setApp(context());
-        const SharedPref prefs;
-        prefs.addStringValueToSF(QStringLiteral("sessionId"), service.openSession(login));
-        prefs.addStringValueToSF(QStringLiteral("loginname"), login);
-        prefs.addStringValueToSF(QStringLiteral("lsNr"), QStringLiteral("1"));
-        prefs.addStringValueToSF(QStringLiteral("wohnungIdent"), apartment);
-
         HolderRegistry::setCurrent(&registry);
         addAppHolders(registry);
         engine = std::make_unique<QQmlEngine>();
@@ -125,24 +75,13 @@ struct Environment {
         engine.reset();
         HolderRegistry::setCurrent(nullptr);
         ServiceContext::setApp({});
-        store.reset();
-        SharedPref::close();
     }
-
-    ServiceContext context() { return ServiceContext{&network, &probe, store.get(), nullptr}; }
 
     void forget(const QString &cacheKey) { store->collection(globals::cacheCollection).remove(cacheKey); }
 };
 
 Environment *env = nullptr;
 
-bool ready(benchmark::State &state)
-{
-    if (env->error.isEmpty())
-        return true;
-    state.SkipWithError(qPrintable(env->error));
-    return false;
-}
 
 // Makes the screen in the window (it loads its list at once), waits until the list
 // is loaded and the next frame is drawn, and answers the screen; null on failure.
@@ -200,7 +139,7 @@ int shownCount(const QQuickItem &screen, const QString &holderName)
 
 void measureDrawn(benchmark::State &state, const ListScreen &screen)
 {
-    if (!ready(state))
+    if (!env->ready(state))
         return;
     for (auto _ : state) {
         state.PauseTiming();
@@ -219,7 +158,7 @@ void measureDrawn(benchmark::State &state, const ListScreen &screen)
 template <typename Query>
 void measureQuery(benchmark::State &state, const QString &cacheKey, int count, Query query)
 {
-    if (!ready(state))
+    if (!env->ready(state))
         return;
     for (auto _ : state) {
         state.PauseTiming();

@@ -1,7 +1,7 @@
 // The service client against the reading service on loopback, each next to the
 // bare work it cannot avoid: the property list query of 1,000 properties, the
 // re-send of 1,000 queued readings and one durable offline save.
-#include "ReadingService.h"
+#include "BenchService.h"
 #include "api/Repository.h"
 #include "platform/FakeConnectivityProbe.h"
 #include "store/LocalStore.h"
@@ -32,30 +32,14 @@ constexpr int propertyCount = 1000;
 constexpr int queuedCount = 1000;
 constexpr int meterCount = 10;
 
-// One reader with 1,000 properties; the first one has an apartment with ten meters.
-QJsonObject benchData()
+// The ten meters of the first apartment.
+QJsonArray benchMeters()
 {
-    QJsonArray properties;
-    QJsonArray numbers;
-    for (int i = 1; i <= propertyCount; ++i) {
-        const QString nr = QString::number(i);
-        QJsonObject property{{"Nr", nr}, {"Ident", "LS-" + nr}, {"Strasse", "Messweg " + nr}, {"PLZ", "12345"},
-                             {"Ort", "Teststadt"}, {"AbrVon", "01.01.2025"}, {"AbrBis", "31.12.2025"},
-                             {"Gueltig", QJsonObject{{"Von", "heute-400"}, {"Bis", "heute"}}}};
-        QJsonArray meters;
-        for (int m = 0; i == 1 && m < meterCount; ++m)
-            meters.append(QJsonObject{{"Ident", "Z-" + QString::number(m)}, {"Nr", m}, {"ZNr", "HKV"}, {"Typ", "HKV"},
-                                      {"IdentTyp", "HKV"}});
-        property.insert("Wohnungen", QJsonArray{QJsonObject{{"Ident", "W-" + nr}, {"Nr", 1}, {"Zaehler", meters}}});
-        properties.append(property);
-        numbers.append(nr);
-    }
-    const QJsonObject account{{"Name", "Bench"}, {"KannAblesen", true}, {"IstAbleser", true}};
-    return {{"MinVersion", 1},
-            {"Upload", QJsonObject{{"Host", "127.0.0.1"}, {"Port", 22}, {"Benutzer", "u"}, {"Passwort", "p"}}},
-            {"Benutzer", QJsonArray{QJsonObject{{"Login", "bench"}, {"Passwort", "benchpass"},
-                                                {"Liegenschaften", numbers}, {"Konto", account}}}},
-            {"Liegenschaften", properties}};
+    QJsonArray meters;
+    for (int m = 0; m < meterCount; ++m)
+        meters.append(QJsonObject{{"Ident", "Z-" + QString::number(m)}, {"Nr", m}, {"ZNr", "HKV"}, {"Typ", "HKV"},
+                                  {"IdentTyp", "HKV"}});
+    return meters;
 }
 
 QString dateDaysAgo(int days)
@@ -63,50 +47,19 @@ QString dateDaysAgo(int days)
     return QDate::currentDate().addDays(-days).toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-// The client and the service, once for the whole run.
-struct Environment {
-    QTemporaryDir folder;
-    ReadingService service;
-    QNetworkAccessManager network;
-    FakeConnectivityProbe probe;
-    std::unique_ptr<LocalStore> store;
-    QString sessionId;
-    QString error;
-
-    Environment()
+// The client and the service, once for the whole run, with the first meter chosen.
+struct Environment : bench::ServiceSetup {
+    Environment() : ServiceSetup(bench::readerData(propertyCount, benchMeters()))
     {
-        const QString dataPath = folder.filePath(QStringLiteral("data.json"));
-        QFile file(dataPath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(benchData()).toJson()) < 0) {
-            error = QStringLiteral("cannot write the data file");
+        if (!error.isEmpty())
             return;
-        }
-        file.close();
-        if (!service.loadData(dataPath, &error) || service.listen() == 0)
-            return;
-        service.setKeepsRequests(false);
-        qputenv("TESSARIA_BASE_URL", service.baseUrl().toString().toUtf8());
-        if (const auto problem = SharedPref::init(folder.filePath(QStringLiteral("settings.ini")))) {
-            error = *problem;
-            return;
-        }
-        store = LocalStore::open(folder.filePath(QStringLiteral("store.sqlite")));
-        registerRecordLayouts(*store);
-        sessionId = service.openSession(QStringLiteral("bench"));
-        const SharedPref prefs;
-        prefs.addStringValueToSF(QStringLiteral("sessionId"), sessionId);
-        prefs.addStringValueToSF(QStringLiteral("loginname"), QStringLiteral("bench"));
-        prefs.addStringValueToSF(QStringLiteral("lsNr"), QStringLiteral("1"));
-        prefs.addStringValueToSF(QStringLiteral("wohnungIdent"), QStringLiteral("W-1"));
-        prefs.addStringValueToSF(QStringLiteral("zaehlerIdent"), QStringLiteral("Z-0"));
+        SharedPref().addStringValueToSF(QStringLiteral("zaehlerIdent"), QStringLiteral("Z-0"));
         Globals::instance().setIsZaehlerView(true);
     }
 
-    ServiceContext context() { return ServiceContext{&network, &probe, store.get(), nullptr}; }
-
     ReadingChange change(int index) const
     {
-        return ReadingChange{QStringLiteral("bench"), sessionId, QStringLiteral("1"),
+        return ReadingChange{bench::login, sessionId, QStringLiteral("1"),
                              QStringLiteral("Z-") + QString::number(index % meterCount), dateDaysAgo(index / meterCount),
                              100.0 + index, true};
     }
@@ -128,20 +81,11 @@ QCoro::Task<QByteArray> barePost(QNetworkAccessManager *network, QUrl url, QByte
     co_return reply->readAll();
 }
 
-// False, and the benchmark reported as failed, when the environment could not be set up.
-bool ready(benchmark::State &state)
-{
-    if (env->error.isEmpty())
-        return true;
-    state.SkipWithError(qPrintable(env->error));
-    return false;
-}
-
 // ---- the property list of 1,000 properties
 
 void BM_PropertyListQuery(benchmark::State &state)
 {
-    if (!ready(state))
+    if (!env->ready(state))
         return;
     for (auto _ : state) {
         Repository repository(env->context());
@@ -154,7 +98,7 @@ BENCHMARK(BM_PropertyListQuery)->Unit(benchmark::kMillisecond);
 
 void BM_PropertyListBarePostAndParse(benchmark::State &state)
 {
-    if (!ready(state))
+    if (!env->ready(state))
         return;
     const QUrl url(env->service.baseUrl().toString() + QStringLiteral("/LS/Liste"));
     const QByteArray body = OrderedMap{{QStringLiteral("Loginname"), QStringLiteral("bench")},
@@ -173,7 +117,7 @@ BENCHMARK(BM_PropertyListBarePostAndParse)->Unit(benchmark::kMillisecond);
 
 void BM_QueueResend(benchmark::State &state)
 {
-    if (!ready(state))
+    if (!env->ready(state))
         return;
     SavedPostsCubit savedPosts(nullptr);
     StoreCollection &queue = env->store->collection(globals::offlineQueueCollection);
@@ -198,7 +142,7 @@ BENCHMARK(BM_QueueResend)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BareSequentialPosts(benchmark::State &state)
 {
-    if (!ready(state))
+    if (!env->ready(state))
         return;
     const QUrl url(env->service.baseUrl().toString() + QStringLiteral("/Verbrauch/SpeichernZaehlerwert"));
     QList<QByteArray> bodies;
@@ -219,7 +163,7 @@ constexpr int distinctChanges = 100; // the steady size of the queue
 
 void BM_OfflineSave(benchmark::State &state)
 {
-    if (!ready(state))
+    if (!env->ready(state))
         return;
     StoreCollection &cache = env->store->collection(globals::cacheCollection);
     QList<ZaehlerWertModel> readings;
@@ -280,7 +224,5 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     env = nullptr;
-    environment.store.reset();
-    SharedPref::close();
     return 0;
 }

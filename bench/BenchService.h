@@ -1,0 +1,110 @@
+#pragma once
+
+// The reading service on loopback with one reader, and the client's settings and
+// store in a temporary folder: where the service and list benchmarks start from.
+#include "ReadingService.h"
+#include "api/ServiceContext.h"
+#include "platform/FakeConnectivityProbe.h"
+#include "store/LocalStore.h"
+#include "store/RecordLayouts.h"
+#include "utilities/SharedPref.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace bench {
+
+inline const QString login = QStringLiteral("bench");
+inline const QString apartment = QStringLiteral("W-1");
+
+// The reader's `propertyCount` properties, numbered from 1; the first property's
+// apartment `apartment` holds `meters`.
+inline QJsonObject readerData(int propertyCount, const QJsonArray &meters)
+{
+    QJsonArray properties;
+    QJsonArray numbers;
+    for (int i = 1; i <= propertyCount; ++i) {
+        const QString nr = QString::number(i);
+        properties.append(QJsonObject{
+            {"Nr", nr}, {"Ident", "LS-" + nr}, {"Strasse", "Messweg " + nr}, {"PLZ", "12345"}, {"Ort", "Teststadt"},
+            {"AbrVon", "01.01.2025"}, {"AbrBis", "31.12.2025"},
+            {"Gueltig", QJsonObject{{"Von", "heute-400"}, {"Bis", "heute"}}},
+            {"Wohnungen", QJsonArray{QJsonObject{
+                              {"Ident", "W-" + nr}, {"Nr", 1}, {"Zaehler", i == 1 ? meters : QJsonArray()}}}}});
+        numbers.append(nr);
+    }
+    const QJsonObject account{{"Name", "Bench"}, {"KannAblesen", true}, {"IstAbleser", true}};
+    return {{"MinVersion", 1},
+            {"Upload", QJsonObject{{"Host", "127.0.0.1"}, {"Port", 22}, {"Benutzer", "u"}, {"Passwort", "p"}}},
+            {"Benutzer", QJsonArray{QJsonObject{{"Login", login}, {"Passwort", "benchpass"},
+                                                {"Liegenschaften", numbers}, {"Konto", account}}}},
+            {"Liegenschaften", properties}};
+}
+
+// A logged-in reader with the first property and its apartment chosen; `error`
+// says what could not be set up.
+struct ServiceSetup {
+    QTemporaryDir folder;
+    ReadingService service;
+    QNetworkAccessManager network;
+    FakeConnectivityProbe probe;
+    std::unique_ptr<LocalStore> store;
+    QString sessionId;
+    QString error;
+
+    explicit ServiceSetup(const QJsonObject &data)
+    {
+        const QString dataPath = folder.filePath(QStringLiteral("data.json"));
+        QFile file(dataPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(data).toJson()) < 0) {
+            error = QStringLiteral("cannot write the data file");
+            return;
+        }
+        file.close();
+        if (!service.loadData(dataPath, &error) || service.listen() == 0)
+            return;
+        service.setKeepsRequests(false);
+        qputenv("TESSARIA_BASE_URL", service.baseUrl().toString().toUtf8());
+        if (const auto problem = SharedPref::init(folder.filePath(QStringLiteral("settings.ini")))) {
+            error = *problem;
+            return;
+        }
+        store = LocalStore::open(folder.filePath(QStringLiteral("store.sqlite")));
+        registerRecordLayouts(*store);
+        sessionId = service.openSession(login);
+        const SharedPref prefs;
+        prefs.addStringValueToSF(QStringLiteral("sessionId"), sessionId);
+        prefs.addStringValueToSF(QStringLiteral("loginname"), login);
+        prefs.addStringValueToSF(QStringLiteral("lsNr"), QStringLiteral("1"));
+        prefs.addStringValueToSF(QStringLiteral("wohnungIdent"), apartment);
+    }
+    ServiceSetup(const ServiceSetup &) = delete;
+    ServiceSetup &operator=(const ServiceSetup &) = delete;
+
+    ~ServiceSetup()
+    {
+        store.reset();
+        SharedPref::close();
+    }
+
+    ServiceContext context() { return ServiceContext{&network, &probe, store.get(), nullptr}; }
+
+    // False, and the benchmark reported as failed, when the set-up went wrong.
+    bool ready(benchmark::State &state) const
+    {
+        if (error.isEmpty())
+            return true;
+        state.SkipWithError(qPrintable(error));
+        return false;
+    }
+};
+
+} // namespace bench
