@@ -4,7 +4,9 @@ import Tessaria
 
 // A tappable row of a record table or list: on the completed colour with dark text
 // when its record is complete, else on the theme's table colour. The row's cells
-// go inside and take `textColor`.
+// go inside and take `textColor`. Place the cells by x and y, not with Row or Column:
+// a positioner lays out only when the frame is polished, and until then the row
+// seems 16 px high to its list, which then makes three times the rows it shows.
 ItemDelegate {
     id: row
 

@@ -55,34 +55,25 @@ RefreshableListView {
         Accessible.name: strasse + ", " + nr
         onClicked: table.propertyChosen(index)
 
-        contentItem: Row {
-            Column {
+        contentItem: Item {
+            implicitHeight: Math.max(adresse.implicitHeight, nummer.implicitHeight)
+
+            CellLines {
+                id: adresse
+
                 width: parent.width * 0.55
-
-                CardText {
-                    width: parent.width
-                    text: row.strasse
-                    color: row.textColor
-                }
-                CardText {
-                    width: parent.width
-                    text: row.plzOrt
-                    color: row.textColor
-                }
+                first: row.strasse
+                second: row.plzOrt
+                color: row.textColor
             }
-            Column {
-                width: parent.width * 0.45
+            CellLines {
+                id: nummer
 
-                CardText {
-                    width: parent.width
-                    text: row.nr
-                    color: row.textColor
-                }
-                CardText {
-                    width: parent.width
-                    text: row.zeitraum
-                    color: row.textColor
-                }
+                x: parent.width * 0.55
+                width: parent.width * 0.45
+                first: row.nr
+                second: row.zeitraum
+                color: row.textColor
             }
         }
     }

@@ -62,18 +62,28 @@ RefreshableListView {
         Accessible.name: "Wohnung " + nr + ", " + lage + ", " + nutzer
         onClicked: table.apartmentChosen(index)
 
-        contentItem: Row {
+        contentItem: Item {
+            implicitHeight: Math.max(nrCell.implicitHeight, lageCell.implicitHeight, nutzerCell.implicitHeight)
+
             CardText {
+                id: nrCell
+
                 width: parent.width * 0.2
                 text: row.nr
                 color: row.textColor
             }
             CardText {
+                id: lageCell
+
+                x: parent.width * 0.2
                 width: parent.width * 0.35
                 text: row.lage
                 color: row.textColor
             }
             CardText {
+                id: nutzerCell
+
+                x: parent.width * 0.55
                 width: parent.width * 0.45
                 text: row.nutzer
                 color: row.textColor
