@@ -107,4 +107,18 @@ struct ServiceSetup {
     }
 };
 
+// Runs the benchmarks the command line names, with one `Environment` for the whole
+// run that the benchmarks reach through `env`.
+template <typename Environment>
+int runBenchmarks(int &argc, char **argv, Environment *&env)
+{
+    Environment environment;
+    env = &environment;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    env = nullptr;
+    return 0;
+}
+
 } // namespace bench

@@ -218,11 +218,5 @@ BENCHMARK(BM_BareSqliteInsertAndCommit)->Unit(benchmark::kMicrosecond)->UseRealT
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    Environment environment;
-    env = &environment;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    env = nullptr;
-    return 0;
+    return bench::runBenchmarks(argc, argv, env);
 }
