@@ -11,6 +11,8 @@ ItemDelegate {
     id: row
 
     property bool complete
+    // Marked as the row the keyboard is on.
+    property bool keyboardCurrent: activeFocus
     readonly property color textColor: complete || Globals.themelight ? Globals.blackColor : Globals.whiteColor
 
     padding: 8
@@ -22,5 +24,7 @@ ItemDelegate {
                                                          : Globals.themelight ? Globals.whiteColor : Globals.darkColor
 
         color: row.down ? Qt.darker(baseColor, 1.1) : baseColor
+        border.width: row.keyboardCurrent ? 2 : 0
+        border.color: Globals.accentColor
     }
 }

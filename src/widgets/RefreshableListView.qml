@@ -4,7 +4,8 @@ import Tessaria
 
 // A list that reloads when pulled down past its top (pull-to-refresh), with a
 // refresh icon in the gap while it is pulled. Delegates are reused, so long lists
-// stay smooth.
+// stay smooth. For the keyboard the list is one stop of the Tab chain: the arrow
+// keys move through its rows, and the current row has the focus.
 ListView {
     id: list
 
@@ -15,6 +16,7 @@ ListView {
 
     clip: true
     reuseItems: true
+    activeFocusOnTab: true
     boundsBehavior: Flickable.DragOverBounds
     ScrollBar.vertical: ScrollBar {}
 

@@ -59,6 +59,30 @@ bool statistics(StartScreenFixture &app)
     return app.ui().click(QStringLiteral("tabVerbrauch")) && app.ui().find(QStringLiteral("statisticsScreen"));
 }
 
+// The reading tab from the property list down, a tap on the first row at each step.
+bool propertyList(StartScreenFixture &app)
+{
+    return app.ui().click(QStringLiteral("tabAblesen")) && app.ui().find(QStringLiteral("lsRow0")) && app.settle();
+}
+
+bool apartmentList(StartScreenFixture &app)
+{
+    return propertyList(app) && app.ui().click(QStringLiteral("lsRow0")) &&
+           app.ui().find(QStringLiteral("wohnungRow0")) && app.settle();
+}
+
+bool meterList(StartScreenFixture &app)
+{
+    return apartmentList(app) && app.ui().click(QStringLiteral("wohnungRow0")) &&
+           app.ui().find(QStringLiteral("zaehlerCard0")) && app.settle();
+}
+
+bool readingScreen(StartScreenFixture &app)
+{
+    return meterList(app) && app.ui().click(QStringLiteral("zaehlerCard0")) &&
+           app.ui().find(QStringLiteral("wertScreen")) && app.settle();
+}
+
 QString list(const QStringList &names)
 {
     return names.join(QStringLiteral(", "));
@@ -127,6 +151,12 @@ private Q_SLOTS:
         QTest::newRow("settings on a phone, test build")
             << FormFactor::Phone << "ableser" << true << StartSteps(settings);
         QTest::newRow("settings on a desktop") << FormFactor::Desktop << "ableser" << false << StartSteps(settings);
+        QTest::newRow("property list") << FormFactor::Phone << "ableser" << false << StartSteps(propertyList);
+        QTest::newRow("apartment list") << FormFactor::Phone << "ableser" << false << StartSteps(apartmentList);
+        QTest::newRow("meter list") << FormFactor::Phone << "ableser" << false << StartSteps(meterList);
+        QTest::newRow("reading screen") << FormFactor::Phone << "ableser" << false << StartSteps(readingScreen);
+        QTest::newRow("reading screen on a desktop")
+            << FormFactor::Desktop << "ableser" << false << StartSteps(readingScreen);
     }
     void startScreensNameEveryControl()
     {
@@ -156,6 +186,10 @@ private Q_SLOTS:
         QTest::newRow("home") << false << FormFactor::Desktop << LoginSteps() << StartSteps(home);
         QTest::newRow("settings") << false << FormFactor::Desktop << LoginSteps() << StartSteps(settings);
         QTest::newRow("settings on windows") << false << FormFactor::Windows << LoginSteps() << StartSteps(settings);
+        QTest::newRow("property list") << false << FormFactor::Desktop << LoginSteps() << StartSteps(propertyList);
+        QTest::newRow("apartment list") << false << FormFactor::Desktop << LoginSteps() << StartSteps(apartmentList);
+        QTest::newRow("meter list") << false << FormFactor::Desktop << LoginSteps() << StartSteps(meterList);
+        QTest::newRow("reading screen") << false << FormFactor::Desktop << LoginSteps() << StartSteps(readingScreen);
     }
     void desktopScreensReachEveryControlByTab()
     {

@@ -38,6 +38,17 @@ bool isOperable(QQuickItem *item)
            item->inherits("QQuickComboBox") || item->inherits("QQuickSlider") || item->inherits("QQuickSpinBox");
 }
 
+// The list or grid the item is a row of, if any. The pages of a swipe view are
+// not rows: each page's controls are stops of their own.
+QQuickItem *enclosingItemView(QQuickItem *item)
+{
+    for (QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
+        if (up->inherits("QQuickItemView") && !(up->parentItem() && up->parentItem()->inherits("QQuickContainer")))
+            return up;
+    }
+    return nullptr;
+}
+
 bool insideWindowFrame(QQuickItem *item)
 {
     for (QQuickItem *up = item; up; up = up->parentItem()) {
@@ -98,7 +109,7 @@ QStringList unreachableByTab(QQuickWindow *window)
 {
     QList<QQuickItem *> expected;
     for (QQuickItem *item : operableControls(window)) {
-        if (!item->inherits("QQuickMouseArea") && !insideWindowFrame(item))
+        if (item->isEnabled() && !item->inherits("QQuickMouseArea") && !insideWindowFrame(item))
             expected.append(item);
     }
     // Once round the chain: stop when the focus comes back to where it started.
@@ -113,9 +124,16 @@ QStringList unreachableByTab(QQuickWindow *window)
             first = focused;
         visited.append(focused);
     }
+    // A list is one stop of the chain: the arrow keys go through its rows.
+    QList<QQuickItem *> visitedViews;
+    for (QQuickItem *item : visited) {
+        if (QQuickItem *view = enclosingItemView(item))
+            visitedViews.append(view);
+    }
     QStringList unreachable;
     for (QQuickItem *item : expected) {
-        if (!visited.contains(item))
+        QQuickItem *view = enclosingItemView(item);
+        if (!visited.contains(item) && !(view && visitedViews.contains(view)))
             unreachable.append(describe(item));
     }
     return unreachable;

@@ -19,9 +19,10 @@ QList<QQuickItem *> operableControls(QQuickWindow *window);
 // each described by whatever tells it apart.
 QStringList unnamedControls(QQuickWindow *window);
 
-// The operable controls that the Tab key does not reach, going once round the
-// window's focus chain from its current focus. Pointer areas and the buttons of
-// the window frame are left out: the frame has its own keys in every desktop.
+// The enabled operable controls that the Tab key does not reach, going once round
+// the window's focus chain from its current focus. Pointer areas and the buttons
+// of the window frame are left out: the frame has its own keys in every desktop.
+// A list counts as one stop: reaching one of its rows reaches them all.
 QStringList unreachableByTab(QQuickWindow *window);
 
 // A short description of a control: its objectName, or its type, accessible name and file.

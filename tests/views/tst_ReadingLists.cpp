@@ -136,6 +136,19 @@ int requestCount(StartScreenFixture &app, const QString &path)
     return int(app.service().service().requests(path).size());
 }
 
+// Presses Tab until the keyboard is on the row, or gives up after a round.
+bool tabTo(StartScreenFixture &app, const QString &objectName)
+{
+    for (int press = 0; press < 30; ++press) {
+        app.ui().pressKey(Qt::Key_Tab);
+        const QQuickItem *focused = app.ui().window()->activeFocusItem();
+        const QQuickItem *row = find(app, objectName, 0);
+        if (focused && row && (focused == row || row->property("keyboardCurrent").toBool()))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class TestReadingLists : public QObject
@@ -414,6 +427,36 @@ private Q_SLOTS:
     // Rows turn to the completed colour as the readings come in: a meter read in the
     // last five days, an apartment whose meters are all read, a property whose
     // apartments all are.
+    // On a desktop each list is one Tab stop: the arrow keys choose a row, Return opens it.
+    void theKeyboardWalksDownToAReading()
+    {
+        StartScreenFixture app({FormFactor::Desktop, "ableser"});
+        QVERIFY(app.start());
+        QVERIFY(openPropertyList(app));
+
+        QVERIFY(tabTo(app, "lsRow0"));
+        app.ui().pressKey(Qt::Key_Down);
+        QVERIFY(find(app, "lsRow1")->hasActiveFocus());
+        app.ui().pressKey(Qt::Key_Return);
+        QVERIFY(find(app, "wohnungenScreen"));
+        QCOMPARE(SharedPref().getStringValueSF("lsNr"), std::optional<QString>("200"));
+
+        QVERIFY(goBack(app, "liegenschaftenScreen"));
+        QVERIFY(click(app, "lsRow0"));
+        QVERIFY(find(app, "wohnungRow0"));
+        QVERIFY(tabTo(app, "wohnungRow0"));
+        app.ui().pressKey(Qt::Key_Return);
+        QVERIFY(find(app, "zaehlerCard1"));
+
+        QVERIFY(tabTo(app, "zaehlerCard0"));
+        app.ui().pressKey(Qt::Key_Down);
+        QTRY_VERIFY(find(app, "zaehlerCard1")->property("keyboardCurrent").toBool());
+        app.ui().screenshot("keyboard-on-a-meter");
+        app.ui().pressKey(Qt::Key_Return);
+        QVERIFY(find(app, "wertScreen"));
+        QCOMPARE(SharedPref().getStringValueSF("zaehlerIdent"), std::optional<QString>("Z-100-1-2"));
+    }
+
     void completedRowsAfterReadings()
     {
         StartScreenFixture app({FormFactor::Phone, "ableser"});

@@ -33,10 +33,16 @@ RefreshableListView {
         required property bool completed
 
         width: ListView.view.width
+        // The list gives the focus to the entry; its card is what Return opens.
+        Keys.onReturnPressed: card.clicked()
+        Keys.onEnterPressed: card.clicked()
 
         ZaehlerCard {
+            id: card
+
             objectName: "zaehlerCard" + entry.index
             width: parent.width
+            keyboardCurrent: entry.activeFocus
             complete: entry.completed
             raum: entry.raum
             lfdNr: entry.lfdNr

@@ -15,8 +15,9 @@ Column {
     property string selectedDate: initialDate
     // The width of the screen, for the calendar's size.
     property real screenWidth: 360
-    // Only the field of the current page carries the objectNames.
-    property bool named: true
+    // The field of the current carousel page. Only it carries the objectNames and
+    // takes the focus; screen readers and the Tab key pass over the other pages.
+    property bool current: true
 
     signal dateSelected(string date)
 
@@ -42,11 +43,13 @@ Column {
     }
 
     TextField {
-        objectName: field.named ? "datumField" : ""
+        objectName: field.current ? "datumField" : ""
         width: field.width
         readOnly: true
         text: field.selectedDate
         leftPadding: 36
+        activeFocusOnTab: field.current
+        Accessible.ignored: !field.current
         Accessible.name: field.label
         Accessible.description: "Tippen, um das Datum zu wählen"
         Keys.onReturnPressed: field.openPicker()
@@ -61,8 +64,10 @@ Column {
         }
 
         // Above the text: a tap opens the calendar instead of placing a cursor.
+        // Screen readers and the keyboard use the field below it.
         MouseArea {
             anchors.fill: parent
+            Accessible.ignored: true
             cursorShape: Qt.PointingHandCursor
             onClicked: field.openPicker()
         }
@@ -82,7 +87,7 @@ Column {
     DatePickerDialog {
         id: picker
 
-        objectName: field.named ? "datePickerDialog" : ""
+        objectName: field.current ? "datePickerDialog" : ""
         period: period
         selectedDate: field.selectedDate
         screenWidth: field.screenWidth

@@ -5,7 +5,9 @@ import Tessaria
 
 // The inputs of one carousel page: the reading date, the value and "Speichern",
 // which is offered while the value field holds text. Only the current page's
-// controls carry their objectNames, so that each name stands for one control.
+// controls carry their objectNames, so that each name stands for one control, and
+// only they take the focus and speak to screen readers: the other pages are off
+// screen.
 Item {
     id: area
 
@@ -41,7 +43,7 @@ Item {
             width: parent.width
             initialDate: GueltigeDatumCubit.bis
             screenWidth: area.screenWidth
-            named: area.current
+            current: area.current
             onDateSelected: date => area.dateSelected(date)
         }
 
@@ -61,6 +63,8 @@ Item {
                 objectName: area.current ? "wertField" : ""
                 width: parent.width
                 inputMethodHints: Qt.ImhFormattedNumbersOnly | Qt.ImhNoPredictiveText
+                activeFocusOnTab: area.current
+                Accessible.ignored: !area.current
                 Accessible.name: "Wert"
                 onTextChanged: {
                     const kept = area.filtered(text)
@@ -83,6 +87,8 @@ Item {
             width: 200
             visible: ShowZWSaveCubit.show
             text: "Speichern"
+            focusPolicy: area.current ? Qt.StrongFocus : Qt.NoFocus
+            Accessible.ignored: !area.current
             Material.foreground: Globals.whiteColor
             background: Rectangle {
                 implicitHeight: 44
