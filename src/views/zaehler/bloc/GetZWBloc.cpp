@@ -177,7 +177,8 @@ QCoro::Task<> GetZWBloc::saveOrDelete(ZWEvent event)
 std::optional<double> GetZWBloc::lastValueBefore(const QString &date) const
 {
     const std::optional<QDate> day = recordDate(date);
-    if (!day || !m_lastHistory)
+    // Only the history of the meter that is current now counts.
+    if (!day || !m_lastHistory || m_prefs.getStringValueSF(zaehlerIdentKey) != m_zaehlerIdent)
         return std::nullopt;
     std::optional<double> value;
     std::optional<QDate> newest;

@@ -14,8 +14,9 @@ SavedZaehlerWerteState::SavedZaehlerWerteState(QObject *parent) : SavedZaehlerWe
 SavedZaehlerWerteState::SavedZaehlerWerteState(ServiceContext context, QObject *parent)
     : QObject(parent), m_context(context)
 {
-    if (m_context.store)
-        HolderRegistry::current()->get<SavedPostsCubit>()->showPosts(
+    HolderRegistry *registry = HolderRegistry::current();
+    if (registry && m_context.store)
+        registry->get<SavedPostsCubit>()->showPosts(
             int(m_context.store->collection(globals::offlineQueueCollection).count()));
 }
 
@@ -31,9 +32,10 @@ void SavedZaehlerWerteState::submit()
 
 QCoro::Task<> SavedZaehlerWerteState::runSubmit()
 {
-    if (!m_context.network)
+    HolderRegistry *registry = HolderRegistry::current();
+    if (!m_context.network || !registry)
         co_return;
-    QPointer<SavedPostsCubit> savedPosts = HolderRegistry::current()->get<SavedPostsCubit>();
+    QPointer<SavedPostsCubit> savedPosts = registry->get<SavedPostsCubit>();
     Repository repository(m_context);
     co_await repository.checkForConnectionAndTrySubmit(savedPosts);
 }
