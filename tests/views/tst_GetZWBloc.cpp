@@ -258,6 +258,16 @@ private Q_SLOTS:
         QVERIFY(idle());
         QCOMPARE(bloc->isBelowLastValue(date, value), below);
     }
+
+    // Paged on before the next meter's history came: the last meter's values do not count.
+    void anotherMetersHistoryIsNotCompared()
+    {
+        bloc->fetchList();
+        QVERIFY(idle());
+        QVERIFY(bloc->isBelowLastValue(daysAgo(0), "1"));
+        SharedPref().addStringValueToSF("zaehlerIdent", "Z-100-1-2");
+        QVERIFY(!bloc->isBelowLastValue(daysAgo(0), "1"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestGetZWBloc)
