@@ -75,6 +75,9 @@ protected:
             console::print(QStringLiteral("Unknown event ") + eventName);
     }
 
+    // The service access as given, which may be incomplete.
+    const ServiceContext &context() const { return m_context; }
+
     // The app's service access; throws when it is not set up.
     const ServiceContext &serviceContext() const
     {

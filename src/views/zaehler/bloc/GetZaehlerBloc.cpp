@@ -1,9 +1,8 @@
 #include "views/zaehler/bloc/GetZaehlerBloc.h"
 
 #include "api/Repository.h"
-#include "app/HolderRegistry.h"
 #include "utilities/SharedPref.h"
-#include "views/zaehler/bloc/SavedPostsCubit.h"
+#include "views/zaehler/bloc/OfflineQueueResend.h"
 
 #include <QPointer>
 
@@ -61,17 +60,5 @@ void GetZaehlerBloc::chooseMeter(int row)
 
 void GetZaehlerBloc::sendQueuedReadings()
 {
-    HolderRegistry *registry = HolderRegistry::current();
-    runQueueResend(registry ? registry->get<SavedPostsCubit>() : nullptr);
-}
-
-QCoro::Task<> GetZaehlerBloc::runQueueResend(SavedPostsCubit *savedPosts)
-{
-    try {
-        // Lives in this call, so that the run outlasts a screen that closes meanwhile.
-        Repository repository(serviceContext());
-        co_await repository.checkForConnectionAndTrySubmit(savedPosts);
-    } catch (const std::exception &error) {
-        console::print(QStringLiteral("Exception checkForConnectionAndTrySubmit: %1").arg(QString::fromUtf8(error.what())));
-    }
+    resendOfflineQueue(context());
 }

@@ -9,7 +9,6 @@
 
 #include <variant>
 
-class SavedPostsCubit;
 
 namespace ZaehlerEventsNs {
 Q_NAMESPACE
@@ -59,7 +58,6 @@ protected:
     QCoro::Task<> handle(ZaehlerEvents event) override;
 
 private:
-    QCoro::Task<> runQueueResend(SavedPostsCubit *savedPosts);
     void show(ZaehlerState state, bool propertyMeters);
 
     ZaehlerListModel *m_list;

@@ -1,13 +1,11 @@
 #include "views/zaehler/bloc/SavedZaehlerWerteState.h"
 
-#include "api/Repository.h"
 #include "app/HolderRegistry.h"
 #include "store/LocalStore.h"
 #include "utilities/Console.h"
 #include "utilities/Globals.h"
+#include "views/zaehler/bloc/OfflineQueueResend.h"
 #include "views/zaehler/bloc/SavedPostsCubit.h"
-
-#include <QPointer>
 
 SavedZaehlerWerteState::SavedZaehlerWerteState(QObject *parent) : SavedZaehlerWerteState(ServiceContext::app(), parent) { }
 
@@ -27,15 +25,5 @@ void SavedZaehlerWerteState::logCount(int count)
 
 void SavedZaehlerWerteState::submit()
 {
-    runSubmit();
-}
-
-QCoro::Task<> SavedZaehlerWerteState::runSubmit()
-{
-    HolderRegistry *registry = HolderRegistry::current();
-    if (!m_context.network || !registry)
-        co_return;
-    QPointer<SavedPostsCubit> savedPosts = registry->get<SavedPostsCubit>();
-    Repository repository(m_context);
-    co_await repository.checkForConnectionAndTrySubmit(savedPosts);
+    resendOfflineQueue(m_context);
 }

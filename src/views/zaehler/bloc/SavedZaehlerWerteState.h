@@ -2,7 +2,6 @@
 
 #include "api/ServiceContext.h"
 
-#include <QCoroTask>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -22,7 +21,5 @@ public:
     Q_INVOKABLE void submit();
 
 private:
-    QCoro::Task<> runSubmit();
-
     ServiceContext m_context;
 };

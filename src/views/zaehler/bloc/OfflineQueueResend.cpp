@@ -1,0 +1,20 @@
+#include "views/zaehler/bloc/OfflineQueueResend.h"
+
+#include "api/Repository.h"
+#include "app/HolderRegistry.h"
+#include "utilities/Console.h"
+#include "views/zaehler/bloc/SavedPostsCubit.h"
+
+QCoro::Task<> resendOfflineQueue(ServiceContext context)
+{
+    if (!context.network || !context.probe || !context.store)
+        co_return;
+    HolderRegistry *registry = HolderRegistry::current();
+    SavedPostsCubit *savedPosts = registry ? registry->get<SavedPostsCubit>() : nullptr;
+    try {
+        Repository repository(context);
+        co_await repository.checkForConnectionAndTrySubmit(savedPosts);
+    } catch (const std::exception &error) {
+        console::print(QStringLiteral("Exception checkForConnectionAndTrySubmit: ") + QString::fromUtf8(error.what()));
+    }
+}
