@@ -2,8 +2,8 @@
 
 #include "app/AppHolders.h"
 #include "app/AppServices.h"
-#include "app/HolderRegistry.h"
-#include "app/Platform.h"
+#include "state/HolderRegistry.h"
+#include "platform/Platform.h"
 #include "app/UserInterface.h"
 #include "app/WindowPlacement.h"
 #include "BuildConfig.h"

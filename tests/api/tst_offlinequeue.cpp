@@ -5,7 +5,7 @@
 #include "support/ServiceClientFixture.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
-#include "views/zaehler/bloc/SavedPostsCubit.h"
+#include "state/SavedPostsCubit.h"
 
 #include <QTest>
 
@@ -63,10 +63,15 @@ class TestOfflineQueue : public QObject
             bodies << request.json();
         return bodies;
     }
-    void submit()
+    // The count left goes to the app-wide holder, as the app wires it up.
+    QueueCountReport reportToSavedPosts()
     {
-        Repository repository(f->context());
-        await(repository.checkForConnectionAndTrySubmit(savedPosts.get()));
+        return [posts = savedPosts.get()](int left) { posts->showPosts(left); };
+    }
+    void submit(MeterScope scope = MeterScope::ApartmentMeters)
+    {
+        Repository repository(f->context(), scope);
+        await(repository.checkForConnectionAndTrySubmit(reportToSavedPosts()));
     }
 
 private Q_SLOTS:
@@ -136,8 +141,7 @@ private Q_SLOTS:
     void entriesOfTheApartmentViewKeepTheirEndpointInThePropertyView()
     {
         enqueue(QStringLiteral("Z-100-1-1"), 0, 5.0, true);
-        Globals::instance().setIsZaehlerView(false);
-        submit();
+        submit(MeterScope::PropertyMeters);
         QCOMPARE(sentBodies().size(), 1);
         QVERIFY(sentBodies(propertySave).isEmpty());
     }
@@ -253,8 +257,8 @@ private Q_SLOTS:
         Repository first(f->context());
         Repository second(f->context());
 
-        QCoro::Task<> running = first.checkForConnectionAndTrySubmit(savedPosts.get());
-        await(second.checkForConnectionAndTrySubmit(savedPosts.get())); // returns at once
+        QCoro::Task<> running = first.checkForConnectionAndTrySubmit(reportToSavedPosts());
+        await(second.checkForConnectionAndTrySubmit(reportToSavedPosts())); // returns at once
         QCOMPARE(sentBodies().size(), 0);
         await(std::move(running));
 

@@ -2,7 +2,7 @@
 #include "api/Repository.h"
 #include "store/LocalStore.h"
 #include "support/ServiceClientFixture.h"
-#include "utilities/DetermineState.h"
+#include "api/DetermineState.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 
@@ -107,8 +107,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QStringList, keys);
         QFETCH(QString, cacheKey);
-        Globals::instance().setIsZaehlerView(zaehlerView);
-        Repository repository(f->context());
+        Repository repository(f->context(), meterScopeOf(zaehlerView));
 
         QVERIFY(runQuery(repository, query, QStringLiteral("100"), false));
 
@@ -126,8 +125,7 @@ private Q_SLOTS:
         QFETCH(QString, query);
         QFETCH(bool, zaehlerView);
         QFETCH(QString, path);
-        Globals::instance().setIsZaehlerView(zaehlerView);
-        Repository repository(f->context());
+        Repository repository(f->context(), meterScopeOf(zaehlerView));
         QVERIFY(runQuery(repository, query, QStringLiteral("100"), false));
 
         QVERIFY(runQuery(repository, query, QStringLiteral("100"), false));
@@ -186,11 +184,10 @@ private Q_SLOTS:
         QFETCH(QString, query);
         QFETCH(bool, zaehlerView);
         QFETCH(QString, path);
-        Globals::instance().setIsZaehlerView(zaehlerView);
         f->choose(QStringLiteral("999"));
         // The service refuses the unknown property; the fault makes the refusal say "too long".
         f->service().setFault(Fault::wrongType(QStringLiteral("iValue"), -10), path);
-        Repository repository(f->context());
+        Repository repository(f->context(), meterScopeOf(zaehlerView));
 
         QVERIFY(!runQuery(repository, query, QStringLiteral("999"), true));
         QCOMPARE(shown().size(), 1);
@@ -259,8 +256,7 @@ private Q_SLOTS:
 
     void propertyMetersAndApartmentMetersShareTheirKeyPrefix()
     {
-        Globals::instance().setIsZaehlerView(false);
-        Repository repository(f->context());
+        Repository repository(f->context(), MeterScope::PropertyMeters);
         const auto propertyMeters = await(repository.getLSZaehler(false));
         QVERIFY(propertyMeters && propertyMeters->zaehler);
         QCOMPARE(cache().get<LSZaehlerResponse>(QStringLiteral("zaehler_100")), propertyMeters);
@@ -269,9 +265,8 @@ private Q_SLOTS:
 
     void readingsFromBothViewsAreCachedTwice()
     {
-        Repository apartmentView(f->context());
-        Globals::instance().setIsZaehlerView(false);
-        Repository propertyView(f->context());
+        Repository apartmentView(f->context(), MeterScope::ApartmentMeters);
+        Repository propertyView(f->context(), MeterScope::PropertyMeters);
         const auto asApartmentMeter = await(apartmentView.getListeZaehlerWerte(QStringLiteral("Z-100-1-1"), false));
         const auto asPropertyMeter = await(propertyView.getListeZaehlerLSWerte(QStringLiteral("Z-100-1-1"), false));
         QVERIFY(asApartmentMeter);

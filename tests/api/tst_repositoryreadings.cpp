@@ -3,7 +3,7 @@
 #include "api/Repository.h"
 #include "store/LocalStore.h"
 #include "support/ServiceClientFixture.h"
-#include "utilities/DetermineState.h"
+#include "api/DetermineState.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 
@@ -216,13 +216,12 @@ private Q_SLOTS:
     void anOfflineChangeOfAPropertyMeterGoesToItsOwnHistory()
     {
         QFETCH(bool, deletion);
-        Globals::instance().setIsZaehlerView(false);
         const QString propertyKey = cachekeys::zaehlerLSWert(QStringLiteral("Z-100-LS"));
         const QString apartmentKey = cachekeys::zaehlerWert(QStringLiteral("Z-100-LS"));
         cache().put(propertyKey, history({{daysAgo(2), 100.5}}));
         cache().put(apartmentKey, history({{daysAgo(2), 100.5}}));
         f->probe().setOnline(false);
-        Repository repository(f->context());
+        Repository repository(f->context(), MeterScope::PropertyMeters);
 
         QVERIFY(deletion ? await(repository.deleteZW(QStringLiteral("Z-100-LS"), daysAgo(2)))
                          : await(repository.saveZW(QStringLiteral("Z-100-LS"), daysAgo(2), 101.0)));

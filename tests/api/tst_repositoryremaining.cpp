@@ -142,10 +142,9 @@ private Q_SLOTS:
         QFETCH(Fault, fault);
         QFETCH(bool, answered);
         QFETCH(QString, path);
-        Globals::instance().setIsZaehlerView(zaehlerView);
         f->service().setFault(fault, path);
         f->probe().setOnline(false); // no connectivity test is made
-        Repository repository(f->context());
+        Repository repository(f->context(), meterScopeOf(zaehlerView));
 
         const auto period = await(repository.getGueltigerZeitraum(meter));
 

@@ -278,14 +278,14 @@ private Q_SLOTS:
         QVERIFY(requests.first().body.isEmpty());
     }
 
-    void anInstanceKeepsTheMeterViewItWasMadeWith()
+    void theMeterScopeDecidesTheReadingEndpoints()
     {
-        Globals::instance().setIsZaehlerView(false);
-        Repository propertyView(f->context());
-        Globals::instance().setIsZaehlerView(true);
+        Repository propertyView(f->context(), MeterScope::PropertyMeters);
+        Repository apartmentView(f->context(), MeterScope::ApartmentMeters);
         QCOMPARE(propertyView.endpoints().readingList.path(), QStringLiteral("/Verbrauch/ListeZaehlerLSwert"));
         QCOMPARE(propertyView.endpoints().gueltigerZeitraum.path(), QStringLiteral("/Verbrauch/GueltigerZeitraumLS"));
-        QCOMPARE(Repository(f->context()).endpoints().readingList.path(), QStringLiteral("/Verbrauch/ListeZaehlerwert"));
+        QCOMPARE(apartmentView.endpoints().readingList.path(), QStringLiteral("/Verbrauch/ListeZaehlerwert"));
+        QCOMPARE(apartmentView.endpoints().gueltigerZeitraum.path(), QStringLiteral("/Verbrauch/GueltigerZeitraum"));
     }
 };
 

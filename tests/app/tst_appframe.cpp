@@ -1,11 +1,11 @@
-#include "app/ThemeBloc.h"
+#include "state/ThemeBloc.h"
 #include "app/WindowPlacement.h"
 #include "support/UiHarness.h"
 #include "utilities/Console.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "utilities/SharedPref.h"
-#include "views/login/bloc/AuthBloc.h"
+#include "session/AuthBloc.h"
 
 #include <QAccessible>
 #include <QColor>

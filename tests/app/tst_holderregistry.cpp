@@ -1,4 +1,4 @@
-#include "app/HolderRegistry.h"
+#include "state/HolderRegistry.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 #include "support/StartScreenFixture.h"
-#include "app/ThemeBloc.h"
+#include "state/ThemeBloc.h"
 #include "utilities/Console.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"

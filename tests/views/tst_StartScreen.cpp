@@ -5,7 +5,7 @@
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "utilities/SharedPref.h"
-#include "views/login/bloc/AuthBloc.h"
+#include "session/AuthBloc.h"
 #include "views/main/bloc/StartScreenState.h"
 
 #include <QQmlApplicationEngine>

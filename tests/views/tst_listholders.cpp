@@ -2,13 +2,13 @@
 // on loopback, and the rows they hand to the tables.
 #include "support/ServiceClientFixture.h"
 #include "api/Repository.h"
-#include "app/HolderRegistry.h"
+#include "state/HolderRegistry.h"
 #include "utilities/Globals.h"
 #include "utilities/SharedPref.h"
 #include "views/liegenschaften/bloc/GetLSBloc.h"
 #include "views/wohnungen/bloc/GetWohnungBloc.h"
 #include "views/zaehler/bloc/GetZaehlerBloc.h"
-#include "views/zaehler/bloc/SavedPostsCubit.h"
+#include "state/SavedPostsCubit.h"
 
 #include <QTest>
 

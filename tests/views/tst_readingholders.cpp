@@ -1,10 +1,10 @@
 // The app-wide holders of the reading screen: the picked date, the validity
 // period, the save button and the queue count.
 #include "app/AppHolders.h"
-#include "app/HolderRegistry.h"
+#include "state/HolderRegistry.h"
 #include "utilities/Clock.h"
 #include "views/zaehler/bloc/GueltigeDatumCubit.h"
-#include "views/zaehler/bloc/SavedPostsCubit.h"
+#include "state/SavedPostsCubit.h"
 #include "views/zaehler/bloc/ShowZWSaveCubit.h"
 #include "views/zaehler/bloc/TapCubit.h"
 
