@@ -319,4 +319,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestRepositoryRemaining)
-#include "tst_repositoryremaining.moc"
+#include "tst_RepositoryRemaining.moc"

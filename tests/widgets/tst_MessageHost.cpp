@@ -142,4 +142,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestMessageHost)
-#include "tst_messagehost.moc"
+#include "tst_MessageHost.moc"

@@ -121,4 +121,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestStartUp)
-#include "tst_startup.moc"
+#include "tst_StartUp.moc"

@@ -69,4 +69,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestDemoLogins)
-#include "tst_demologins.moc"
+#include "tst_DemoLogins.moc"

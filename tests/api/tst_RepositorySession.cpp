@@ -290,4 +290,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestRepositorySession)
-#include "tst_repositorysession.moc"
+#include "tst_RepositorySession.moc"

@@ -130,4 +130,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestOrderedMap)
-#include "tst_orderedmap.moc"
+#include "tst_OrderedMap.moc"

@@ -168,4 +168,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestSharedPieces)
-#include "tst_sharedpieces.moc"
+#include "tst_SharedPieces.moc"

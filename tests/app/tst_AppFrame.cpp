@@ -272,4 +272,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestAppFrame)
-#include "tst_appframe.moc"
+#include "tst_AppFrame.moc"

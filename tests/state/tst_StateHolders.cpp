@@ -161,4 +161,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestStateHolders)
-#include "tst_stateholders.moc"
+#include "tst_StateHolders.moc"

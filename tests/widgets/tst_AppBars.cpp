@@ -151,4 +151,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestAppBars)
-#include "tst_appbars.moc"
+#include "tst_AppBars.moc"

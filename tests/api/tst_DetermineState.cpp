@@ -266,4 +266,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestDetermineState)
-#include "tst_determinestate.moc"
+#include "tst_DetermineState.moc"

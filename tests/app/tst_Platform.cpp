@@ -58,4 +58,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestPlatform)
-#include "tst_platform.moc"
+#include "tst_Platform.moc"

@@ -280,4 +280,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestHttpClient)
-#include "tst_httpclient.moc"
+#include "tst_HttpClient.moc"

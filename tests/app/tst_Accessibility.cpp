@@ -219,4 +219,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestAccessibility)
-#include "tst_accessibility.moc"
+#include "tst_Accessibility.moc"

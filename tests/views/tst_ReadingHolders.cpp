@@ -61,4 +61,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestReadingHolders)
-#include "tst_readingholders.moc"
+#include "tst_ReadingHolders.moc"

@@ -181,4 +181,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestListModels)
-#include "tst_listmodels.moc"
+#include "tst_ListModels.moc"

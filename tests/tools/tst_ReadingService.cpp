@@ -595,4 +595,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestReadingServiceOverHttp)
-#include "tst_readingservice.moc"
+#include "tst_ReadingService.moc"

@@ -28,4 +28,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestConnectivityProbe)
-#include "tst_connectivityprobe.moc"
+#include "tst_ConnectivityProbe.moc"

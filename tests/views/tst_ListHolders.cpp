@@ -322,4 +322,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestListHolders)
-#include "tst_listholders.moc"
+#include "tst_ListHolders.moc"

@@ -285,4 +285,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestRepositoryLists)
-#include "tst_repositorylists.moc"
+#include "tst_RepositoryLists.moc"

@@ -59,4 +59,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestHolderRegistry)
-#include "tst_holderregistry.moc"
+#include "tst_HolderRegistry.moc"

@@ -303,4 +303,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestRepositoryReadings)
-#include "tst_repositoryreadings.moc"
+#include "tst_RepositoryReadings.moc"

@@ -291,4 +291,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestOfflineQueue)
-#include "tst_offlinequeue.moc"
+#include "tst_OfflineQueue.moc"
