@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -33,6 +34,7 @@ int showReminderAndExit(QCoreApplication &app)
     LinuxLocalNotifications notifications(LinuxLocalNotifications::Places::standard(), QDBusConnection::sessionBus());
     QObject::connect(&notifications, &LinuxLocalNotifications::allClosed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    showReminder(&notifications);
+    // Started from the event loop: an exit() before exec() would be lost.
+    QTimer::singleShot(0, &app, [&notifications] { showReminder(&notifications); });
     return app.exec();
 }

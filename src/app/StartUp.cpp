@@ -39,7 +39,7 @@ struct Options {
 bool showsReminderOnly(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
-        if (QString::fromLocal8Bit(argv[i]) == u"--" + showReminderOption)
+        if (QString::fromLocal8Bit(argv[i]) == QStringLiteral("--") + showReminderOption)
             return true;
     }
     return false;

@@ -4,6 +4,7 @@
 #include "utilities/Console.h"
 
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QPointer>
 
 namespace {

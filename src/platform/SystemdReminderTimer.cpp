@@ -103,10 +103,13 @@ QCoro::Task<NotificationOutcome> SystemdReminderTimer::schedule(QDateTime firstT
         co_return NotificationOutcome::failed(
             QStringLiteral("Der Zeitplan konnte nicht in %1 gespeichert werden.").arg(m_unitFolder));
     }
-    // Restarted rather than started, so that a changed time zone takes effect.
-    for (const QStringList &step : {QStringList{QStringLiteral("daemon-reload")},
-                                    QStringList{QStringLiteral("enable"), timerName},
-                                    QStringList{QStringLiteral("restart"), timerName}}) {
+    // Restarted rather than started, so that a changed time zone takes effect. (The steps
+    // are named before any co_await: GCC 12 cannot keep a braced list across one.)
+    QList<QStringList> steps;
+    steps.append(QStringList(QStringLiteral("daemon-reload")));
+    steps.append(QStringList{QStringLiteral("enable"), timerName});
+    steps.append(QStringList{QStringLiteral("restart"), timerName});
+    for (const QStringList &step : steps) {
         if (co_await systemctl(step)) {
             co_await remove();
             co_return NotificationOutcome::failed(managerSilent);
@@ -119,13 +122,13 @@ QCoro::Task<NotificationOutcome> SystemdReminderTimer::remove()
 {
     if (!QFile::exists(timerPath()) && !QFile::exists(servicePath()))
         co_return NotificationOutcome::done();
-    const std::optional<QString> failure =
-        co_await systemctl({QStringLiteral("disable"), QStringLiteral("--now"), timerName});
+    const QStringList disable{QStringLiteral("disable"), QStringLiteral("--now"), timerName};
+    const std::optional<QString> failure = co_await systemctl(disable);
     // Gone from the folder in any case, so that it cannot come back at the next login.
     removeUnitFiles();
     if (failure)
         co_return NotificationOutcome::failed(managerSilent);
-    co_await systemctl({QStringLiteral("daemon-reload")});
+    co_await systemctl(QStringList(QStringLiteral("daemon-reload")));
     co_return NotificationOutcome::done();
 }
 
@@ -133,8 +136,8 @@ QCoro::Task<bool> SystemdReminderTimer::isScheduled()
 {
     if (!QFile::exists(timerPath()))
         co_return false;
-    const std::optional<QString> inactive =
-        co_await systemctl({QStringLiteral("is-active"), QStringLiteral("--quiet"), timerName});
+    const QStringList isActive{QStringLiteral("is-active"), QStringLiteral("--quiet"), timerName};
+    const std::optional<QString> inactive = co_await systemctl(isActive);
     co_return !inactive;
 }
 
@@ -142,7 +145,7 @@ QCoro::Task<std::optional<QString>> SystemdReminderTimer::systemctl(QStringList 
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    const QStringList all = QStringList{QStringLiteral("--user")} + arguments;
+    const QStringList all = QStringList(QStringLiteral("--user")) + arguments;
     const QString line = QStringLiteral("systemctl ") + all.join(u' ');
     if (!co_await qCoro(process).start(m_systemctl, all)) {
         console::print(line + QStringLiteral(": ") + process.errorString());
