@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTimeZone>
 
 namespace {
@@ -111,7 +112,11 @@ QCoro::Task<NotificationOutcome> SystemdReminderTimer::schedule(QDateTime firstT
     steps.append(QStringList{QStringLiteral("restart"), timerName});
     for (const QStringList &step : steps) {
         if (co_await systemctl(step)) {
-            co_await remove();
+            // A manager that never read the units has nothing to forget.
+            if (step == steps.constFirst())
+                removeUnitFiles();
+            else
+                co_await remove();
             co_return NotificationOutcome::failed(managerSilent);
         }
     }
@@ -147,7 +152,13 @@ QCoro::Task<std::optional<QString>> SystemdReminderTimer::systemctl(QStringList 
     process.setProcessChannelMode(QProcess::MergedChannels);
     const QStringList all = QStringList(QStringLiteral("--user")) + arguments;
     const QString line = QStringLiteral("systemctl ") + all.join(u' ');
-    if (!co_await qCoro(process).start(m_systemctl, all)) {
+    // A missing program would only show as a start that never comes.
+    const QString program = QStandardPaths::findExecutable(m_systemctl);
+    if (program.isEmpty()) {
+        console::print(line + QStringLiteral(": not installed"));
+        co_return QStringLiteral("not installed");
+    }
+    if (!co_await qCoro(process).start(program, all)) {
         console::print(line + QStringLiteral(": ") + process.errorString());
         co_return process.errorString();
     }

@@ -178,7 +178,7 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(m_folder->path() + "/systemd/user/tessaria-reminder.timer"));
         QVERIFY(!QCoro::waitFor(app().isMonthlyScheduled()));
         // The timer's process hears that its reminder is gone and can end.
-        QVERIFY(timerDone.wait());
+        QTRY_COMPARE(timerDone.size(), 1);
         QVERIFY(QDir(m_folder->path() + "/runtime/tessaria-notifications").isEmpty());
     }
 

@@ -118,10 +118,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("execStart");
-        QTest::newRow("a space") << "/opt/Tessaria 1.0/tessaria" << R"("/opt/Tessaria 1.0/tessaria" "--show-reminder")";
+        QTest::newRow("a space") << "/opt/Tessaria 1.0/tessaria" << "\"/opt/Tessaria 1.0/tessaria\" \"--show-reminder\"";
         QTest::newRow("specifier and variable signs") << "/opt/100%/$HOME/tessaria"
-                                                      << R"("/opt/100%%/$$HOME/tessaria" "--show-reminder")";
-        QTest::newRow("quotes and backslashes") << R"(/opt/a"b\c/tessaria)" << R"("/opt/a\"b\\c/tessaria" "--show-reminder")";
+                                                      << "\"/opt/100%%/$$HOME/tessaria\" \"--show-reminder\"";
+        // (moc reads no raw strings.)
+        QTest::newRow("quotes and backslashes") << "/opt/a\"b\\c/tessaria"
+                                                << "\"/opt/a\\\"b\\\\c/tessaria\" \"--show-reminder\"";
     }
 
     void theServiceRunsTheShowCommand()
