@@ -4,7 +4,8 @@
 // fresh process; the clock stops when the program reports its first frame, before
 // it tears down. A first start finds a fresh home folder (the app creates its local
 // store there); a later start finds the files an earlier start left, still without
-// a session.
+// a session. A phone start also prepares the notifications, on a session bus of the
+// benchmark's own.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -29,7 +30,7 @@ QProcessEnvironment environmentIn(const QString &home)
 }
 
 // Seconds from the start of the process to its report of the first frame; negative on failure.
-double secondsToFirstFrame(const QString &program, const QString &home)
+double secondsToFirstFrame(const QString &program, const QString &home, const QStringList &arguments)
 {
     QProcess process;
     process.setProcessEnvironment(environmentIn(home));
@@ -37,7 +38,7 @@ double secondsToFirstFrame(const QString &program, const QString &home)
 
     QElapsedTimer clock;
     clock.start();
-    process.start(program, {QStringLiteral("--self-test")});
+    process.start(program, QStringList(QStringLiteral("--self-test")) + arguments);
     QByteArray output;
     while (!output.contains(firstFrame)) {
         if (!process.waitForReadyRead(30000))
@@ -55,21 +56,23 @@ enum class Start { First, Later };
 class Home
 {
 public:
-    Home(const QString &program, Start start) : m_program(program), m_start(start)
+    Home(const QString &program, Start start, const QStringList &arguments = {})
+        : m_program(program), m_start(start), m_arguments(arguments)
     {
         if (start == Start::Later)
-            m_ready = secondsToFirstFrame(program, m_kept.path()) >= 0;
+            m_ready = secondsToFirstFrame(program, m_kept.path(), arguments) >= 0;
     }
     bool ready() const { return m_ready; }
     double run()
     {
         QTemporaryDir fresh;
-        return secondsToFirstFrame(m_program, m_start == Start::First ? fresh.path() : m_kept.path());
+        return secondsToFirstFrame(m_program, m_start == Start::First ? fresh.path() : m_kept.path(), m_arguments);
     }
 
 private:
     QString m_program;
     Start m_start;
+    QStringList m_arguments;
     QTemporaryDir m_kept;
     bool m_ready = true;
 };
@@ -77,10 +80,10 @@ private:
 // Each iteration starts the minimal program and then the app, so that a busy moment of
 // the machine falls on both alike. The iteration time is the app's; the counters give
 // the minimal program's mean time and the ratio of the two means.
-void appAgainstMinimalQuick(benchmark::State &state, Start start)
+void appAgainstMinimalQuick(benchmark::State &state, Start start, const QStringList &appArguments)
 {
     Home minimal(QStringLiteral(MINIMAL_QUICK_APP), start);
-    Home app(QStringLiteral(TESSARIA_APP), start);
+    Home app(QStringLiteral(TESSARIA_APP), start, appArguments);
     if (!minimal.ready() || !app.ready()) {
         state.SkipWithError("a program reported no first frame");
         return;
@@ -104,18 +107,46 @@ void appAgainstMinimalQuick(benchmark::State &state, Start start)
 
 } // namespace
 
-BENCHMARK_CAPTURE(appAgainstMinimalQuick, first_start, Start::First)
+const QStringList asPhone{QStringLiteral("--form-factor"), QStringLiteral("phone")};
+
+BENCHMARK_CAPTURE(appAgainstMinimalQuick, first_start, Start::First, QStringList())
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
-BENCHMARK_CAPTURE(appAgainstMinimalQuick, later_start, Start::Later)
+BENCHMARK_CAPTURE(appAgainstMinimalQuick, later_start, Start::Later, QStringList())
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+BENCHMARK_CAPTURE(appAgainstMinimalQuick, phone_later_start, Start::Later, asPhone)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
 
+// A session bus for the runs, as a phone's session has one; ends with the benchmark.
+class SessionBus
+{
+public:
+    SessionBus()
+    {
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (m_daemon.waitForStarted(10000) && m_daemon.waitForReadyRead(10000))
+            qputenv("DBUS_SESSION_BUS_ADDRESS", m_daemon.readLine().trimmed());
+    }
+    ~SessionBus()
+    {
+        m_daemon.terminate();
+        m_daemon.waitForFinished(10000);
+    }
+
+private:
+    QProcess m_daemon;
+};
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    SessionBus bus;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,16 +4,21 @@
 #include "app/AppServices.h"
 #include "state/HolderRegistry.h"
 #include "platform/Platform.h"
+#include "app/ReminderRun.h"
 #include "app/UserInterface.h"
 #include "app/WindowPlacement.h"
 #include "BuildConfig.h"
+#include "platform/AppActivationService.h"
+#include "platform/LocalNotifications.h"
 #include "utilities/Console.h"
+#include "utilities/NotificationHelper.h"
 #include "store/LocalStore.h"
 #include "store/RecordLayouts.h"
 #include "store/StoreError.h"
 #include "utilities/SharedPref.h"
 
 #include <QCommandLineParser>
+#include <QCoroTask>
 #include <QDir>
 #include <QStandardPaths>
 #include <QGuiApplication>
@@ -23,12 +28,25 @@
 
 namespace {
 
+const QString showReminderOption = QStringLiteral("show-reminder");
+
 struct Options {
     bool selfTest = false;
 };
 
+// The timer's start of the app, which shows the reminder without a window, and so
+// without a display: it must be known before the application object is made.
+bool showsReminderOnly(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (QString::fromLocal8Bit(argv[i]) == QStringLiteral("--") + showReminderOption)
+            return true;
+    }
+    return false;
+}
+
 // Reads the command line; prints the reason and answers nothing for bad input.
-std::optional<Options> parseOptions(const QGuiApplication &app)
+std::optional<Options> parseOptions(const QCoreApplication &app)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Tessaria: Ablesung und Heizkostenabrechnung"));
@@ -39,7 +57,9 @@ std::optional<Options> parseOptions(const QGuiApplication &app)
                                         QStringLiteral("phone|tablet|desktop|windows"));
     const QCommandLineOption selfTest(QStringLiteral("self-test"),
                                       QStringLiteral("Load the user interface and quit after the first frame."));
-    parser.addOptions({formFactor, selfTest});
+    const QCommandLineOption showReminder(showReminderOption,
+                                          QStringLiteral("Show the monthly reading reminder without a window, then quit."));
+    parser.addOptions({formFactor, selfTest, showReminder});
     parser.process(app);
 
     if (parser.isSet(formFactor)) {
@@ -62,6 +82,29 @@ QString localStorePath()
     return folder + QStringLiteral("/tessaria.db");
 }
 
+void nameApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Tessaria"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tessaria"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(buildconfig::appVersion));
+}
+
+// Phones and tablets: the tap handler is in place before the first screen. Neither step
+// asks the notification server anything, so the first frame does not wait for it; a
+// service that cannot be prepared leaves the app without notifications, not without a start.
+QCoro::Task<> prepareNotifications()
+{
+    try {
+        // Whether a tap started the app does not change the first screen.
+        co_await LocalNotifications::current().launchPayload();
+        const NotificationOutcome outcome = co_await notificationHelper::initNotifications(LocalNotifications::current());
+        if (!outcome.succeeded())
+            console::print(QStringLiteral("Notifications unavailable: ") + outcome.failure);
+    } catch (const std::exception &error) {
+        console::print(QStringLiteral("Exception initNotifications: %1").arg(QString::fromUtf8(error.what())));
+    }
+}
+
 } // namespace
 
 int startUp(int argc, char *argv[])
@@ -69,13 +112,19 @@ int startUp(int argc, char *argv[])
     // UI errors are printed and the app carries on.
     console::installMessageHandler();
 
+    if (showsReminderOnly(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        nameApplication();
+        if (!parseOptions(app))
+            return 2;
+        return showReminderAndExit(app);
+    }
+
     // The web view of the statistics page draws through Qt WebEngine where the
     // build has Qt WebView, which needs shared OpenGL contexts from the start.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
-    QGuiApplication::setOrganizationName(QStringLiteral("Tessaria"));
-    QGuiApplication::setApplicationName(QStringLiteral("Tessaria"));
-    QGuiApplication::setApplicationVersion(QString::fromLatin1(buildconfig::appVersion));
+    nameApplication();
 
     const auto options = parseOptions(app);
     if (!options)
@@ -88,6 +137,12 @@ int startUp(int argc, char *argv[])
     } catch (const StoreError &error) {
         console::print(QString::fromUtf8(error.what()));
         return 1;
+    }
+
+    std::unique_ptr<AppActivationService> activation;
+    if (platform::isMobile()) {
+        QCoro::waitFor(prepareNotifications());
+        activation = std::make_unique<AppActivationService>(QDBusConnection::sessionBus());
     }
 
     if (const auto failure = SharedPref::init()) {

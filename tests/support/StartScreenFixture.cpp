@@ -21,7 +21,7 @@ StartScreenFixture::StartScreenFixture(Options options) : m_options(std::move(op
     Globals::instance().setIsTest(m_options.isTest);
     Globals::instance().setLoginname(QString());
     UrlLauncher::setCurrent(&m_browser);
-    ReminderScheduler::setCurrent(&m_reminders);
+    LocalNotifications::setCurrent(&m_reminders);
     // The app's own session state, so that logout and expiry reach the session switch.
     ServiceContext context = m_service.context();
     context.authBloc = &authBloc();
@@ -33,7 +33,7 @@ StartScreenFixture::~StartScreenFixture()
 {
     m_ui.reset();
     ServiceContext::setApp({});
-    ReminderScheduler::setCurrent(nullptr);
+    LocalNotifications::setCurrent(nullptr);
     UrlLauncher::setCurrent(nullptr);
     Globals::instance().setIsTest(false);
 }

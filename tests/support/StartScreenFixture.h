@@ -3,7 +3,7 @@
 #include "ServiceClientFixture.h"
 #include "UiHarness.h"
 #include "platform/FakeUrlLauncher.h"
-#include "platform/RecordingReminderScheduler.h"
+#include "platform/FakeLocalNotifications.h"
 
 #include <QString>
 
@@ -37,7 +37,7 @@ public:
     UiHarness &ui() { return *m_ui; }
     ServiceClientFixture &service() { return m_service; }
     FakeUrlLauncher &browser() { return m_browser; }
-    RecordingReminderScheduler &reminders() { return m_reminders; }
+    FakeLocalNotifications &reminders() { return m_reminders; }
     StartScreenState *startState() const;
     QString currentTab() const;
     // The number of screens on the navigator of a tab.
@@ -51,6 +51,6 @@ private:
     Options m_options;
     ServiceClientFixture m_service;
     FakeUrlLauncher m_browser;
-    RecordingReminderScheduler m_reminders;
+    FakeLocalNotifications m_reminders;
     std::unique_ptr<UiHarness> m_ui;
 };

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QByteArray>
+#include "TestSessionBus.h"
+
 #include <QProcess>
 #include <QString>
-#include <QTemporaryDir>
 
 // A real Secret Service for a test: a private D-Bus session bus with an
 // unlocked GNOME keyring on it, kept in a fresh folder. While it lives, this
@@ -25,15 +25,10 @@ public:
     void stopKeyring();
 
 private:
-    bool startBus();
     bool startKeyring();
     bool secretServiceRuns() const;
 
-    QTemporaryDir m_folder;
-    QProcess m_bus;
+    TestSessionBus m_bus;
     QProcess m_keyring;
-    QByteArray m_address;
-    QByteArray m_previousAddress;
-    bool m_hadAddress = false;
     QString m_error;
 };

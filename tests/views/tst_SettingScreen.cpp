@@ -1,14 +1,23 @@
 #include "support/StartScreenFixture.h"
+#include "support/TestNotificationServer.h"
+#include "support/TestSessionBus.h"
+#include "platform/LinuxLocalNotifications.h"
 #include "state/ThemeBloc.h"
+#include "utilities/Clock.h"
 #include "utilities/Console.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
+#include "utilities/NotificationHelper.h"
 #include "utilities/SharedPref.h"
 #include "views/zaehler/bloc/ZWDialogCubit.h"
 
 #include <QColor>
+#include <QFile>
 #include <QQuickItem>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 using Options = StartScreenFixture::Options;
 
@@ -150,31 +159,134 @@ private Q_SLOTS:
         app.ui().screenshot(isTest ? "settings-test-build" : "settings-plain");
     }
 
-    void theReminderRowsCallTheScheduler()
+    // The switch shows what the device holds when the screen opens.
+    void theReminderSwitchShowsWhatIsScheduled_data()
     {
+        QTest::addColumn<bool>("scheduled");
+        QTest::newRow("scheduled") << true;
+        QTest::newRow("not scheduled") << false;
+    }
+
+    void theReminderSwitchShowsWhatIsScheduled()
+    {
+        QFETCH(bool, scheduled);
+        StartScreenFixture app({FormFactor::Phone, "ableser", true});
+        if (scheduled)
+            app.reminders().scheduled = FakeLocalNotifications::Schedule{};
+        QVERIFY(openSettings(app));
+        QTRY_COMPARE(isChecked(app, "reminderSwitch"), scheduled);
+        QVERIFY(app.reminders().calls.isEmpty());
+    }
+
+    void theReminderRowsCallTheService()
+    {
+        const QTimeZone berlin("Europe/Berlin");
+        qputenv("TZ", "Europe/Berlin");
+        Clock::setNow(QDateTime(QDate(2026, 6, 10), QTime(9, 0), berlin));
         StartScreenFixture app({FormFactor::Phone, "ableser", true});
         QVERIFY(openSettings(app));
         Messages::instance().clearHistory();
-        // The switch shows on whenever the screen opens.
-        QVERIFY(isChecked(app, "reminderSwitch"));
-
-        // Off, although nothing was scheduled.
-        QVERIFY(app.ui().click("reminderSwitch"));
-        QTRY_VERIFY(!isChecked(app, "reminderSwitch"));
-        QCOMPARE(app.reminders().calls, QStringList{"turnOffNotification"});
+        QVERIFY(!isChecked(app, "reminderSwitch"));
 
         QVERIFY(app.ui().click("reminderSwitch"));
         QTRY_VERIFY(isChecked(app, "reminderSwitch"));
-        QCOMPARE(app.reminders().calls, (QStringList{"turnOffNotification", "scheduleMonthlyNotification"}));
+        QVERIFY(app.reminders().scheduled);
+        QCOMPARE(app.reminders().scheduled->firstTime, QDateTime(QDate(2026, 6, 25), QTime(12, 45), berlin));
+        QCOMPARE(app.reminders().scheduled->content, notificationHelper::reminderContent("0"));
+
+        QVERIFY(app.ui().click("reminderSwitch"));
+        QTRY_VERIFY(!isChecked(app, "reminderSwitch"));
+        QVERIFY(!app.reminders().scheduled);
 
         QVERIFY(app.ui().click("exampleNotificationButton"));
-        QCOMPARE(app.reminders().calls.last(), QString("showNotification"));
+        QTRY_COMPARE(app.reminders().shown, QList<NotificationContent>{notificationHelper::reminderContent("1")});
 
         const QList<Messages::Message> told{
-            {Messages::Info, "Benachrichtigung deaktiviert."},
             {Messages::Success, "Benachrichtigung zum 25. jeden Monats aktiviert."},
+            {Messages::Info, "Benachrichtigung deaktiviert."},
         };
         QCOMPARE(Messages::instance().history(), told);
+        Clock::reset();
+        qunsetenv("TZ");
+    }
+
+    // A request the device refuses is reported as refused, and the switch keeps what the device holds.
+    void aRefusedRequestIsReportedAsRefused_data()
+    {
+        QTest::addColumn<bool>("scheduledBefore");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("switching on") << false << "reminderSwitch"
+                                      << "Benachrichtigung nicht aktiviert: Der Dienst fehlt.";
+        QTest::newRow("switching off") << true << "reminderSwitch"
+                                       << "Benachrichtigung nicht deaktiviert: Der Dienst fehlt.";
+        QTest::newRow("example") << false << "exampleNotificationButton"
+                                 << "Beispiel Benachrichtigung nicht gezeigt: Der Dienst fehlt.";
+    }
+
+    void aRefusedRequestIsReportedAsRefused()
+    {
+        QFETCH(bool, scheduledBefore);
+        QFETCH(QString, control);
+        QFETCH(QString, told);
+        StartScreenFixture app({FormFactor::Phone, "ableser", true});
+        if (scheduledBefore)
+            app.reminders().scheduled = FakeLocalNotifications::Schedule{};
+        app.reminders().failure = "Der Dienst fehlt.";
+        QVERIFY(openSettings(app));
+        QTRY_COMPARE(isChecked(app, "reminderSwitch"), scheduledBefore);
+        Messages::instance().clearHistory();
+
+        QVERIFY(app.ui().click(control));
+
+        QTRY_COMPARE(Messages::instance().history(), (QList<Messages::Message>{{Messages::Error, told}}));
+        QTRY_VERIFY(app.ui().object("reminderSwitch")->property("enabled").toBool());
+        QCOMPARE(isChecked(app, "reminderSwitch"), scheduledBefore);
+    }
+
+    // The desktop's service where a notification server answers but no systemd user
+    // manager does: the example shows, and switching on fails and says so.
+    void withoutAServiceManagerSwitchingOnFails()
+    {
+        TestSessionBus bus;
+        QVERIFY2(bus.isReady(), qPrintable(bus.error()));
+        TestNotificationServer server(bus.address());
+        QVERIFY(server.isReady());
+        const QString systemctl = QStandardPaths::findExecutable("systemctl");
+        QVERIFY2(!systemctl.isEmpty(), "systemctl is not installed");
+        QTemporaryDir folder;
+        // No manager's socket in the runtime folder and no session bus to find one on.
+        qputenv("XDG_RUNTIME_DIR", folder.path().toUtf8());
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        LinuxLocalNotifications::Places places;
+        places.unitFolder = folder.filePath("systemd/user");
+        places.shownFolder = folder.filePath("tessaria-notifications");
+        places.systemctl = systemctl;
+        places.reminderCommand = {"/opt/tessaria", "--show-reminder"};
+        LinuxLocalNotifications desktop(places, QDBusConnection::connectToBus(QString::fromUtf8(bus.address()), "settings"));
+        {
+            StartScreenFixture app({FormFactor::Phone, "ableser", true});
+            LocalNotifications::setCurrent(&desktop);
+            QVERIFY(openSettings(app));
+            QTRY_VERIFY(app.ui().object("reminderSwitch")->property("enabled").toBool());
+            QVERIFY(!isChecked(app, "reminderSwitch"));
+            Messages::instance().clearHistory();
+
+            QVERIFY(app.ui().click("reminderSwitch"));
+            const QList<Messages::Message> told{
+                {Messages::Error,
+                 "Benachrichtigung nicht aktiviert: Die Zeitplanung des Systems (systemd-Benutzerdienst) antwortet nicht."}};
+            QTRY_COMPARE_WITH_TIMEOUT(Messages::instance().history(), told, 30000);
+            QTRY_VERIFY(app.ui().object("reminderSwitch")->property("enabled").toBool());
+            QVERIFY(!isChecked(app, "reminderSwitch"));
+            QVERIFY(!QFile::exists(folder.filePath("systemd/user/tessaria-reminder.timer")));
+            app.ui().screenshot("settings-reminder-failed");
+
+            QVERIFY(app.ui().click("exampleNotificationButton"));
+            QTRY_COMPARE(server.notified.size(), 1);
+            QCOMPARE(server.notified.constFirst().summary, QString("Jetzt Heizzähler ablesen!"));
+        }
+        QDBusConnection::disconnectFromBus("settings");
     }
 };
 

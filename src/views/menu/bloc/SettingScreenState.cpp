@@ -2,10 +2,11 @@
 
 #include "state/HolderRegistry.h"
 #include "state/ThemeBloc.h"
-#include "platform/ReminderScheduler.h"
+#include "platform/LocalNotifications.h"
 #include "utilities/Console.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
+#include "utilities/NotificationHelper.h"
 #include "utilities/SharedPref.h"
 #include "views/zaehler/bloc/ZWDialogCubit.h"
 
@@ -52,6 +53,42 @@ void SettingScreenState::switchTakeOverMessage(bool on)
     SharedPref().addBoolToSF(QStringLiteral("zwDialog"), !on);
 }
 
+void SettingScreenState::setReminderBusy(bool busy)
+{
+    if (m_reminderBusy == busy)
+        return;
+    m_reminderBusy = busy;
+    Q_EMIT reminderBusyChanged();
+}
+
+QCoro::Task<> SettingScreenState::takeScheduledState()
+{
+    QPointer<SettingScreenState> alive(this);
+    const bool scheduled = co_await LocalNotifications::current().isMonthlyScheduled();
+    if (!alive || m_reminderOn == scheduled)
+        co_return;
+    m_reminderOn = scheduled;
+    Q_EMIT reminderOnChanged();
+}
+
+void SettingScreenState::readReminder()
+{
+    runReadReminder();
+}
+
+QCoro::Task<> SettingScreenState::runReadReminder()
+{
+    QPointer<SettingScreenState> alive(this);
+    setReminderBusy(true);
+    try {
+        co_await takeScheduledState();
+    } catch (const std::exception &error) {
+        console::print(QStringLiteral("Exception readReminder: %1").arg(QString::fromUtf8(error.what())));
+    }
+    if (alive)
+        setReminderBusy(false);
+}
+
 void SettingScreenState::switchReminder(bool on)
 {
     runSwitchReminder(on);
@@ -60,24 +97,45 @@ void SettingScreenState::switchReminder(bool on)
 QCoro::Task<> SettingScreenState::runSwitchReminder(bool on)
 {
     QPointer<SettingScreenState> alive(this);
+    setReminderBusy(true);
     try {
-        if (on) {
+        LocalNotifications &notifications = LocalNotifications::current();
+        NotificationOutcome outcome;
+        if (on)
+            outcome = co_await notificationHelper::scheduleMonthlyNotification(notifications);
+        else
+            outcome = co_await notificationHelper::turnOffNotification(notifications);
+        if (outcome.succeeded() && on)
             showSuccessToast(QStringLiteral("Benachrichtigung zum 25. jeden Monats aktiviert."));
-            co_await ReminderScheduler::current().scheduleMonthlyNotification();
-        } else {
+        else if (outcome.succeeded())
             showInfoToast(QStringLiteral("Benachrichtigung deaktiviert."));
-            ReminderScheduler::current().turnOffNotification(); // not awaited
-        }
+        else
+            showErrorToast((on ? QStringLiteral("Benachrichtigung nicht aktiviert: ")
+                               : QStringLiteral("Benachrichtigung nicht deaktiviert: "))
+                           + outcome.failure);
+        // The switch shows what the device holds now, also after a failure half-way.
+        if (alive)
+            co_await takeScheduledState();
     } catch (const std::exception &error) {
         console::print(QStringLiteral("Exception switchReminder: %1").arg(QString::fromUtf8(error.what())));
     }
-    if (!alive || m_reminderOn == on)
-        co_return;
-    m_reminderOn = on;
-    Q_EMIT reminderOnChanged();
+    if (alive)
+        setReminderBusy(false);
 }
 
 void SettingScreenState::showExampleNotification()
 {
-    ReminderScheduler::current().showNotification(); // not awaited
+    runShowExampleNotification();
+}
+
+QCoro::Task<> SettingScreenState::runShowExampleNotification()
+{
+    try {
+        const NotificationOutcome outcome =
+            co_await notificationHelper::showNotification(LocalNotifications::current());
+        if (!outcome.succeeded())
+            showErrorToast(QStringLiteral("Beispiel Benachrichtigung nicht gezeigt: ") + outcome.failure);
+    } catch (const std::exception &error) {
+        console::print(QStringLiteral("Exception showNotification: %1").arg(QString::fromUtf8(error.what())));
+    }
 }

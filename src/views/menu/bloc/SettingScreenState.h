@@ -14,6 +14,7 @@ class SettingScreenState : public QObject
     Q_PROPERTY(QString themeLabel READ themeLabel NOTIFY themeChanged)
     Q_PROPERTY(bool lightTheme READ lightTheme NOTIFY themeChanged)
     Q_PROPERTY(bool reminderOn READ reminderOn NOTIFY reminderOnChanged)
+    Q_PROPERTY(bool reminderBusy READ reminderBusy NOTIFY reminderBusyChanged)
     Q_PROPERTY(bool takeOverMessageOn READ takeOverMessageOn NOTIFY takeOverMessageOnChanged)
 
 public:
@@ -22,27 +23,39 @@ public:
     // "Hell" when the stored theme is the light one, else "Dunkel".
     QString themeLabel() const { return m_lightTheme ? QStringLiteral("Hell") : QStringLiteral("Dunkel"); }
     bool lightTheme() const { return m_lightTheme; }
-    // Shows on whenever the screen opens: nothing records whether a reminder is scheduled.
+    // Whether the device holds the monthly reminder, as its platform last answered
+    // (off until it has); the app keeps no record of its own.
     bool reminderOn() const { return m_reminderOn; }
+    // While the reminder is being switched or asked about.
+    bool reminderBusy() const { return m_reminderBusy; }
     bool takeOverMessageOn() const;
 
     // Draws the app in the light or dark theme and keeps the choice.
     Q_INVOKABLE void switchTheme(bool light);
     // Switches the take-over message of the reading screen on or off and keeps the choice.
     Q_INVOKABLE void switchTakeOverMessage(bool on);
-    // Schedules or cancels the monthly reading reminder.
+    // Asks the platform whether the monthly reminder is scheduled.
+    Q_INVOKABLE void readReminder();
+    // Schedules or cancels the monthly reading reminder and says what became of it.
     Q_INVOKABLE void switchReminder(bool on);
     Q_INVOKABLE void showExampleNotification();
 
 Q_SIGNALS:
     void themeChanged();
     void reminderOnChanged();
+    void reminderBusyChanged();
     void takeOverMessageOnChanged();
 
 private:
+    QCoro::Task<> runReadReminder();
     QCoro::Task<> runSwitchReminder(bool on);
+    QCoro::Task<> runShowExampleNotification();
+    // Takes the platform's answer whether the reminder is scheduled.
+    QCoro::Task<> takeScheduledState();
+    void setReminderBusy(bool busy);
     void readStoredTheme();
 
     bool m_lightTheme = false;
-    bool m_reminderOn = true;
+    bool m_reminderOn = false;
+    bool m_reminderBusy = false;
 };

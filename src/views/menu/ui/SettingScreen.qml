@@ -22,6 +22,8 @@ Page {
 
     SettingScreenState {
         id: settings
+        // The switch shows what the device holds, asked each time the screen opens.
+        Component.onCompleted: if (screen.showsReminders) readReminder()
     }
 
     TouchAndMouseScrollView {
@@ -77,6 +79,7 @@ Page {
                     objectName: "reminderSwitch"
                     Accessible.name: "Monatliche Ablese Benachrichtigung"
                     Material.accent: Globals.greenColor
+                    enabled: !settings.reminderBusy
                     checked: settings.reminderOn
                     onToggled: {
                         const on = checked
