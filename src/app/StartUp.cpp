@@ -6,6 +6,8 @@
 #include "app/Platform.h"
 #include "app/UserInterface.h"
 #include "app/WindowPlacement.h"
+#include "platform/SingleInstance.h"
+#include "state/FileCubit.h"
 #include "BuildConfig.h"
 #include "utilities/Console.h"
 #include "store/LocalStore.h"
@@ -15,6 +17,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -25,6 +28,8 @@ namespace {
 
 struct Options {
     bool selfTest = false;
+    // Files named on the command line ("Open with"), as absolute paths.
+    QStringList files;
 };
 
 // Reads the command line; prints the reason and answers nothing for bad input.
@@ -40,6 +45,8 @@ std::optional<Options> parseOptions(const QGuiApplication &app)
     const QCommandLineOption selfTest(QStringLiteral("self-test"),
                                       QStringLiteral("Load the user interface and quit after the first frame."));
     parser.addOptions({formFactor, selfTest});
+    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Meter files to upload."),
+                                 QStringLiteral("[FILE...]"));
     parser.process(app);
 
     if (parser.isSet(formFactor)) {
@@ -51,7 +58,10 @@ std::optional<Options> parseOptions(const QGuiApplication &app)
         }
         platform::setFormFactor(*chosen);
     }
-    return Options{parser.isSet(selfTest)};
+    QStringList files;
+    for (const QString &file : parser.positionalArguments())
+        files.append(QFileInfo(file).absoluteFilePath());
+    return Options{parser.isSet(selfTest), files};
 }
 
 // The local store lives in the app's data folder, readable by its owner only.
@@ -81,6 +91,13 @@ int startUp(int argc, char *argv[])
     if (!options)
         return 2;
 
+    // The store allows one app at a time: a later start hands its files over and ends.
+    const QString instanceName = SingleInstance::nameFor(SharedPref::defaultPath());
+    if (!options->selfTest && SingleInstance::handOver(instanceName, options->files)) {
+        console::print(QStringLiteral("Handed to the running app: ") + options->files.join(u','));
+        return 0;
+    }
+
     std::unique_ptr<LocalStore> store;
     try {
         store = LocalStore::open(localStorePath());
@@ -100,6 +117,15 @@ int startUp(int argc, char *argv[])
     HolderRegistry registry;
     HolderRegistry::setCurrent(&registry);
     addAppHolders(registry);
+
+    // Files from the command line and from later starts wait in FileCubit; the command
+    // line's once the interface runs, so that a refusal reaches the user.
+    auto *fileCubit = registry.get<FileCubit>();
+    SingleInstance instance(instanceName);
+    if (!options->selfTest && instance.listen())
+        QObject::connect(&instance, &SingleInstance::filesReceived, fileCubit, &FileCubit::receiveSharedFiles);
+    QMetaObject::invokeMethod(
+        fileCubit, [fileCubit, files = options->files] { fileCubit->receiveSharedFiles(files); }, Qt::QueuedConnection);
 
     QQmlApplicationEngine engine;
     prepareUserInterface(engine);
