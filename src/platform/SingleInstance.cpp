@@ -8,7 +8,7 @@
 #include <QJsonDocument>
 #include <QLocalSocket>
 #include <QPointer>
-#include <QCoroIODevice>
+#include <QCoroLocalSocket>
 
 #include <chrono>
 

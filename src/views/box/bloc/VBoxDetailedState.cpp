@@ -198,7 +198,7 @@ QCoro::Task<> VBoxDetailedState::uploadBySftp(QString path)
     result.failure = SftpFailure::TransferBroken;
     QPointer<SftpClient> client(m_sftp.get());
     const QMetaObject::Connection progress =
-        connect(client, &SftpClient::progress, this, &VBoxDetailedState::reportProgress);
+        connect(client.data(), &SftpClient::progress, this, &VBoxDetailedState::reportProgress);
     try {
         result = co_await client->upload(path, m_dataPoint->ftpPfad.value_or(QString()), knownKey);
     } catch (const std::exception &error) {
