@@ -1,4 +1,4 @@
-#include "TestSftpServer.h"
+#include "support/TestSftpServer.h"
 #include "platform/LibsshSftpClient.h"
 
 #include <QCoroTask>

@@ -1,5 +1,5 @@
-#include "StartScreenFixture.h"
-#include "TestSftpServer.h"
+#include "support/StartScreenFixture.h"
+#include "support/TestSftpServer.h"
 #include "state/FileCubit.h"
 #include "views/box/bloc/VBoxLSState.h"
 

@@ -1,5 +1,5 @@
-#include "ServiceClientFixture.h"
-#include "TestSftpServer.h"
+#include "support/ServiceClientFixture.h"
+#include "support/TestSftpServer.h"
 #include "app/HolderRegistry.h"
 #include "app/Platform.h"
 #include "state/FileCubit.h"
