@@ -34,8 +34,9 @@ private Q_SLOTS:
     {
         m_files.reset();
         m_fixture.reset();
-        ServiceClientFixture::verifyNoSecretsLeaked();
     }
+    // Neither the upload password nor the account of the service reached the console or a message.
+    void cleanupTestCase() { ServiceClientFixture::verifyNoSecretsLeaked(); }
 
     void theFileFitsOnlyByItsExactExtension_data()
     {
