@@ -1,6 +1,8 @@
 #include "support/StartScreenFixture.h"
+#include "support/ReadingScreen.h"
 #include "support/TestSftpServer.h"
 #include "state/FileCubit.h"
+#include "views/box/bloc/VBoxDetailedState.h"
 #include "views/box/bloc/VBoxLSState.h"
 
 #include <QDropEvent>
@@ -49,7 +51,11 @@ private Q_SLOTS:
         app.ui().screenshot(QStringLiteral("step2-compatible"));
 
         QVERIFY(app.ui().click(QStringLiteral("uploadNowButton")));
-        QVERIFY(app.ui().find(QStringLiteral("uploadSuccessDialog"), 60000));
+        auto *step = qobject_cast<VBoxDetailedState *>(app.ui().object(QStringLiteral("vBoxDetailedState")));
+        QVERIFY(step);
+        QVERIFY(QTest::qWaitFor([step] { return step->done() || !step->uploadError().isEmpty(); }, 60000));
+        QVERIFY2(step->done(), qPrintable(step->uploadError()));
+        QVERIFY(dialogOpens(app, QStringLiteral("uploadSuccessDialog")));
         QVERIFY(server.fileContent(QStringLiteral("/upload/100/Ablesung März.csv")) == std::optional<QByteArray>(bytes));
         app.ui().screenshot(QStringLiteral("step2-success"));
 
@@ -109,14 +115,14 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([state] { return !state->busy(); }));
 
         if (dialogText.isEmpty()) {
-            QVERIFY(!app.ui().isShown(QStringLiteral("uploadInfoDialog")));
+            QVERIFY(!app.ui().object(QStringLiteral("uploadInfoDialog"))->property("opened").toBool());
             return;
         }
-        QVERIFY(app.ui().find(QStringLiteral("uploadInfoDialog")));
+        QVERIFY(dialogOpens(app, QStringLiteral("uploadInfoDialog")));
         QCOMPARE(text(app, QStringLiteral("uploadInfoText")), dialogText);
         app.ui().screenshot(QStringLiteral("upload-impossible"));
         QVERIFY(app.ui().click(QStringLiteral("uploadInfoOk")));
-        QVERIFY(QTest::qWaitFor([&app] { return !app.ui().isShown(QStringLiteral("uploadInfoDialog")); }));
+        QVERIFY(dialogCloses(app, QStringLiteral("uploadInfoDialog")));
         QVERIFY(!app.ui().isShown(QStringLiteral("vBoxDetailed")));
     }
 
