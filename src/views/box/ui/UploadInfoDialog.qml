@@ -16,6 +16,11 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(screenWidth - 32, 480)
     modal: true
+    // Drawn with plain rectangles, the same on every renderer.
+    background: RaisedBackground {
+        color: dialog.Material.dialogColor
+        elevation: 6
+    }
     title: "Upload nicht möglich!"
 
     Label {

@@ -15,6 +15,11 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(screenWidth - 32, 420)
     modal: true
+    // Drawn with plain rectangles, the same on every renderer.
+    background: RaisedBackground {
+        color: dialog.Material.dialogColor
+        elevation: 6
+    }
     closePolicy: Popup.NoAutoClose
     title: "Erfolg"
 
@@ -47,10 +52,18 @@ Dialog {
 
     footer: DialogButtonBox {
         Button {
+            id: okButton
+
             objectName: "uploadSuccessOk"
             text: "Ok"
-            Material.background: Globals.greenColor
+            font.capitalization: Font.MixedCase
             Material.foreground: Globals.whiteColor
+            background: Rectangle {
+                implicitWidth: 88
+                implicitHeight: 40
+                radius: 4
+                color: okButton.down ? Qt.darker(Globals.greenColor, 1.15) : Globals.greenColor
+            }
             Accessible.name: text
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
