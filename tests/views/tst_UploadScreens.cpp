@@ -1,4 +1,5 @@
 #include "support/StartScreenFixture.h"
+#include "support/ControlAudit.h"
 #include "support/ReadingScreen.h"
 #include "support/TestSftpServer.h"
 #include "state/FileCubit.h"
@@ -149,6 +150,27 @@ private Q_SLOTS:
         QCOMPARE(app.currentTab(), QStringLiteral("Start"));
         QVERIFY(app.ui().click(QStringLiteral("tabHochladen")));
         QVERIFY(app.ui().find(QStringLiteral("chosenFileCard")));
+    }
+
+    void everyControlIsNamedAndReachableByTab()
+    {
+        StartScreenFixture app({FormFactor::Desktop, QStringLiteral("ableser")});
+        QVERIFY(app.start());
+        QVERIFY(app.ui().click(QStringLiteral("tabHochladen")));
+        QVERIFY(app.ui().find(QStringLiteral("pickFileButton")));
+        QCOMPARE(controlaudit::unnamedControls(app.ui().window()), QStringList());
+        QCOMPARE(controlaudit::unreachableByTab(app.ui().window()), QStringList());
+
+        files(app).receiveSharedFiles({writeFile(QStringLiteral("werte.csv"), "1")});
+        QVERIFY(app.ui().find(QStringLiteral("hochladenButton100"), 10000));
+        QCOMPARE(controlaudit::unnamedControls(app.ui().window()), QStringList());
+        QCOMPARE(controlaudit::unreachableByTab(app.ui().window()), QStringList());
+
+        QVERIFY(app.ui().click(QStringLiteral("hochladenButton100")));
+        QVERIFY(app.ui().find(QStringLiteral("compatibleIcon"), 10000));
+        QVERIFY(app.settle());
+        QCOMPARE(controlaudit::unnamedControls(app.ui().window()), QStringList());
+        QCOMPARE(controlaudit::unreachableByTab(app.ui().window()), QStringList());
     }
 
 private:
