@@ -79,9 +79,11 @@ public:
     // [GUID, true]; [the service's message, false]; ["offline", false].
     QCoro::Task<std::pair<QString, bool>> lsGUID(QString lsNr);
     QCoro::Task<std::optional<DatenpunktResponse>> getDatenpunkt(QString id);
-    QCoro::Task<std::optional<bool>> vBoxUpload(DatenpunktModel datenpunkt, QString dataFile);
+    // `progress` follows the file as it goes out.
+    QCoro::Task<std::optional<bool>> vBoxUpload(DatenpunktModel datenpunkt, QString dataFile,
+                                                UploadProgress progress = {});
     // Streams the file from disk to `url`; the upload account travels in the URL.
-    QCoro::Task<HttpResult> uploadHttpRequest(QUrl url, QString dataFile);
+    QCoro::Task<HttpResult> uploadHttpRequest(QUrl url, QString dataFile, UploadProgress progress = {});
 
     const Endpoints &endpoints() const { return m_endpoints; }
 

@@ -2,6 +2,7 @@
 
 #include "state/HolderRegistry.h"
 #include "state/ThemeBloc.h"
+#include "state/FileCubit.h"
 #include "views/dashboard/bloc/GetAccountBloc.h"
 #include "views/liegenschaften/bloc/GetLSBloc.h"
 #include "views/wohnungen/bloc/GetWohnungBloc.h"
@@ -35,4 +36,5 @@ void addAppHolders(HolderRegistry &registry)
     addHolder<ShowZWSaveCubit>(registry);
     addHolder<ZWDialogCubit>(registry);
     addHolder<ZWUebernahmeCubit>(registry);
+    addHolder<FileCubit>(registry);
 }

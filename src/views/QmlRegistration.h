@@ -9,6 +9,7 @@
 #include "platform/PlatformFlags.h"
 #include "platform/QrFrameDecoder.h"
 #include "session/SessionState.h"
+#include "state/FileCubit.h"
 #include "state/SavedPostsCubit.h"
 #include "state/ThemeBloc.h"
 #include "utilities/AppConsole.h"
@@ -102,6 +103,13 @@ struct SessionStateForQml {
     Q_GADGET
     QML_FOREIGN(SessionState)
     QML_NAMED_ELEMENT(SessionState)
+    QML_SINGLETON
+};
+
+struct FileCubitForQml : SharedSingleton<FileCubit> {
+    Q_GADGET
+    QML_FOREIGN(FileCubit)
+    QML_NAMED_ELEMENT(FileCubit)
     QML_SINGLETON
 };
 

@@ -100,7 +100,7 @@ private Q_SLOTS:
 
         QVERIFY(app.ui().click("tabStart"));
         QVERIFY(app.ui().click("cardHochladen"));
-        QVERIFY(app.ui().find("uploadPlaceholder"));
+        QVERIFY(app.ui().find("vBoxLSAuswahlScreen"));
         QCOMPARE(app.startState()->currentTabIndex(), 2);
 
         QVERIFY(app.ui().click("tabStart"));
