@@ -87,12 +87,13 @@ QCoro::Task<> BoxRequestSender::sendNow(int id, QString input, std::optional<QSt
     QPointer<BoxRequestSender> self(this);
     if (!m_connected || !m_connected->isConnected() || !m_central || !m_functions)
         co_return;
-    const bool setsFlag = m_caller != Caller::Montage;
+    bool flagSet = false;
     try {
         const QList<BleService> services = co_await m_central->discoverServices(m_deviceId);
         if (!self)
             co_return;
-        if (setsFlag) {
+        if (m_caller != Caller::Montage) {
+            flagSet = true;
             m_running->updateRequestRunning(true);
             if (id != globals::scanlistAnzahl)
                 setRequestRunning(true);
@@ -108,7 +109,7 @@ QCoro::Task<> BoxRequestSender::sendNow(int id, QString input, std::optional<QSt
             console::print(exceptionPrefix() + QString::fromUtf8(error.what()));
     }
     // A command that ends, answered or not, no longer holds back the dashboard's scan poll.
-    if (self && setsFlag) {
+    if (self && flagSet) {
         if (m_running)
             m_running->updateRequestRunning(false);
         setRequestRunning(false);
@@ -124,4 +125,29 @@ QCoro::Task<> BoxRequestSender::transferUnitNow(int unit)
 {
     if (m_central)
         co_await m_central->requestTransferUnit(m_deviceId, unit);
+}
+
+void BoxRequestSender::queueTransferUnit()
+{
+    requestTransferUnit(globals::maxMTU);
+}
+
+void BoxRequestSender::queueConnect()
+{
+    m_queue->enqueue([this] { return connectNow(true); });
+}
+
+void BoxRequestSender::queueDisconnect()
+{
+    m_queue->enqueue([this] { return connectNow(false); });
+}
+
+QCoro::Task<> BoxRequestSender::connectNow(bool connect)
+{
+    if (!m_central)
+        co_return;
+    if (connect)
+        co_await m_central->connectDevice(m_deviceId);
+    else
+        co_await m_central->disconnectDevice(m_deviceId);
 }

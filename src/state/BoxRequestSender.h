@@ -49,8 +49,13 @@ public:
     // Queues the command and completes with its answer; nothing when nothing was
     // sent (no connection), no matching characteristic was found, or it failed.
     QCoro::Task<std::optional<QString>> request(int id, QString input);
-    // Queues any other request (the transfer-unit request) behind the commands.
+    // Queues a transfer-unit request behind the commands, and waits for it.
     QCoro::Task<> requestTransferUnit(int unit);
+    // Queue a connect, a transfer-unit request (of the box's unit, 240) or a
+    // disconnect of the box behind the commands already queued.
+    Q_INVOKABLE void queueConnect();
+    Q_INVOKABLE void queueTransferUnit();
+    Q_INVOKABLE void queueDisconnect();
 
 Q_SIGNALS:
     void deviceIdChanged();
@@ -61,6 +66,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<> sendNow(int id, QString input, std::optional<QString> *answer);
     QCoro::Task<> transferUnitNow(int unit);
+    QCoro::Task<> connectNow(bool connect);
     void setRequestRunning(bool running);
     QString answerPrefix() const;
     QString exceptionPrefix() const;

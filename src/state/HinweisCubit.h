@@ -1,5 +1,6 @@
 #pragma once
 
+#include "box/ZaehlerBoxListModel.h"
 #include "records/ZaehlerBoxModel.h"
 #include "state/StateHolder.h"
 
@@ -27,6 +28,7 @@ class HinweisCubit : public Cubit<HinweisState>
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(int count READ count NOTIFY stateChanged)
+    Q_PROPERTY(ZaehlerBoxListModel *montageModel READ montageModel CONSTANT)
 public:
     // No default argument: QML would then make a second instance instead of calling create().
     explicit HinweisCubit(QObject *parent);
@@ -34,5 +36,10 @@ public:
 
     const ZaehlerBoxList &montageList() const { return state().montageList; }
     int count() const { return int(state().montageList.size()); }
-    void updateMontageList(const ZaehlerBoxList &list) { emitState(state().copyWith(list)); }
+    // The montage list for QML, refilled with every new state.
+    ZaehlerBoxListModel *montageModel() const { return m_model; }
+    void updateMontageList(const ZaehlerBoxList &list);
+
+private:
+    ZaehlerBoxListModel *m_model;
 };

@@ -4,7 +4,7 @@
 #include "state/BLEConnectedCubit.h"
 #include "state/BLERequestRunningCubit.h"
 #include "state/BoxRequestSender.h"
-#include "support/BoxSimulator.h"
+#include "support/BoxSimulatorTestMain.h"
 #include "utilities/Console.h"
 #include "utilities/Globals.h"
 

@@ -30,6 +30,16 @@ RADIO_METERS = [
     ("89012345", "Techem", "11", -83, 2.75, "05.12.2026"),
     ("90123456", "Brunata", "22", -70, 88.0, "05.12.2026"),
     ("01234567", "Ista", "23", -64, 61.0, "06.12.2026"),
+    ("11223344", "Techem", "01", -58, 4.5, "06.12.2026"),
+    ("22334455", "Qundis", "02", -75, 9.0, "07.12.2026"),
+    ("33445566", "Zenner", "01", -81, 21.75, "07.12.2026"),
+    ("44556677", "Zenner", "10", -69, 733.0, "08.12.2026"),
+    ("55667788", "Techem", "20", -62, 105.0, "08.12.2026"),
+    ("66778899", "Qundis", "20", -88, 47.0, "09.12.2026"),
+    ("77889900", "Brunata", "21", -73, 12.25, "09.12.2026"),
+    ("88990011", "Ista", "50", -59, 0.0, "10.12.2026"),
+    ("99001122", "Qundis", "22", -84, 66.5, "10.12.2026"),
+    ("10203040", "Techem", "23", -67, 30.0, "11.12.2026"),
 ]
 
 # Fault switches and their defaults; the count ones say how many answers they hit.
@@ -81,23 +91,26 @@ class BoxFirmware:
         count = self.faults["scanStart"] + int(elapsed_ms // every)
         return RADIO_METERS[:min(count, len(RADIO_METERS))]
 
-    def entry(self, meter, saved):
+    def entry(self, meter, saved, wrong_kind=False):
         number, maker, code, level, value, date = meter
         entry = {"S": number, "H": maker, "T": code, "P": level, "W": value, "Z": date}
         if saved:
             entry["X"] = self.saved.get(number, "")
-        if self.faults["wrongKind"] > 0:
+        if wrong_kind and level is not None:
             entry["P"] = level - 0.5
-        return entry
+        return {k: v for k, v in entry.items() if v is not None}
 
-    def saved_entries(self):
+    def take_wrong_kind(self):
+        """Whether the list answer being made carries a value of the wrong kind."""
+        if self.faults["wrongKind"] <= 0:
+            return False
+        self.faults["wrongKind"] -= 1
+        return True
+
+    def saved_entries(self, wrong_kind=False):
         radio = {m[0]: m for m in self.found_meters()}
-        entries = []
-        for number in self.saved:
-            meter = radio.get(number, (number, "", "00", None, None, ""))
-            entry = self.entry(meter, True)
-            entries.append({k: v for k, v in entry.items() if v is not None})
-        return entries
+        return [self.entry(radio.get(number, (number, "", "00", None, None, "")), True, wrong_kind)
+                for number in self.saved]
 
     # -- commands
 
@@ -136,7 +149,7 @@ class BoxFirmware:
         if command_id == 21:
             return json.dumps([e["S"] for e in self.saved_entries()])
         if command_id == 22:
-            return json.dumps(self.saved_entries(), ensure_ascii=False)
+            return json.dumps(self.saved_entries(self.take_wrong_kind()), ensure_ascii=False)
         if command_id == 24:
             numbers = [n for n in text.split(",") if n]
             self.saved = {n: self.saved.get(n, "") for n in numbers}
@@ -150,7 +163,8 @@ class BoxFirmware:
                 self.saved[number] = note
             return '"OK"'
         if command_id == 31:
-            return json.dumps([self.entry(m, False) for m in self.found_meters()], ensure_ascii=False)
+            wrong_kind = self.take_wrong_kind()
+            return json.dumps([self.entry(m, False, wrong_kind) for m in self.found_meters()], ensure_ascii=False)
         if command_id in (40, 42):
             counts = {}
             for meter in self.found_meters():
@@ -165,8 +179,6 @@ class BoxFirmware:
 
     def answer_text(self, text):
         """Queues the reads of one answer: not-ready marks, base64 pieces, the end byte."""
-        if self.faults["wrongKind"] > 0 and text.startswith("[{"):
-            self.faults["wrongKind"] -= 1
         pieces = []
         chars_per_piece = (self.unit // 4) * 3
         piece = b""

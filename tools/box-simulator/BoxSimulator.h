@@ -3,15 +3,14 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <QTest>
 #include <QVariantList>
 
 #include <optional>
 
-// The simulated box for one test program: a private D-Bus bus (dbus-daemon with
-// tools/box-simulator/bus.conf) whose Bluetooth daemon is the box simulator.
-// Qt's Bluetooth finds the bus through the environment, which must be set
-// before the application object exists: use BOX_SIMULATOR_TEST_MAIN.
+// The simulated box for one program (a test, a benchmark): a private D-Bus bus
+// (dbus-daemon with tools/box-simulator/bus.conf) whose Bluetooth daemon is the
+// box simulator. Qt's Bluetooth finds the bus through the environment, which
+// prepareEnvironment() sets; call it before the application object exists.
 class BoxSimulator
 {
 public:
@@ -46,12 +45,3 @@ private:
     QProcess m_simulator;
     QString m_output;
 };
-
-#define BOX_SIMULATOR_TEST_MAIN(TestObject)                                                                       \
-    int main(int argc, char *argv[])                                                                              \
-    {                                                                                                             \
-        BoxSimulator::prepareEnvironment();                                                                       \
-        QCoreApplication app(argc, argv);                                                                         \
-        TestObject test;                                                                                          \
-        return QTest::qExec(&test, argc, argv);                                                                   \
-    }

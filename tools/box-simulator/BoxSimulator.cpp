@@ -1,4 +1,4 @@
-#include "support/BoxSimulator.h"
+#include "BoxSimulator.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
