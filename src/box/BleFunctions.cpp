@@ -19,6 +19,9 @@ namespace {
 
 const QString inputsCheckedKey = QStringLiteral("inputsChecked");
 
+// Far above the longest list a box holds; a box that never ends its answer fails here.
+constexpr qsizetype maxAnswerLength = 1'000'000;
+
 QString errorText(const std::exception &error)
 {
     return QString::fromUtf8(error.what());
@@ -90,8 +93,13 @@ QCoro::Task<std::optional<QString>> BleFunctions::bluetoothContinousRead(BleCent
     QPointer<BleCentral> link(central);
     for (int attempt = 1; attempt <= m_timings.readAttempts; ++attempt) {
         try {
-            const QString answer = id == scanlistAnzahl ? co_await readSingleValue(central, characteristic)
-                                                        : co_await readAnswer(central, characteristic);
+            // Each co_await in its own statement: GCC 12 destroys the result of a
+            // co_await inside a conditional expression too early.
+            QString answer;
+            if (id == scanlistAnzahl)
+                answer = co_await readSingleValue(central, characteristic);
+            else
+                answer = co_await readAnswer(central, characteristic);
             if (!self)
                 co_return std::nullopt;
             route(id, answer);
@@ -120,7 +128,8 @@ QCoro::Task<QString> BleFunctions::readAnswer(BleCentral *central, BleCharacteri
             throw BoxAnswerError("box link closed");
         m_response = value;
         console::print(QStringLiteral("TESSARIA BOX RESPONSE: ") + asCharacters(value));
-        if (isNotReady(value)) {
+        // An empty value carries nothing either: like "#" it is waited out, for a bounded time.
+        if (isNotReady(value) || value.isEmpty()) {
             if (notReadyDeadline.hasExpired())
                 throw BoxAnswerError("box not ready for " + std::to_string(m_timings.notReadyLimit.count()) + " ms");
             co_await QCoro::sleepFor(m_timings.notReadyPace);
@@ -132,6 +141,8 @@ QCoro::Task<QString> BleFunctions::readAnswer(BleCentral *central, BleCharacteri
             break;
         }
         answer += decodeAnswerPiece(value);
+        if (answer.size() > maxAnswerLength)
+            throw BoxAnswerError("box answer longer than " + std::to_string(maxAnswerLength) + " characters");
     }
     // The box expects one more read after the end byte; its value is not used,
     // and the answer is complete even when this read fails.

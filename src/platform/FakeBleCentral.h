@@ -2,7 +2,7 @@
 
 #include "platform/BleCentral.h"
 
-#include <QQueue>
+#include <QList>
 #include <QTimer>
 
 #include <optional>
@@ -23,7 +23,7 @@ public:
     QStringList transfers;
     QList<BleScanResult> devices{{QStringLiteral("AA:BB:CC:DD:EE:01"), QStringLiteral("12345678"), -60}};
     QList<BleService> services;
-    QQueue<ScriptedRead> reads;
+    QList<ScriptedRead> reads; // answered from the front
     std::optional<QByteArray> whenScriptEnds; // read after the script; a failed read when absent
     int unit = 240;
     int requestedUnit = 0;
@@ -95,18 +95,21 @@ public:
     {
         if (m_state != ble::ConnectionState::connected)
             throw BleError("service discovery: not connected");
-        co_return services;
+        const QList<BleService> found = services; // GCC 12 moves a member named in co_return
+        co_return found;
     }
     QCoro::Task<QByteArray> read(BleCharacteristic) override
     {
         transfers.append(QStringLiteral("read"));
         if (m_state != ble::ConnectionState::connected)
             throw BleError("read: not connected");
-        if (reads.isEmpty() && whenScriptEnds)
-            co_return *whenScriptEnds;
+        if (reads.isEmpty() && whenScriptEnds) {
+            const QByteArray again = *whenScriptEnds; // GCC 12 moves a member named in co_return
+            co_return again;
+        }
         if (reads.isEmpty())
             throw BleError("read: the box sent nothing");
-        const ScriptedRead next = reads.dequeue();
+        const ScriptedRead next = reads.takeFirst();
         if (const auto *error = std::get_if<ReadError>(&next))
             throw BleError(error->text.toStdString());
         co_return std::get<QByteArray>(next);

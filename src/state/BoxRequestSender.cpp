@@ -11,13 +11,25 @@
 
 #include <exception>
 
-BoxRequestSender::BoxRequestSender(QObject *parent) : BoxRequestSender(*HolderRegistry::current(), parent) {}
+BoxRequestSender::BoxRequestSender(QObject *parent) : QObject(parent), m_queue(new SerialRequestQueue(this))
+{
+    // Without a running app (QML tools) the sender has nothing to send through and sends nothing.
+    if (HolderRegistry *registry = HolderRegistry::current())
+        useHoldersOf(*registry);
+}
 
 BoxRequestSender::BoxRequestSender(HolderRegistry &registry, QObject *parent)
-    : QObject(parent), m_central(registry.get<BleCentral>()), m_functions(registry.get<BleFunctions>()),
-      m_connected(registry.get<BLEConnectedCubit>()), m_running(registry.get<BLERequestRunningCubit>()),
-      m_queue(new SerialRequestQueue(this))
+    : QObject(parent), m_queue(new SerialRequestQueue(this))
 {
+    useHoldersOf(registry);
+}
+
+void BoxRequestSender::useHoldersOf(HolderRegistry &registry)
+{
+    m_central = registry.get<BleCentral>();
+    m_functions = registry.get<BleFunctions>();
+    m_connected = registry.get<BLEConnectedCubit>();
+    m_running = registry.get<BLERequestRunningCubit>();
 }
 
 BoxRequestSender::~BoxRequestSender() = default;
@@ -85,7 +97,7 @@ QCoro::Task<std::optional<QString>> BoxRequestSender::request(int id, QString in
 QCoro::Task<> BoxRequestSender::sendNow(int id, QString input, std::optional<QString> *answer)
 {
     QPointer<BoxRequestSender> self(this);
-    if (!m_connected || !m_connected->isConnected() || !m_central || !m_functions)
+    if (!m_connected || !m_connected->isConnected() || !m_central || !m_functions || !m_running)
         co_return;
     bool flagSet = false;
     try {

@@ -64,6 +64,7 @@ Q_SIGNALS:
     void finished(int id, bool hasAnswer, const QString &answer);
 
 private:
+    void useHoldersOf(HolderRegistry &registry);
     QCoro::Task<> sendNow(int id, QString input, std::optional<QString> *answer);
     QCoro::Task<> transferUnitNow(int unit);
     QCoro::Task<> connectNow(bool connect);

@@ -126,8 +126,8 @@ private Q_SLOTS:
         QTest::newRow("pieces joined, each decoded alone")
             << QList<QByteArray>{base64("[{\"S\":"), "#", base64("\"1\"}]"), endByte, "closing"}
             << "[{\"S\":\"1\"}] ";
-        QTest::newRow("UTF-8 in a piece") << QList<QByteArray>{base64("\"Qundis ä\""), endByte, "closing"}
-                                          << "\"Qundis ä\" ";
+        QTest::newRow("UTF-8 in a piece") << QList<QByteArray>{base64("[\"Qundis ä\"]"), endByte, "closing"}
+                                          << "[\"Qundis ä\"] ";
     }
 
     void assembly()
@@ -135,7 +135,7 @@ private Q_SLOTS:
         QFETCH(QList<QByteArray>, reads);
         QFETCH(QString, answer);
         for (const QByteArray &read : reads)
-            central->reads.enqueue(read);
+            central->reads.append(read);
         QCOMPARE(send(21), answer);
         QVERIFY(central->reads.isEmpty()); // the closing read happened
         QCOMPARE(functions->response(), QByteArray("closing"));
@@ -299,7 +299,7 @@ private Q_SLOTS:
         QFETCH(QList<QByteArray>, reads);
         QFETCH(std::optional<QString>, answer);
         for (const QByteArray &read : reads)
-            central->reads.enqueue(read);
+            central->reads.append(read);
         QCOMPARE(send(30), answer);
         QCOMPARE(central->writes(), (QList<QByteArray>{"HgAAAB4A", "#"}));
         QCOMPARE(central->transfers.count(QStringLiteral("read")), std::min<qsizetype>(reads.size(), 3));
@@ -316,20 +316,27 @@ private Q_SLOTS:
 
     void readsAreBounded_data()
     {
-        QTest::addColumn<std::optional<QByteArray>>("box");
-        QTest::newRow("every read fails") << std::optional<QByteArray>();
-        QTest::newRow("the box stays not ready") << std::optional<QByteArray>("#");
-        QTest::newRow("a piece that is no base64") << std::optional<QByteArray>("*");
+        QTest::addColumn<bool>("readsFail");
+        QTest::addColumn<QByteArray>("box"); // what the box answers every read
+        QTest::addColumn<int>("reads");      // how many reads that takes; 0: bounded by time
+        QTest::newRow("every read fails") << true << QByteArray() << 3;
+        QTest::newRow("a piece that is no base64") << false << QByteArray("*") << 3;
+        QTest::newRow("the box stays not ready") << false << QByteArray("#") << 0;
+        QTest::newRow("the box sends empty values") << false << QByteArray("") << 0;
+        QTest::newRow("the box never ends its answer") << false << QByteArray(3000, 'A') << 3 * 445; // 2250 characters a piece
     }
 
     void readsAreBounded()
     {
-        QFETCH(std::optional<QByteArray>, box);
-        central->whenScriptEnds = box;
+        QFETCH(bool, readsFail);
+        QFETCH(QByteArray, box);
+        QFETCH(int, reads);
+        if (!readsFail)
+            central->whenScriptEnds = box;
         QCOMPARE(send(31), std::nullopt);
         QCOMPARE(central->writes().size(), 2);
-        if (!box || *box == "*")
-            QCOMPARE(central->transfers.count(QStringLiteral("read")), 3);
+        if (reads > 0)
+            QCOMPARE(central->transfers.count(QStringLiteral("read")), reads);
     }
 
     void droppedLinkEndsReading()

@@ -136,7 +136,7 @@ private Q_SLOTS:
         QTest::newRow("two, as sent") << QByteArray(R"({"Qundis":7,"Techem":2})")
                                       << QStringList{"Qundis (7)", "Techem (2)"};
         QTest::newRow("keys with escapes and nesting-like text")
-            << QByteArray(R"( {"A \"b\" }":1, "Z{[,]}":2, "ÄÖÜ":3 } )")
+            << QByteArray(" {\"A \\\"b\\\" }\":1, \"Z{[,]}\":2, \"ÄÖÜ\":3 } ")
             << QStringList{"A \"b\" } (1)", "Z{[,]} (2)", "ÄÖÜ (3)"};
         QTest::newRow("a whole number written 3.0") << QByteArray(R"({"Q":3.0})") << QStringList{"Q (3)"};
         QTest::newRow("empty") << QByteArray("{}") << QStringList{};

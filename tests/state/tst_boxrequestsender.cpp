@@ -151,8 +151,8 @@ private Q_SLOTS:
 
     void oneAtATimeInOrder()
     {
-        for (int i = 0; i < 3; ++i)
-            central->reads << QByteArray("W10=") << endByte << endByte;
+        for (const QByteArray &json : {QByteArray("[]"), QByteArray("{}"), QByteArray("[]")})
+            central->reads << json.toBase64() << endByte << endByte;
         auto screen = sender(Caller::Dashboard);
         QList<int> finishedIds;
         connect(screen.get(), &BoxRequestSender::finished, this,
