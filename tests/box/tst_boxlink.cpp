@@ -261,7 +261,9 @@ private Q_SLOTS:
         // The broken answer changes no list, and the command still ends.
         QCOMPARE(numbers(functions->scanZaehlerBoxList()), before);
         QVERIFY(!answer || answer == QStringLiteral(" "));
-        QVERIFY(std::any_of(capture.lines().begin(), capture.lines().end(), [](const QString &line) {
+        // The failed read is on the console with its error alone.
+        const QStringList lines = capture.lines();
+        QVERIFY(std::any_of(lines.begin(), lines.end(), [](const QString &line) {
             return !line.startsWith(QLatin1StringView("TESSARIA BOX RESPONSE: "));
         }));
         // The next command is answered in full again.

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QEventLoop>
 #include <QDir>
 #include <QProcessEnvironment>
 
@@ -84,7 +86,14 @@ QString BoxSimulator::call(const QString &method, const QVariantList &arguments)
         QStringLiteral("org.bluez"), QStringLiteral("/org/tessaria/BoxSimulator"),
         QStringLiteral("org.tessaria.BoxSimulator"), method);
     message.setArguments(arguments);
-    const QDBusMessage reply = QDBusConnection::systemBus().call(message);
+    // Not a blocking call: Qt's D-Bus drops the signals that arrive while the
+    // caller blocks, and the simulator answers a call after the signals it causes.
+    QDBusPendingCallWatcher watcher(QDBusConnection::systemBus().asyncCall(message));
+    QEventLoop loop;
+    QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+    if (!watcher.isFinished())
+        loop.exec();
+    const QDBusMessage reply = watcher.reply();
     if (reply.type() == QDBusMessage::ErrorMessage)
         qWarning("box simulator: %s failed: %s", qPrintable(method), qPrintable(reply.errorMessage()));
     return reply.arguments().isEmpty() ? QString() : reply.arguments().constFirst().toStringList().join(u'\n');

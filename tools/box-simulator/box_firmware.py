@@ -140,8 +140,8 @@ class BoxFirmware:
         self.log.append("%d %s" % (command_id, text))
         self.ready_at = self.clock() + self.faults["slowMs"] / 1000.0
         if command_id == 30:
-            self.pending = [NOT_READY] * self.faults["notReady"]
-            self.pending.append(base64.b64encode(bytes([len(self.found_meters()) % 256])))
+            # The counter is at hand at once; only a slow box is not ready for it.
+            self.pending = [base64.b64encode(bytes([len(self.found_meters()) % 256]))]
             return
         self.answer_text(self.answer(command_id, text))
 

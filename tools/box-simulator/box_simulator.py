@@ -262,7 +262,8 @@ class Control(dbus.service.Object):
 
     @dbus.service.method(CONTROL)
     def Reset(self):
-        self.simulator.reset()
+        self.simulator.reset_firmware()
+        self.simulator.reset_link()
 
     @dbus.service.method(CONTROL)
     def DropLink(self):
@@ -270,7 +271,7 @@ class Control(dbus.service.Object):
 
     @dbus.service.method(CONTROL, in_signature="b")
     def SetPowered(self, powered):
-        self.simulator.adapter.set("Powered", dbus.Boolean(powered))
+        self.simulator.set_powered(bool(powered))
 
 
 class Simulator:
@@ -331,15 +332,23 @@ class Simulator:
         print("disconnected", flush=True)
         return False
 
-    def reset(self):
-        self.disconnect()
+    def set_powered(self, powered):
+        self.adapter.set("Powered", dbus.Boolean(powered))
+        return False
+
+    def reset_firmware(self):
         self.firmware.reset()
         for fault, value in self.start_faults.items():
             self.firmware.set_fault(fault, value)
+
+    def reset_link(self):
+        self.disconnect()
         if self.device_known:
             self.device_known = False
             self.root.InterfacesRemoved(dbus.ObjectPath(self.device.path), dbus.Array([DEVICE], signature="s"))
-        self.adapter.set("Powered", dbus.Boolean(True))
+        if not self.adapter.props["Powered"]:
+            self.adapter.set("Powered", dbus.Boolean(True))
+        return False
 
 
 def main():
