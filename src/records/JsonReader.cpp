@@ -37,11 +37,6 @@ QString describe(const QJsonValue &value)
 bool isText(QJsonValueConstRef value) { return value.isString(); }
 bool isBoolean(QJsonValueConstRef value) { return value.isBool(); }
 bool isNumber(QJsonValueConstRef value) { return value.isDouble(); }
-bool isWholeNumber(QJsonValueConstRef value)
-{
-    // toInteger() answers 0 for a value that is not a whole number in the qint64 range.
-    return value.isDouble() && double(value.toInteger()) == value.toDouble();
-}
 
 QString toText(QJsonValueConstRef value) { return value.toString(); }
 qint64 toInteger(QJsonValueConstRef value) { return value.toInteger(); }
@@ -80,6 +75,12 @@ auto JsonReader::optional(QLatin1StringView key, const QString &expected, Accept
     if (value.isNull())
         return std::nullopt;
     fail(key, expected, value, hideValue);
+}
+
+bool JsonReader::isWholeNumber(const QJsonValue &value)
+{
+    // toInteger() answers 0 for a value that is not a whole number in the qint64 range.
+    return value.isDouble() && double(value.toInteger()) == value.toDouble();
 }
 
 std::optional<QString> JsonReader::text(QLatin1StringView key) const

@@ -33,6 +33,9 @@ public:
     double decimalOr(QLatin1StringView key, double fallback) const;
     double requiredDecimal(QLatin1StringView key) const;
 
+    // Whether `value` is a JSON number that an integer field accepts (see above).
+    static bool isWholeNumber(const QJsonValue &value);
+
     // The JSON array under `key`, each element an object decoded by Record::fromJson.
     template <typename Record>
     QList<Record> records(QLatin1StringView key) const;

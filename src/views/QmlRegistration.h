@@ -5,6 +5,16 @@
 // foreign types. A singleton with create() is made by it, so that QML and C++ share the
 // one instance. Types of views/ and widgets/ register themselves (QML_ELEMENT).
 
+#include "state/BLEConnectedCubit.h"
+#include "state/BLERequestRunningCubit.h"
+#include "state/BLERequestedMTUCubit.h"
+#include "state/BLEisZaehlerScanningCubit.h"
+#include "state/BleLink.h"
+#include "state/BoxData.h"
+#include "state/HinweisCubit.h"
+#include "state/BoxRequestSender.h"
+#include "box/ZaehlerBoxListModel.h"
+#include "platform/BleCentral.h"
 #include "platform/CameraScanner.h"
 #include "platform/PlatformFlags.h"
 #include "platform/QrFrameDecoder.h"
@@ -124,5 +134,74 @@ struct ThemeBlocForQml : SharedSingleton<ThemeBloc> {
     Q_GADGET
     QML_FOREIGN(ThemeBloc)
     QML_NAMED_ELEMENT(ThemeBloc)
+    QML_SINGLETON
+};
+
+// ---- the box link
+namespace BleForQml {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(ble)
+QML_NAMED_ELEMENT(Ble)
+} // namespace BleForQml
+
+struct ZaehlerBoxListModelForQml {
+    Q_GADGET
+    QML_FOREIGN(ZaehlerBoxListModel)
+    QML_NAMED_ELEMENT(ZaehlerBoxListModel)
+    QML_UNCREATABLE("Box lists come from the box link")
+};
+
+struct BoxRequestSenderForQml {
+    Q_GADGET
+    QML_FOREIGN(BoxRequestSender)
+    QML_NAMED_ELEMENT(BoxRequestSender)
+};
+
+struct BLEConnectedCubitForQml : SharedSingleton<BLEConnectedCubit> {
+    Q_GADGET
+    QML_FOREIGN(BLEConnectedCubit)
+    QML_NAMED_ELEMENT(BLEConnectedCubit)
+    QML_SINGLETON
+};
+
+struct BLERequestRunningCubitForQml : SharedSingleton<BLERequestRunningCubit> {
+    Q_GADGET
+    QML_FOREIGN(BLERequestRunningCubit)
+    QML_NAMED_ELEMENT(BLERequestRunningCubit)
+    QML_SINGLETON
+};
+
+struct BLERequestedMTUCubitForQml : SharedSingleton<BLERequestedMTUCubit> {
+    Q_GADGET
+    QML_FOREIGN(BLERequestedMTUCubit)
+    QML_NAMED_ELEMENT(BLERequestedMTUCubit)
+    QML_SINGLETON
+};
+
+struct BLEisZaehlerScanningCubitForQml : SharedSingleton<BLEisZaehlerScanningCubit> {
+    Q_GADGET
+    QML_FOREIGN(BLEisZaehlerScanningCubit)
+    QML_NAMED_ELEMENT(BLEisZaehlerScanningCubit)
+    QML_SINGLETON
+};
+
+struct BleLinkForQml : SharedSingleton<BleLink> {
+    Q_GADGET
+    QML_FOREIGN(BleLink)
+    QML_NAMED_ELEMENT(BleLink)
+    QML_SINGLETON
+};
+
+struct BoxDataForQml : SharedSingleton<BoxData> {
+    Q_GADGET
+    QML_FOREIGN(BoxData)
+    QML_NAMED_ELEMENT(BoxData)
+    QML_SINGLETON
+};
+
+struct HinweisCubitForQml : SharedSingleton<HinweisCubit> {
+    Q_GADGET
+    QML_FOREIGN(HinweisCubit)
+    QML_NAMED_ELEMENT(HinweisCubit)
     QML_SINGLETON
 };

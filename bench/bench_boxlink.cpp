@@ -1,0 +1,103 @@
+// One box command through the app's Qt Bluetooth code and the simulated box: the
+// scan list (command 31) with 20 entries, next to the protocol's own fixed waits
+// for it (50 ms before "#", 100 ms before the first read, 50 ms before the closing
+// read), measured in turns in the same run. The ratio is the goal (at most 1.1).
+#include "BoxSimulator.h"
+#include "box/BleFunctions.h"
+#include "platform/QtBleCentral.h"
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QCoroTimer>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int entryCount = 20;
+
+struct Environment {
+    BoxSimulator simulator;
+    QtBleCentral central;
+    BleFunctions functions;
+    QString box = QString::fromLatin1(BoxSimulator::boxAddress);
+    QString error;
+
+    Environment()
+    {
+        if (const auto failed = simulator.start()) {
+            error = *failed;
+            return;
+        }
+        simulator.setFault(QStringLiteral("scanStart"), entryCount);
+        simulator.setFault(QStringLiteral("scanEveryMs"), 1000000000);
+        central.startScan(4s);
+        if (!QTest::qWaitFor([this] { return !central.scanResults().isEmpty(); }, 10000)) {
+            error = QStringLiteral("the scan found no box");
+            return;
+        }
+        central.stopScan();
+        QCoro::waitFor(central.connectDevice(box));
+        if (!QTest::qWaitFor([this] { return central.connectionState(box) == ble::ConnectionState::connected; },
+                             10000))
+            error = QStringLiteral("the box did not connect");
+    }
+};
+
+Environment *env = nullptr;
+
+QCoro::Task<> fixedWaits(BoxTimings timings)
+{
+    co_await QCoro::sleepFor(timings.beforeEndMark);
+    co_await QCoro::sleepFor(timings.beforeRead);
+    co_await QCoro::sleepFor(timings.afterAnswer);
+}
+
+void BM_ScanListCommand(benchmark::State &state)
+{
+    if (!env->error.isEmpty()) {
+        state.SkipWithError(qPrintable(env->error));
+        return;
+    }
+    double commandSeconds = 0;
+    double waitSeconds = 0;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        clock.start();
+        const QList<BleService> services = QCoro::waitFor(env->central.discoverServices(env->box));
+        const std::optional<QString> answer =
+            QCoro::waitFor(env->functions.bleWriteReadLogic(&env->central, 31, QString(), services));
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        if (!answer || env->functions.scanZaehlerBoxList()->size() != entryCount) {
+            state.SkipWithError("the box did not answer with its scan list");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        commandSeconds += seconds;
+        clock.start();
+        QCoro::waitFor(fixedWaits(env->functions.timings()));
+        waitSeconds += clock.nsecsElapsed() / 1e9;
+    }
+    state.counters["fixedWaitsMs"] = benchmark::Counter(waitSeconds * 1000 / double(state.iterations()));
+    state.counters["ratio"] = benchmark::Counter(commandSeconds / waitSeconds);
+}
+BENCHMARK(BM_ScanListCommand)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    BoxSimulator::prepareEnvironment();
+    QCoreApplication app(argc, argv);
+    Environment environment;
+    env = &environment;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    env = nullptr;
+    return 0;
+}

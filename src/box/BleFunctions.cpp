@@ -1,0 +1,250 @@
+#include "box/BleFunctions.h"
+
+#include "box/BoxAnswerError.h"
+#include "box/BoxFraming.h"
+#include "records/BoxAnswerJson.h"
+#include "utilities/Console.h"
+#include "utilities/Globals.h"
+#include "utilities/SharedPref.h"
+
+#include <QCoroTimer>
+#include <QDeadlineTimer>
+#include <QPointer>
+
+#include <exception>
+
+using namespace globals;
+
+namespace {
+
+const QString inputsCheckedKey = QStringLiteral("inputsChecked");
+
+// Far above the longest list a box holds; a box that never ends its answer fails here.
+constexpr qsizetype maxAnswerLength = 1'000'000;
+
+QString errorText(const std::exception &error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+// The box's answer bytes as text, one character per byte.
+QString asCharacters(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes);
+}
+
+ZaehlerBoxList markedSaved(ZaehlerBoxList list, bool saved)
+{
+    for (const ZaehlerBoxEntry &entry : list)
+        entry->saved = saved;
+    return list;
+}
+
+} // namespace
+
+BleFunctions::BleFunctions(QObject *parent) : QObject(parent) {}
+
+QCoro::Task<std::optional<QString>> BleFunctions::bleWriteReadLogic(BleCentral *central, int id, QString input,
+                                                                    QList<BleService> services)
+{
+    QPointer<BleFunctions> self(this);
+    std::optional<QString> answer;
+    for (const BleService &service : services) {
+        if (service.uuid != QBluetoothUuid(serviceUUID))
+            continue;
+        for (const BleCharacteristic &characteristic : service.characteristics) {
+            if (characteristic.uuid != QBluetoothUuid(charUUID))
+                continue;
+            // A box that granted a smaller unit than asked for still gets whole chunks.
+            const int granted = central->transferUnit(characteristic.deviceId);
+            const int chunkLength = granted > 0 ? std::min(granted, maxMTU) : maxMTU;
+            const QString message = convertIdToHex(id) + inputFormatieren(input);
+            co_await bluetoothContinousWrite(central, characteristic, splitStringByLength(message, chunkLength));
+            if (!self)
+                co_return std::nullopt;
+            co_await QCoro::sleepFor(m_timings.beforeRead);
+            if (!self)
+                co_return std::nullopt;
+            answer = co_await bluetoothContinousRead(central, characteristic, id);
+            if (!self)
+                co_return std::nullopt;
+        }
+    }
+    co_return answer;
+}
+
+QCoro::Task<> BleFunctions::bluetoothContinousWrite(BleCentral *central, BleCharacteristic characteristic,
+                                                    QStringList chunks)
+{
+    try {
+        for (const QString &chunk : chunks)
+            co_await central->writeWithoutResponse(characteristic, chunk.toLatin1());
+        co_await QCoro::sleepFor(m_timings.beforeEndMark);
+        co_await central->writeWithoutResponse(characteristic, QByteArrayLiteral("#"));
+    } catch (const std::exception &error) {
+        console::print(QStringLiteral("BLE CONTINOUS WRITE EXCEPTION: ") + errorText(error));
+    }
+}
+
+QCoro::Task<std::optional<QString>> BleFunctions::bluetoothContinousRead(BleCentral *central,
+                                                                         BleCharacteristic characteristic, int id)
+{
+    QPointer<BleFunctions> self(this);
+    QPointer<BleCentral> link(central);
+    for (int attempt = 1; attempt <= m_timings.readAttempts; ++attempt) {
+        try {
+            // Each co_await in its own statement: GCC 12 destroys the result of a
+            // co_await inside a conditional expression too early.
+            QString answer;
+            if (id == scanlistAnzahl)
+                answer = co_await readSingleValue(central, characteristic);
+            else
+                answer = co_await readAnswer(central, characteristic);
+            if (!self)
+                co_return std::nullopt;
+            route(id, answer);
+            co_return answer;
+        } catch (const std::exception &error) {
+            console::print(errorText(error));
+        }
+        if (!self || attempt == m_timings.readAttempts)
+            break;
+        co_await QCoro::sleepFor(m_timings.retryDelay);
+        // Reading again is pointless once the box is gone.
+        if (!self || !link || link->connectionState(characteristic.deviceId) != ble::ConnectionState::connected)
+            break;
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<QString> BleFunctions::readAnswer(BleCentral *central, BleCharacteristic characteristic)
+{
+    QPointer<BleFunctions> self(this);
+    QString answer;
+    QDeadlineTimer notReadyDeadline(m_timings.notReadyLimit);
+    for (;;) {
+        const QByteArray value = co_await central->read(characteristic);
+        if (!self)
+            throw BoxAnswerError("box link closed");
+        m_response = value;
+        console::print(QStringLiteral("TESSARIA BOX RESPONSE: ") + asCharacters(value));
+        // An empty value carries nothing either: like "#" it is waited out, for a bounded time.
+        if (isNotReady(value) || value.isEmpty()) {
+            if (notReadyDeadline.hasExpired())
+                throw BoxAnswerError("box not ready for " + std::to_string(m_timings.notReadyLimit.count()) + " ms");
+            co_await QCoro::sleepFor(m_timings.notReadyPace);
+            continue;
+        }
+        notReadyDeadline.setRemainingTime(m_timings.notReadyLimit);
+        if (isEndOfAnswer(value)) {
+            answer += u' ';
+            break;
+        }
+        answer += decodeAnswerPiece(value);
+        if (answer.size() > maxAnswerLength)
+            throw BoxAnswerError("box answer longer than " + std::to_string(maxAnswerLength) + " characters");
+    }
+    // The box expects one more read after the end byte; its value is not used,
+    // and the answer is complete even when this read fails.
+    co_await QCoro::sleepFor(m_timings.afterAnswer);
+    try {
+        const QByteArray closing = co_await central->read(characteristic);
+        if (self)
+            m_response = closing;
+    } catch (const std::exception &error) {
+        console::print(errorText(error));
+    }
+    co_return answer;
+}
+
+QCoro::Task<QString> BleFunctions::readSingleValue(BleCentral *central, BleCharacteristic characteristic)
+{
+    co_await QCoro::sleepFor(m_timings.beforeSingleRead);
+    const QByteArray value = co_await central->read(characteristic);
+    m_response = value;
+    co_return singleBLECallResult(value);
+}
+
+void BleFunctions::route(int id, const QString &answer)
+{
+    const QByteArray json = answer.toUtf8();
+    if (answer != QStringLiteral(" ")) {
+        switch (id) {
+        case scanStatusZaehler:
+        case statusZaehler:
+            m_statusZaehlerList = scanStatusTypModelFromJson(json);
+            break;
+        case scanStatusHersteller:
+        case statusHersteller:
+            m_statusHerstellerList = getHerstellerData(boxAnswerOrderedObject(json));
+            break;
+        case scanlist:
+            m_scanZaehlerBoxList = markedSaved(zaehlerBoxModelFromJson(json), false);
+            break;
+        case zaehlerlistLang:
+            m_zaehlerListeLangBoxList = markedSaved(zaehlerBoxModelFromJson(json), true);
+            break;
+        case zaehlerlistKurz:
+            boxAnswerJson(json); // read to find a broken answer, kept nowhere
+            break;
+        default:
+            return; // the answers to 24, 25 and 26 are only logged
+        }
+    }
+    if (id == zaehlerlistLang && m_scanZaehlerBoxList && m_zaehlerListeLangBoxList)
+        combinedList(*m_scanZaehlerBoxList, *m_zaehlerListeLangBoxList);
+    Q_EMIT listsChanged();
+}
+
+ZaehlerBoxList BleFunctions::combinedList(ZaehlerBoxList &scan, const ZaehlerBoxList &saved)
+{
+    for (const ZaehlerBoxEntry &savedEntry : saved)
+        scan.removeIf([&savedEntry](const ZaehlerBoxEntry &entry) { return entry->nr == savedEntry->nr; });
+    m_combinedZaehlerBoxList = scan + saved;
+    Q_EMIT listsChanged();
+    return *m_combinedZaehlerBoxList;
+}
+
+QString BleFunctions::addWhiteList(const ZaehlerBoxList &list)
+{
+    QStringList numbers;
+    for (const ZaehlerBoxEntry &entry : list)
+        if (entry->saved)
+            numbers.append(entry->nr.value_or(QString()));
+    return numbers.join(u',');
+}
+
+void BleFunctions::appendToCombinedList(const ZaehlerBoxEntry &entry)
+{
+    if (!m_combinedZaehlerBoxList)
+        return;
+    m_combinedZaehlerBoxList->append(entry);
+    Q_EMIT listsChanged();
+}
+
+void BleFunctions::clearOutput()
+{
+    m_barcodeSet.clear();
+    if (SharedPref::isOpen())
+        SharedPref().removeValueSF(inputsCheckedKey);
+}
+
+void BleFunctions::setChartData1(std::optional<QList<HerstellerData>> rows)
+{
+    m_chartData1 = std::move(rows);
+    Q_EMIT chartDataChanged();
+}
+
+void BleFunctions::setChartData2(std::optional<QList<TypData>> rows)
+{
+    m_chartData2 = std::move(rows);
+    Q_EMIT chartDataChanged();
+}
+
+void BleFunctions::setLoading(bool loading)
+{
+    if (m_isLoading == loading)
+        return;
+    m_isLoading = loading;
+    Q_EMIT isLoadingChanged();
+}

@@ -1,0 +1,165 @@
+#include "state/BoxRequestSender.h"
+
+#include "state/HolderRegistry.h"
+#include "box/BleFunctions.h"
+#include "box/SerialRequestQueue.h"
+#include "platform/BleCentral.h"
+#include "state/BLEConnectedCubit.h"
+#include "state/BLERequestRunningCubit.h"
+#include "utilities/Console.h"
+#include "utilities/Globals.h"
+
+#include <exception>
+
+BoxRequestSender::BoxRequestSender(QObject *parent) : QObject(parent), m_queue(new SerialRequestQueue(this))
+{
+    // Without a running app (QML tools) the sender has nothing to send through and sends nothing.
+    if (HolderRegistry *registry = HolderRegistry::current())
+        useHoldersOf(*registry);
+}
+
+BoxRequestSender::BoxRequestSender(HolderRegistry &registry, QObject *parent)
+    : QObject(parent), m_queue(new SerialRequestQueue(this))
+{
+    useHoldersOf(registry);
+}
+
+void BoxRequestSender::useHoldersOf(HolderRegistry &registry)
+{
+    m_central = registry.get<BleCentral>();
+    m_functions = registry.get<BleFunctions>();
+    m_connected = registry.get<BLEConnectedCubit>();
+    m_running = registry.get<BLERequestRunningCubit>();
+}
+
+BoxRequestSender::~BoxRequestSender() = default;
+
+void BoxRequestSender::setDeviceId(const QString &deviceId)
+{
+    if (m_deviceId == deviceId)
+        return;
+    m_deviceId = deviceId;
+    Q_EMIT deviceIdChanged();
+}
+
+void BoxRequestSender::setCaller(Caller caller)
+{
+    if (m_caller == caller)
+        return;
+    m_caller = caller;
+    Q_EMIT callerChanged();
+}
+
+void BoxRequestSender::setRequestRunning(bool running)
+{
+    if (m_requestRunning == running)
+        return;
+    m_requestRunning = running;
+    Q_EMIT requestRunningChanged();
+}
+
+QString BoxRequestSender::answerPrefix() const
+{
+    switch (m_caller) {
+    case Caller::Dashboard:
+        return QStringLiteral("TESSARIA BLE DASHBOARD contiRead: ");
+    case Caller::Device:
+        return QStringLiteral("TESSARIA GEREATE contiRead: ");
+    case Caller::Montage:
+        break;
+    }
+    return QStringLiteral("TESSARIA TABMONTAGE contiRead: ");
+}
+
+QString BoxRequestSender::exceptionPrefix() const
+{
+    return m_caller == Caller::Dashboard ? QStringLiteral("DASHBOARD EXCEPTION: ")
+                                         : QStringLiteral("GERAETE EXCEPTION: ");
+}
+
+void BoxRequestSender::send(int id, const QString &input)
+{
+    // The task runs on by itself; request() catches every failure.
+    request(id, input);
+}
+
+QCoro::Task<std::optional<QString>> BoxRequestSender::request(int id, QString input)
+{
+    QPointer<BoxRequestSender> self(this);
+    std::optional<QString> answer;
+    // The queue outlives no request: it is this object's child.
+    co_await m_queue->run([this, id, input, &answer] { return sendNow(id, input, &answer); });
+    if (self)
+        Q_EMIT finished(id, answer.has_value(), answer.value_or(QString()));
+    co_return answer;
+}
+
+QCoro::Task<> BoxRequestSender::sendNow(int id, QString input, std::optional<QString> *answer)
+{
+    QPointer<BoxRequestSender> self(this);
+    if (!m_connected || !m_connected->isConnected() || !m_central || !m_functions || !m_running)
+        co_return;
+    bool flagSet = false;
+    try {
+        const QList<BleService> services = co_await m_central->discoverServices(m_deviceId);
+        if (!self)
+            co_return;
+        if (m_caller != Caller::Montage) {
+            flagSet = true;
+            m_running->updateRequestRunning(true);
+            if (id != globals::scanlistAnzahl)
+                setRequestRunning(true);
+            m_functions->clearOutput();
+        }
+        *answer = co_await m_functions->bleWriteReadLogic(m_central, id, input, services);
+        if (!self)
+            co_return;
+        if (*answer)
+            console::print(answerPrefix() + **answer);
+    } catch (const std::exception &error) {
+        if (self)
+            console::print(exceptionPrefix() + QString::fromUtf8(error.what()));
+    }
+    // A command that ends, answered or not, no longer holds back the dashboard's scan poll.
+    if (self && flagSet) {
+        if (m_running)
+            m_running->updateRequestRunning(false);
+        setRequestRunning(false);
+    }
+}
+
+QCoro::Task<> BoxRequestSender::requestTransferUnit(int unit)
+{
+    co_await m_queue->run([this, unit] { return transferUnitNow(unit); });
+}
+
+QCoro::Task<> BoxRequestSender::transferUnitNow(int unit)
+{
+    if (m_central)
+        co_await m_central->requestTransferUnit(m_deviceId, unit);
+}
+
+void BoxRequestSender::queueTransferUnit()
+{
+    requestTransferUnit(globals::maxMTU);
+}
+
+void BoxRequestSender::queueConnect()
+{
+    m_queue->enqueue([this] { return connectNow(true); });
+}
+
+void BoxRequestSender::queueDisconnect()
+{
+    m_queue->enqueue([this] { return connectNow(false); });
+}
+
+QCoro::Task<> BoxRequestSender::connectNow(bool connect)
+{
+    if (!m_central)
+        co_return;
+    if (connect)
+        co_await m_central->connectDevice(m_deviceId);
+    else
+        co_await m_central->disconnectDevice(m_deviceId);
+}

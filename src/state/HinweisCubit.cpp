@@ -1,0 +1,23 @@
+#include "state/HinweisCubit.h"
+
+#include "state/AppHolderForQml.h"
+
+HinweisCubit::HinweisCubit(QObject *parent)
+    : StateHolder(HinweisState{}, parent), m_model(new ZaehlerBoxListModel(this))
+{
+}
+
+HinweisCubit *HinweisCubit::create(QQmlEngine *, QJSEngine *)
+{
+    return appHolderForQml<HinweisCubit>();
+}
+
+void HinweisCubit::updateMontageList(const ZaehlerBoxList &list)
+{
+    const HinweisState next = state().copyWith(list);
+    if (next == state())
+        return;
+    // Listeners of the new state find the model already refilled.
+    m_model->setEntries(next.montageList);
+    emitState(next);
+}
