@@ -2,6 +2,7 @@
 
 #include "api/Repository.h"
 #include "utilities/SharedPref.h"
+#include "utilities/SettingsKeys.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ QCoro::Task<ListAnswer<LSModel>> queryProperties(ServiceContext context, LSEvent
     const bool refresh = event == LSEvents::refreshLS || event == LSEvents::refreshBoxLS;
     const bool boxOnly = event == LSEvents::fetchBoxLS || event == LSEvents::refreshBoxLS;
     const QString searchText =
-        refresh ? SharedPref().getStringValueSF(QStringLiteral("searchLS")).value_or(QString()) : QString();
+        refresh ? SharedPref().getStringValueSF(settingskeys::searchLS).value_or(QString()) : QString();
     // "" asks for every property; a null text would go out as JSON null.
     const QString filter = searchText.isNull() ? QStringLiteral("") : searchText;
     Repository repository(requireServiceAccess(context));
@@ -76,8 +77,8 @@ QVariantMap GetLSBloc::chooseProperty(int row)
         return {};
     const LSModel &property = m_list->records().at(row);
     const SharedPref prefs;
-    prefs.addStringValueToSF(QStringLiteral("lsNr"), property.nr.value_or(QString()));
-    prefs.addStringValueToSF(QStringLiteral("abrVon"), property.abrVon.value_or(QString()));
-    prefs.addStringValueToSF(QStringLiteral("abrBis"), property.abrBis.value_or(QString()));
+    prefs.addStringValueToSF(settingskeys::lsNr, property.nr.value_or(QString()));
+    prefs.addStringValueToSF(settingskeys::abrVon, property.abrVon.value_or(QString()));
+    prefs.addStringValueToSF(settingskeys::abrBis, property.abrBis.value_or(QString()));
     return recordmaps::toMap(property);
 }

@@ -8,6 +8,7 @@
 #include "utilities/Messages.h"
 #include "utilities/SharedPref.h"
 #include "views/zaehler/bloc/ZWDialogCubit.h"
+#include "utilities/SettingsKeys.h"
 
 #include <QPointer>
 
@@ -49,7 +50,7 @@ void SettingScreenState::switchTheme(bool light)
 void SettingScreenState::switchTakeOverMessage(bool on)
 {
     zwDialogCubit()->updateZWDialogState(!on);
-    SharedPref().addBoolToSF(QStringLiteral("zwDialog"), !on);
+    SharedPref().addBoolToSF(settingskeys::zwDialog, !on);
 }
 
 void SettingScreenState::switchReminder(bool on)

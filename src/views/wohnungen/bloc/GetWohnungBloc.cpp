@@ -2,12 +2,13 @@
 
 #include "api/Repository.h"
 #include "utilities/SharedPref.h"
+#include "utilities/SettingsKeys.h"
 
 namespace {
 
 QCoro::Task<ListAnswer<WohnungModel>> queryApartments(ServiceContext context, WohnungEvents event)
 {
-    const QString lsNr = SharedPref().getStringValueSF(QStringLiteral("lsNr")).value_or(QString());
+    const QString lsNr = SharedPref().getStringValueSF(settingskeys::lsNr).value_or(QString());
     Repository repository(requireServiceAccess(context));
     const std::optional<WohnungResponse> answer =
         co_await repository.getWohnungen(lsNr, event == WohnungEvents::refreshWohn);
@@ -39,6 +40,6 @@ QVariantMap GetWohnungBloc::chooseApartment(int row)
     if (row < 0 || row >= m_list->count())
         return {};
     const WohnungModel &apartment = m_list->records().at(row);
-    SharedPref().addStringValueToSF(QStringLiteral("wohnungIdent"), apartment.ident.value_or(QString()));
+    SharedPref().addStringValueToSF(settingskeys::wohnungIdent, apartment.ident.value_or(QString()));
     return recordmaps::toMap(apartment);
 }

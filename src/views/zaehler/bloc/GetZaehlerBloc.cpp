@@ -3,6 +3,7 @@
 #include "api/Repository.h"
 #include "utilities/SharedPref.h"
 #include "views/zaehler/bloc/OfflineQueueResend.h"
+#include "utilities/SettingsKeys.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ QCoro::Task<ListAnswer<ZaehlerModel>> queryMeters(ServiceContext context, Zaehle
         if (const auto answer = co_await repository.getLSZaehler(refresh))
             meters = answer->zaehler.value_or(QList<ZaehlerModel>());
     } else {
-        const QString wohnungIdent = SharedPref().getStringValueSF(QStringLiteral("wohnungIdent")).value_or(QString());
+        const QString wohnungIdent = SharedPref().getStringValueSF(settingskeys::wohnungIdent).value_or(QString());
         if (const auto answer = co_await repository.getZaehler(wohnungIdent, refresh))
             meters = answer->zaehler.value_or(QList<ZaehlerModel>());
     }
@@ -52,7 +53,7 @@ void GetZaehlerBloc::chooseMeter(int row)
     if (row < 0 || row >= m_list->count())
         return;
     const ZaehlerModel &meter = m_list->records().at(row);
-    SharedPref().addStringValueToSF(QStringLiteral("zaehlerIdent"), meter.ident.value_or(QString()));
+    SharedPref().addStringValueToSF(settingskeys::zaehlerIdent, meter.ident.value_or(QString()));
 }
 
 void GetZaehlerBloc::sendQueuedReadings()
