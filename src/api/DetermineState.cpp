@@ -9,6 +9,7 @@
 #include "records/WohnungResponse.h"
 #include "records/ZaehlerResponse.h"
 #include "records/ZaehlerWertResponse.h"
+#include "utilities/SettingsKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,9 +44,9 @@ constexpr int recentDays = 5;
 constexpr int notRead = recentDays + 1; // the age of a meter without a reading
 const QString noDate = QStringLiteral("---");
 
-QString setting(const char *key)
+QString setting(const QString &key)
 {
-    return SharedPref().getStringValueSF(QString::fromLatin1(key)).value_or(QString());
+    return SharedPref().getStringValueSF(key).value_or(QString());
 }
 
 QDateTime localMidnight(const QDateTime &moment)
@@ -102,8 +103,8 @@ QDateTime parseRecordDate(const QString &text)
 
 std::optional<QString> updateZaehlerBox(LocalStore &store, bool afterReadings)
 {
-    const QString wohnungIdent = setting("wohnungIdent");
-    const QString zaehlerIdent = setting("zaehlerIdent");
+    const QString wohnungIdent = setting(settingskeys::wohnungIdent);
+    const QString zaehlerIdent = setting(settingskeys::zaehlerIdent);
     StoreCollection &cache = store.collection(globals::cacheCollection);
     const QString key = cachekeys::zaehler(wohnungIdent);
     std::optional<ZaehlerResponse> meters = cache.get<ZaehlerResponse>(key);
@@ -134,7 +135,7 @@ std::optional<QString> updateZaehlerBox(LocalStore &store, bool afterReadings)
 std::optional<QString> updateWohnungenBox(LocalStore &store)
 {
     StoreCollection &cache = store.collection(globals::cacheCollection);
-    const QString key = cachekeys::wohnung(setting("lsNr"));
+    const QString key = cachekeys::wohnung(setting(settingskeys::lsNr));
     std::optional<WohnungResponse> apartments = cache.get<WohnungResponse>(key);
     if (!apartments || !apartments->wohnung)
         return std::nullopt;
@@ -175,7 +176,7 @@ bool refreshLSStates(LSResponse &properties, const StoreCollection &cache)
 std::optional<QString> updateLSBox(LocalStore &store)
 {
     StoreCollection &cache = store.collection(globals::cacheCollection);
-    const QString key = cachekeys::ls(setting("loginname"));
+    const QString key = cachekeys::ls(setting(settingskeys::loginname));
     std::optional<LSResponse> properties = cache.get<LSResponse>(key);
     if (!properties || !refreshLSStates(*properties, cache))
         return std::nullopt;
@@ -190,7 +191,7 @@ bool hasZWUebernahme(LocalStore &store, const QString &nr)
 
 bool checkZWUebernahmeBtn(LocalStore &store)
 {
-    return hasZWUebernahme(store, setting("lsNr"));
+    return hasZWUebernahme(store, setting(settingskeys::lsNr));
 }
 
 void removeZWUebernahmeLS(LocalStore &store, const QString &nr)

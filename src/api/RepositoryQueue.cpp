@@ -9,6 +9,7 @@
 #include "api/DetermineState.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
+#include "utilities/SettingsKeys.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ QCoro::Task<> Repository::checkForConnectionAndTrySubmit(QueueCountReport report
     if (queue.isEmpty())
         co_return;
     const bool offline = m_context.probe->connectionType() == ConnectionType::None;
-    const QString sessionId = m_prefs.getStringValueSF(QStringLiteral("sessionId")).value_or(QString());
+    const QString sessionId = m_prefs.getStringValueSF(settingskeys::sessionId).value_or(QString());
     if (offline) {
         showErrorToastTop();
         co_return;

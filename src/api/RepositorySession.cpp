@@ -9,6 +9,7 @@
 #include "utilities/Console.h"
 #include "utilities/Messages.h"
 #include "utilities/ServiceConfig.h"
+#include "utilities/SettingsKeys.h"
 
 #include <QJsonDocument>
 
@@ -33,8 +34,8 @@ QCoro::Task<HttpResult> Repository::getHttpRequest(QUrl url)
 
 std::pair<QString, QString> Repository::getLoginCredentials() const
 {
-    const QString sessionId = m_prefs.getStringValueSF(QStringLiteral("sessionId")).value_or(QString());
-    const QString loginname = m_prefs.getStringValueSF(QStringLiteral("loginname")).value_or(QString());
+    const QString sessionId = m_prefs.getStringValueSF(settingskeys::sessionId).value_or(QString());
+    const QString loginname = m_prefs.getStringValueSF(settingskeys::loginname).value_or(QString());
     return {sessionId, loginname};
 }
 
@@ -47,7 +48,7 @@ OrderedMap Repository::credentialsBody() const
 
 QString Repository::chosenProperty() const
 {
-    return m_prefs.getStringValueSF(QStringLiteral("lsNr")).value_or(QString());
+    return m_prefs.getStringValueSF(settingskeys::lsNr).value_or(QString());
 }
 
 OrderedMap Repository::withChosenProperty(OrderedMap body) const
@@ -108,7 +109,7 @@ QCoro::Task<bool> Repository::checkSession()
     m_lastSuccess = success;
     // Calls that overlap can all meet the ended session: the first one closes it and tells the
     // user; the others find it closed already (no "token") and stay quiet.
-    const bool stillOpen = m_prefs.getStringValueSF(QStringLiteral("token")).has_value();
+    const bool stillOpen = m_prefs.getStringValueSF(settingskeys::token).has_value();
     if (!success && stillOpen) {
         showInfoToast(QStringLiteral("Sitzung ist abgelaufen. Sie wurden abgemeldet."));
         if (m_context.sessionExpired)

@@ -2,6 +2,7 @@
 
 #include "api/Repository.h"
 #include "utilities/Globals.h"
+#include "utilities/SettingsKeys.h"
 
 #include <QCoroTimer>
 #include <QPointer>
@@ -35,7 +36,7 @@ std::function<void()> AuthBloc::closeOnExpiry()
 
 QCoro::Task<> AuthBloc::restoreSession()
 {
-    m_token = m_prefs.getStringValueSF(QStringLiteral("token")).value_or(QString());
+    m_token = m_prefs.getStringValueSF(settingskeys::token).value_or(QString());
     isSessionValid.add(!m_token.isEmpty());
     co_return;
 }
@@ -49,18 +50,18 @@ QCoro::Task<> AuthBloc::openSession(QString loginName, QString sessionId)
     if (!alive)
         co_return;
     // Listeners of the event find every key already written.
-    m_prefs.addStringValueToSF(QStringLiteral("token"), sessionId);
+    m_prefs.addStringValueToSF(settingskeys::token, sessionId);
     m_token = sessionId;
-    m_prefs.addStringValueToSF(QStringLiteral("sessionId"), sessionId);
-    m_prefs.addStringValueToSF(QStringLiteral("loginname"), loginName);
+    m_prefs.addStringValueToSF(settingskeys::sessionId, sessionId);
+    m_prefs.addStringValueToSF(settingskeys::loginname, loginName);
     Globals::instance().setLoginname(loginName);
     isSessionValid.add(true);
 }
 
 QCoro::Task<> AuthBloc::closeSession()
 {
-    m_prefs.removeValueSF(QStringLiteral("token"));
-    m_prefs.removeValueSF(QStringLiteral("userData"));
+    m_prefs.removeValueSF(settingskeys::token);
+    m_prefs.removeValueSF(settingskeys::userData);
     QPointer<AuthBloc> alive(this);
     {
         // The service still finds the session id, which is cleared only afterwards.
@@ -69,6 +70,6 @@ QCoro::Task<> AuthBloc::closeSession()
     }
     if (!alive)
         co_return;
-    m_prefs.addStringValueToSF(QStringLiteral("sessionId"), QStringLiteral(""));
+    m_prefs.addStringValueToSF(settingskeys::sessionId, QStringLiteral(""));
     isSessionValid.add(false);
 }

@@ -2,13 +2,10 @@
 
 #include "state/EventName.h"
 #include "state/StateHolder.h"
+#include "state/TaskQueue.h"
 #include "utilities/Console.h"
 
 #include <QCoroTask>
-#include <QPointer>
-
-#include <deque>
-#include <exception>
 
 // A holder driven by events: add() queues an event, and the events are
 // handled one at a time, in arrival order, by the subclass's handle().
@@ -17,40 +14,22 @@ template <typename Event, typename State>
 class Bloc : public StateHolder<State>
 {
 public:
-    using StateHolder<State>::StateHolder;
+    explicit Bloc(State initial, QObject *parent = nullptr)
+        : StateHolder<State>(std::move(initial), parent), m_events(this)
+    {
+    }
 
     void add(Event event)
     {
-        m_queue.push_back(std::move(event));
-        if (!m_running)
-            drainQueue();
+        const QString name = eventName(event);
+        m_events.add(name, [this, event = std::move(event)] { return handle(event); });
     }
 
-    bool isBusy() const { return m_running; }
+    bool isBusy() const { return m_events.isBusy(); }
 
 protected:
     virtual QCoro::Task<> handle(Event event) = 0;
 
 private:
-    QCoro::Task<> drainQueue()
-    {
-        m_running = true;
-        QPointer<StateNotifier> alive(this);
-        while (!m_queue.empty()) {
-            Event event = std::move(m_queue.front());
-            m_queue.pop_front();
-            const QString name = eventName(event);
-            try {
-                co_await handle(std::move(event));
-            } catch (const std::exception &error) {
-                console::print(QStringLiteral("Exception %1: %2").arg(name, QString::fromUtf8(error.what())));
-            }
-            if (!alive)
-                co_return;
-        }
-        m_running = false;
-    }
-
-    std::deque<Event> m_queue;
-    bool m_running = false;
+    TaskQueue m_events;
 };

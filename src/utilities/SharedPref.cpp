@@ -1,6 +1,7 @@
 #include "utilities/SharedPref.h"
 
 #include "utilities/Console.h"
+#include "utilities/SettingsKeys.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,8 +16,6 @@
 
 namespace {
 
-const QString userDataKey = QStringLiteral("userData");
-const QString themeKey = QStringLiteral("key_selected_theme");
 constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 // Owner, group and others; the "user" bits only repeat the owner's for whoever runs the app.
 constexpr QFileDevice::Permissions everyone =
@@ -177,12 +176,12 @@ void SharedPref::removeValueSF(const QString &key) const
 
 bool SharedPref::addJsonToSF(const QJsonObject &map) const
 {
-    return addStringValueToSF(userDataKey, QString::fromUtf8(QJsonDocument(map).toJson(QJsonDocument::Compact)));
+    return addStringValueToSF(settingskeys::userData, QString::fromUtf8(QJsonDocument(map).toJson(QJsonDocument::Compact)));
 }
 
 std::optional<QJsonObject> SharedPref::getJsonSF() const
 {
-    const auto stored = getStringValueSF(userDataKey);
+    const auto stored = getStringValueSF(settingskeys::userData);
     if (!stored)
         return std::nullopt;
     QJsonParseError error;
@@ -196,7 +195,7 @@ std::optional<QJsonObject> SharedPref::getJsonSF() const
 
 std::optional<AppTheme> SharedPref::getTheme() const
 {
-    const auto stored = getStringValueSF(themeKey);
+    const auto stored = getStringValueSF(settingskeys::selectedTheme);
     if (!stored)
         return AppTheme::darkTheme;
     const auto text = decodeJsonString(*stored);
@@ -208,6 +207,6 @@ std::optional<AppTheme> SharedPref::getTheme() const
 
 void SharedPref::saveTheme(AppTheme theme) const
 {
-    if (QSettings *settings = openStore(themeKey))
-        settings->setValue(themeKey, encodeJsonString(AppThemeChoice::text(theme)));
+    if (QSettings *settings = openStore(settingskeys::selectedTheme))
+        settings->setValue(settingskeys::selectedTheme, encodeJsonString(AppThemeChoice::text(theme)));
 }

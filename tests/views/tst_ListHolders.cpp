@@ -14,15 +14,14 @@
 
 namespace {
 
-// Every state a holder emits, by kind, with the message of an error.
-template <typename Holder, typename Error>
+// Every state a holder enters, by status, with the message of an error.
 struct Recorder {
-    explicit Recorder(Holder &holder)
+    explicit Recorder(ListHolder &holder)
     {
-        holder.listen([this](const auto &state) {
-            statuses.append(ListStatus(state.index()));
-            if (const auto *error = std::get_if<Error>(&state))
-                errors.append(error->message);
+        QObject::connect(&holder, &StateNotifier::stateChanged, &holder, [this, &holder] {
+            statuses.append(holder.status());
+            if (holder.status() == ListStatus::Error)
+                errors.append(holder.errorMessage());
         });
     }
     QList<ListStatus> statuses;
@@ -109,7 +108,7 @@ private Q_SLOTS:
         fixture.service().setListLimit(listLimit);
 
         GetLSBloc bloc(fixture.context(), nullptr);
-        Recorder<GetLSBloc, LSListError> recorder(bloc);
+        Recorder recorder(bloc);
         QCOMPARE(bloc.status(), ListStatus::Init);
         bloc.add(event);
         QTRY_COMPARE(recorder.statuses, numbers.isEmpty() ? failed : loaded);
@@ -131,7 +130,7 @@ private Q_SLOTS:
         QVERIFY2(fixture.error().isEmpty(), qPrintable(fixture.error()));
         fixture.logIn("ableser");
         GetLSBloc bloc(fixture.context(), nullptr);
-        Recorder<GetLSBloc, LSListError> recorder(bloc);
+        Recorder recorder(bloc);
         bloc.add(LSEvents::fetchLS);
         bloc.add(LSEvents::fetchLS);
         bloc.add(LSEvents::refreshLS);
@@ -168,7 +167,7 @@ private Q_SLOTS:
         fixture.probe().setOnline(false);
         GetLSBloc bloc(serviceAccess ? fixture.context() : ServiceContext{}, nullptr);
         GetWohnungBloc wohnungen(serviceAccess ? fixture.context() : ServiceContext{}, nullptr);
-        Recorder<GetLSBloc, LSListError> recorder(bloc);
+        Recorder recorder(bloc);
         bloc.add(LSEvents::fetchLS);
         wohnungen.add(WohnungEvents::fetchWohn);
         QTRY_COMPARE(recorder.statuses, failed);
@@ -206,7 +205,7 @@ private Q_SLOTS:
         fixture.logIn("ableser");
         fixture.choose("100");
         GetWohnungBloc bloc(fixture.context(), nullptr);
-        Recorder<GetWohnungBloc, WohnungListError> recorder(bloc);
+        Recorder recorder(bloc);
         bloc.add(WohnungEvents::fetchWohn);
         QTRY_COMPARE(recorder.statuses, loaded);
         WohnungListModel &rows = *bloc.list();
@@ -282,7 +281,7 @@ private Q_SLOTS:
         fixture.probe().setOnline(online);
 
         GetZaehlerBloc bloc(fixture.context(), nullptr);
-        Recorder<GetZaehlerBloc, ZaehlerListError> recorder(bloc);
+        Recorder recorder(bloc);
         bloc.add(event);
         QTRY_COMPARE(recorder.statuses, idents.isEmpty() ? failed : loaded);
         if (idents.isEmpty()) {

@@ -8,3 +8,21 @@ QVariantList RecordListModel::toList() const
         list.append(get(row));
     return list;
 }
+
+void RecordListModel::replaceRows(const std::function<void()> &replace)
+{
+    const int before = recordCount();
+    beginResetModel();
+    replace();
+    endResetModel();
+    rowsReplaced();
+    if (recordCount() != before)
+        Q_EMIT countChanged();
+}
+
+void RecordListModel::reorderRows(const std::function<void()> &reorder)
+{
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    reorder();
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}

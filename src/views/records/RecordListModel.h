@@ -5,8 +5,14 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
+template <typename Record>
+class RecordRows;
+
 // A list of records for a QML list view: one row per record, with the roles of the
-// subclass. The list holders own one each and fill it with every loaded list.
+// subclass, which keeps its records in a RecordRows. The list holders own one each and
+// fill it with every loaded list.
 class RecordListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -15,7 +21,8 @@ class RecordListModel : public QAbstractListModel
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    int count() const { return rowCount(); }
+    int count() const { return recordCount(); }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const final { return parent.isValid() ? 0 : recordCount(); }
     // The record of the row as a map of its field names; empty for a row that does not exist.
     Q_INVOKABLE virtual QVariantMap get(int row) const = 0;
     // Every record, in the order shown.
@@ -25,6 +32,16 @@ Q_SIGNALS:
     void countChanged();
 
 protected:
+    virtual int recordCount() const = 0;
     // Called after the rows were replaced by a new list.
     virtual void rowsReplaced() { }
+
+private:
+    template <typename Record>
+    friend class RecordRows;
+
+    // Swaps the new rows in through `replace`, as one reset of the model.
+    void replaceRows(const std::function<void()> &replace);
+    // Reorders the rows through `reorder`, as one change of the layout.
+    void reorderRows(const std::function<void()> &reorder);
 };

@@ -2,6 +2,7 @@
 
 #include "api/Repository.h"
 #include "utilities/SharedPref.h"
+#include "utilities/SettingsKeys.h"
 
 #include <QPointer>
 
@@ -68,7 +69,7 @@ QCoro::Task<> GetAccountBloc::handle(GetAccountEvents event)
     if (!alive)
         co_return;
     const SharedPref prefs;
-    prefs.addBoolToSF(QStringLiteral("isMieter"), account.istMieter.value_or(false));
-    prefs.addBoolToSF(QStringLiteral("isAbleser"), account.istAbleser.value_or(false));
+    prefs.addBoolToSF(settingskeys::isMieter, account.istMieter.value_or(false));
+    prefs.addBoolToSF(settingskeys::isAbleser, account.istAbleser.value_or(false));
     emitState(GetAccountLoaded{account});
 }

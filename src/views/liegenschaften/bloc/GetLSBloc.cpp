@@ -2,8 +2,7 @@
 
 #include "api/Repository.h"
 #include "utilities/SharedPref.h"
-
-#include <QPointer>
+#include "utilities/SettingsKeys.h"
 
 namespace {
 
@@ -18,20 +17,20 @@ bool isOverLimit(const std::optional<LSResponse> &answer)
 
 // All properties (fetchLS) or the matching ones (refreshLS); only a refresh tells
 // that the search text matches too many.
-LSState propertiesResult(const std::optional<LSResponse> &answer, bool refresh)
+ListAnswer<LSModel> propertiesResult(const std::optional<LSResponse> &answer, bool refresh)
 {
     if (refresh && isOverLimit(answer))
-        return LSListError{useSearch};
+        return useSearch;
     if (!answer || !answer->ls || answer->ls->isEmpty())
-        return LSListError{noProperty};
-    return LSLoaded{*answer->ls};
+        return noProperty;
+    return *answer->ls;
 }
 
 // The properties with a box data point, in list order.
-LSState boxPropertiesResult(const std::optional<LSResponse> &answer)
+ListAnswer<LSModel> boxPropertiesResult(const std::optional<LSResponse> &answer)
 {
     if (isOverLimit(answer))
-        return LSListError{useSearch};
+        return useSearch;
     QList<LSModel> kept;
     if (answer && answer->ls) {
         for (const LSModel &property : *answer->ls) {
@@ -40,8 +39,21 @@ LSState boxPropertiesResult(const std::optional<LSResponse> &answer)
         }
     }
     if (kept.isEmpty())
-        return LSListError{noDataPoint};
-    return LSLoaded{kept};
+        return noDataPoint;
+    return kept;
+}
+
+QCoro::Task<ListAnswer<LSModel>> queryProperties(ServiceContext context, LSEvents event)
+{
+    const bool refresh = event == LSEvents::refreshLS || event == LSEvents::refreshBoxLS;
+    const bool boxOnly = event == LSEvents::fetchBoxLS || event == LSEvents::refreshBoxLS;
+    const QString searchText =
+        refresh ? SharedPref().getStringValueSF(settingskeys::searchLS).value_or(QString()) : QString();
+    // "" asks for every property; a null text would go out as JSON null.
+    const QString filter = searchText.isNull() ? QStringLiteral("") : searchText;
+    Repository repository(requireServiceAccess(context));
+    const std::optional<LSResponse> answer = co_await repository.getLSListe(filter, refresh);
+    co_return boxOnly ? boxPropertiesResult(answer) : propertiesResult(answer, refresh);
 }
 
 } // namespace
@@ -49,37 +61,14 @@ LSState boxPropertiesResult(const std::optional<LSResponse> &answer)
 GetLSBloc::GetLSBloc(QObject *parent) : GetLSBloc(ServiceContext::app(), parent) { }
 
 GetLSBloc::GetLSBloc(ServiceContext context, QObject *parent)
-    : ListBloc(LSInitState{}, context, parent), m_list(new LSListModel(this))
+    : ListHolder(std::move(context), QMetaEnum::fromType<LSEvents>(), parent), m_list(new LSListModel(this))
 {
 }
 
-QCoro::Task<> GetLSBloc::handle(LSEvents event)
+QCoro::Task<> GetLSBloc::handle(int event)
 {
-    emitState(LSLoading{});
-    QPointer<GetLSBloc> alive(this);
-    const bool refresh = event == LSEvents::refreshLS || event == LSEvents::refreshBoxLS;
-    const bool boxOnly = event == LSEvents::fetchBoxLS || event == LSEvents::refreshBoxLS;
-    LSState result;
-    try {
-        const QString searchText =
-            refresh ? SharedPref().getStringValueSF(QStringLiteral("searchLS")).value_or(QString()) : QString();
-        // "" asks for every property; a null text would go out as JSON null.
-        const QString filter = searchText.isNull() ? QStringLiteral("") : searchText;
-        Repository repository(serviceContext());
-        const std::optional<LSResponse> answer = co_await repository.getLSListe(filter, refresh);
-        result = boxOnly ? boxPropertiesResult(answer) : propertiesResult(answer, refresh);
-    } catch (const std::exception &error) {
-        result = LSListError{QString::fromUtf8(error.what())};
-    }
-    if (alive)
-        show(std::move(result));
-}
-
-void GetLSBloc::show(LSState state)
-{
-    if (const auto *loaded = std::get_if<LSLoaded>(&state))
-        m_list->setList(loaded->list);
-    emitState(std::move(state));
+    return load<LSModel>([context = context(), event] { return queryProperties(context, LSEvents(event)); },
+                         [this](QList<LSModel> properties) { m_list->setList(std::move(properties)); });
 }
 
 QVariantMap GetLSBloc::chooseProperty(int row)
@@ -88,8 +77,8 @@ QVariantMap GetLSBloc::chooseProperty(int row)
         return {};
     const LSModel &property = m_list->records().at(row);
     const SharedPref prefs;
-    prefs.addStringValueToSF(QStringLiteral("lsNr"), property.nr.value_or(QString()));
-    prefs.addStringValueToSF(QStringLiteral("abrVon"), property.abrVon.value_or(QString()));
-    prefs.addStringValueToSF(QStringLiteral("abrBis"), property.abrBis.value_or(QString()));
+    prefs.addStringValueToSF(settingskeys::lsNr, property.nr.value_or(QString()));
+    prefs.addStringValueToSF(settingskeys::abrVon, property.abrVon.value_or(QString()));
+    prefs.addStringValueToSF(settingskeys::abrBis, property.abrBis.value_or(QString()));
     return recordmaps::toMap(property);
 }

@@ -1,10 +1,10 @@
 #include "views/liegenschaften/model/LSListModel.h"
 
-LSListModel::LSListModel(QObject *parent) : RecordList(parent) { }
+LSListModel::LSListModel(QObject *parent) : SortableListModel(parent) { }
 
 QVariant LSListModel::data(const QModelIndex &index, int role) const
 {
-    const LSModel *property = recordAt(index);
+    const LSModel *property = m_rows.at(index);
     if (!property)
         return {};
     switch (role) {
@@ -35,7 +35,7 @@ void LSListModel::sortRows(int column, bool ascending)
 {
     // Texts compare by their character codes; a missing key sorts as an empty text.
     if (column == 0)
-        sortByKey([](const LSModel &property) { return property.strasse.value_or(QString()); }, ascending);
+        m_rows.sortByKey(*this, [](const LSModel &property) { return property.strasse.value_or(QString()); }, ascending);
     else if (column == 1)
-        sortByKey([](const LSModel &property) { return property.nr.value_or(QString()); }, ascending);
+        m_rows.sortByKey(*this, [](const LSModel &property) { return property.nr.value_or(QString()); }, ascending);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "records/LSModel.h"
-#include "views/records/RecordList.h"
+#include "views/records/RecordRows.h"
 #include "views/records/SortableListModel.h"
 
 // The rows of the property table: the address in column 0, the number and the
 // billing period in column 1, and whether every apartment is read.
-class LSListModel : public RecordList<LSModel, SortableListModel>
+class LSListModel : public SortableListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -17,9 +17,18 @@ public:
 
     explicit LSListModel(QObject *parent = nullptr);
 
+    const QList<LSModel> &records() const { return m_rows.records(); }
+    QVariantMap get(int row) const override { return m_rows.map(row); }
+    // Replaces the rows; the sort state starts afresh.
+    void setList(QList<LSModel> list) { m_rows.replace(*this, std::move(list)); }
+
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
 protected:
+    int recordCount() const override { return m_rows.count(); }
     void sortRows(int column, bool ascending) override;
+
+private:
+    RecordRows<LSModel> m_rows;
 };

@@ -2,6 +2,7 @@
 
 #include "utilities/Console.h"
 #include "utilities/Messages.h"
+#include "utilities/SettingsKeys.h"
 
 namespace {
 
@@ -14,9 +15,9 @@ RememberedLogin::RememberedLogin(CredentialStore &store) : m_store(store) { }
 QCoro::Task<RememberedLogin::Data> RememberedLogin::load()
 {
     // Never stored before the first "Anmelden": nothing to fill in, and nothing wrong.
-    if (!m_prefs.getBoolValueSF(QStringLiteral("remember_me")).value_or(false))
+    if (!m_prefs.getBoolValueSF(settingskeys::rememberMe).value_or(false))
         co_return Data{};
-    Data data{true, m_prefs.getStringValueSF(QStringLiteral("loginname")).value_or(QString()), {}};
+    Data data{true, m_prefs.getStringValueSF(settingskeys::loginname).value_or(QString()), {}};
     try {
         data.password = (co_await m_store.read(passwordEntry)).value_or(QString());
     } catch (const std::exception &error) {
@@ -29,8 +30,8 @@ QCoro::Task<RememberedLogin::Data> RememberedLogin::load()
 
 QCoro::Task<> RememberedLogin::save(Data data)
 {
-    m_prefs.addBoolToSF(QStringLiteral("remember_me"), data.remember);
-    m_prefs.addStringValueToSF(QStringLiteral("loginname"), data.loginname);
+    m_prefs.addBoolToSF(settingskeys::rememberMe, data.remember);
+    m_prefs.addStringValueToSF(settingskeys::loginname, data.loginname);
     if (data.password.isEmpty()) {
         co_await m_store.remove(passwordEntry);
         co_return;

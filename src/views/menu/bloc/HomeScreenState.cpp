@@ -5,9 +5,10 @@
 #include "utilities/Console.h"
 #include "utilities/SharedPref.h"
 #include "views/zaehler/bloc/TapCubit.h"
+#include "utilities/SettingsKeys.h"
 
 HomeScreenState::HomeScreenState(QObject *parent)
-    : QObject(parent), m_loginName(SharedPref().getStringValueSF(QStringLiteral("loginname")).value_or(QString()))
+    : QObject(parent), m_loginName(SharedPref().getStringValueSF(settingskeys::loginname).value_or(QString()))
 {
     if (HolderRegistry *registry = HolderRegistry::current())
         registry->get<TapCubit>()->sendData(Clock::now().date().toString(QStringLiteral("dd.MM.yyyy")));
@@ -23,6 +24,6 @@ void HomeScreenState::logout()
     console::print(QStringLiteral("Logout"));
     m_menu.logoutUser();
     const SharedPref prefs;
-    prefs.removeValueSF(QStringLiteral("isMieter"));
-    prefs.removeValueSF(QStringLiteral("isAbleser"));
+    prefs.removeValueSF(settingskeys::isMieter);
+    prefs.removeValueSF(settingskeys::isAbleser);
 }

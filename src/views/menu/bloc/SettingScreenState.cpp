@@ -9,6 +9,7 @@
 #include "utilities/NotificationHelper.h"
 #include "utilities/SharedPref.h"
 #include "views/zaehler/bloc/ZWDialogCubit.h"
+#include "utilities/SettingsKeys.h"
 
 #include <QPointer>
 
@@ -50,7 +51,7 @@ void SettingScreenState::switchTheme(bool light)
 void SettingScreenState::switchTakeOverMessage(bool on)
 {
     zwDialogCubit()->updateZWDialogState(!on);
-    SharedPref().addBoolToSF(QStringLiteral("zwDialog"), !on);
+    SharedPref().addBoolToSF(settingskeys::zwDialog, !on);
 }
 
 void SettingScreenState::setReminderBusy(bool busy)

@@ -3,6 +3,7 @@
 #include "BuildConfig.h"
 #include "utilities/Globals.h"
 #include "utilities/SharedPref.h"
+#include "utilities/SettingsKeys.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -44,7 +45,7 @@ QString StatisticsPage::sessionLoginName()
     const QString current = Globals::instance().loginname();
     if (!current.isEmpty())
         return current;
-    return SharedPref().getStringValueSF(QStringLiteral("loginname")).value_or(QString());
+    return SharedPref().getStringValueSF(settingskeys::loginname).value_or(QString());
 }
 
 bool StatisticsPage::webViewPossible()

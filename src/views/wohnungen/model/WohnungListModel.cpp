@@ -2,7 +2,7 @@
 
 #include <limits>
 
-WohnungListModel::WohnungListModel(QObject *parent) : RecordList(parent) { }
+WohnungListModel::WohnungListModel(QObject *parent) : SortableListModel(parent) { }
 
 QString WohnungListModel::nutzerText(const WohnungModel &apartment)
 {
@@ -11,7 +11,7 @@ QString WohnungListModel::nutzerText(const WohnungModel &apartment)
 
 QVariant WohnungListModel::data(const QModelIndex &index, int role) const
 {
-    const WohnungModel *apartment = recordAt(index);
+    const WohnungModel *apartment = m_rows.at(index);
     if (!apartment)
         return {};
     switch (role) {
@@ -36,14 +36,14 @@ void WohnungListModel::sortRows(int column, bool ascending)
 {
     switch (column) {
     case 0: // numerically; a missing number first
-        sortByKey([](const WohnungModel &apartment) { return apartment.nr.value_or(std::numeric_limits<qint64>::min()); },
+        m_rows.sortByKey(*this, [](const WohnungModel &apartment) { return apartment.nr.value_or(std::numeric_limits<qint64>::min()); },
                   ascending);
         break;
     case 1: // texts by their character codes
-        sortByKey([](const WohnungModel &apartment) { return apartment.lage.value_or(QString()); }, ascending);
+        m_rows.sortByKey(*this, [](const WohnungModel &apartment) { return apartment.lage.value_or(QString()); }, ascending);
         break;
     case 2: // as shown, so that an apartment without occupant sorts as "Null"
-        sortByKey(&WohnungListModel::nutzerText, ascending);
+        m_rows.sortByKey(*this, &WohnungListModel::nutzerText, ascending);
         break;
     }
 }

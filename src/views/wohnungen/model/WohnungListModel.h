@@ -1,12 +1,12 @@
 #pragma once
 
-#include "views/records/RecordList.h"
+#include "views/records/RecordRows.h"
 #include "views/records/SortableListModel.h"
 #include "records/WohnungModel.h"
 
 // The rows of the apartment table: number, position and current occupant, and
 // whether every meter of the apartment is read.
-class WohnungListModel : public RecordList<WohnungModel, SortableListModel>
+class WohnungListModel : public SortableListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -17,6 +17,11 @@ public:
 
     explicit WohnungListModel(QObject *parent = nullptr);
 
+    const QList<WohnungModel> &records() const { return m_rows.records(); }
+    QVariantMap get(int row) const override { return m_rows.map(row); }
+    // Replaces the rows; the sort state starts afresh.
+    void setList(QList<WohnungModel> list) { m_rows.replace(*this, std::move(list)); }
+
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -24,5 +29,9 @@ public:
     static QString nutzerText(const WohnungModel &apartment);
 
 protected:
+    int recordCount() const override { return m_rows.count(); }
     void sortRows(int column, bool ascending) override;
+
+private:
+    RecordRows<WohnungModel> m_rows;
 };

@@ -5,6 +5,7 @@
 #include "utilities/Globals.h"
 #include "api/DetermineState.h"
 #include "utilities/SharedPref.h"
+#include "utilities/SettingsKeys.h"
 
 #include <QPointer>
 
@@ -64,7 +65,7 @@ QCoro::Task<> DatePickerState::loadPeriod(QString selectedDate)
         co_return;
     setBusy(true);
     QPointer<DatePickerState> alive(this);
-    const QString meter = SharedPref().getStringValueSF(QStringLiteral("zaehlerIdent")).value_or(QString());
+    const QString meter = SharedPref().getStringValueSF(settingskeys::zaehlerIdent).value_or(QString());
     Repository repository(m_context, Globals::instance().meterScope());
     const std::optional<QJsonObject> answer = co_await repository.getGueltigerZeitraum(meter);
     if (!alive)

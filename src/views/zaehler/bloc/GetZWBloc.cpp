@@ -5,6 +5,7 @@
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "views/records/RecordMaps.h"
+#include "utilities/SettingsKeys.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -14,7 +15,6 @@
 
 namespace {
 
-const QString zaehlerIdentKey = QStringLiteral("zaehlerIdent");
 const QString deleteMark = QStringLiteral("-1");
 
 // The value text with its decimal comma read as a number: "12,5" is 12.5, "12," is 12.
@@ -90,9 +90,9 @@ std::shared_ptr<Repository> GetZWBloc::repository() const
 
 ZWEvent GetZWBloc::preparedChange(ZWEvents kind) const
 {
-    return {kind, m_prefs.getStringValueSF(zaehlerIdentKey).value_or(QString()),
-            m_prefs.getStringValueSF(QStringLiteral("zwSaveDate")),
-            m_prefs.getStringValueSF(QStringLiteral("zwSaveWert"))};
+    return {kind, m_prefs.getStringValueSF(settingskeys::zaehlerIdent).value_or(QString()),
+            m_prefs.getStringValueSF(settingskeys::zwSaveDate),
+            m_prefs.getStringValueSF(settingskeys::zwSaveWert)};
 }
 
 QCoro::Task<> GetZWBloc::handle(ZWEvent event)
@@ -116,7 +116,7 @@ QCoro::Task<> GetZWBloc::loadHistory(bool refresh)
 {
     emitState(ZWLoading{});
     QPointer<GetZWBloc> alive(this);
-    const QString meter = m_prefs.getStringValueSF(zaehlerIdentKey).value_or(QString());
+    const QString meter = m_prefs.getStringValueSF(settingskeys::zaehlerIdent).value_or(QString());
     m_zaehlerIdent = meter;
     m_lastHistory.reset();
     std::optional<ZaehlerWertResponse> answer;
@@ -180,7 +180,7 @@ std::optional<double> GetZWBloc::lastValueBefore(const QString &date) const
 {
     const std::optional<QDate> day = recordDate(date);
     // Only the history of the meter that is current now counts.
-    if (!day || !m_lastHistory || m_prefs.getStringValueSF(zaehlerIdentKey) != m_zaehlerIdent)
+    if (!day || !m_lastHistory || m_prefs.getStringValueSF(settingskeys::zaehlerIdent) != m_zaehlerIdent)
         return std::nullopt;
     std::optional<double> value;
     std::optional<QDate> newest;

@@ -8,12 +8,12 @@
 #include "utilities/SharedPref.h"
 #include "views/zaehler/bloc/ZWDialogCubit.h"
 #include "views/zaehler/bloc/ZWUebernahmeCubit.h"
+#include "utilities/SettingsKeys.h"
 
 #include <QPointer>
 
 namespace {
 
-const QString zwDialogKey = QStringLiteral("zwDialog");
 
 template <typename Holder>
 Holder *appHolder()
@@ -29,7 +29,7 @@ UebernahmeState::UebernahmeState(ServiceContext context, QObject *parent)
     : QObject(parent),
       m_context(context),
       m_marker(context.store && checkZWUebernahmeBtn(*context.store)),
-      m_dialogOff(SharedPref().getBoolValueSF(zwDialogKey).value_or(false))
+      m_dialogOff(SharedPref().getBoolValueSF(settingskeys::zwDialog).value_or(false))
 {
 }
 
@@ -59,7 +59,7 @@ void UebernahmeState::setRunning(bool running)
 
 void UebernahmeState::setDialogOffChoice(bool off)
 {
-    SharedPref().addBoolToSF(zwDialogKey, off);
+    SharedPref().addBoolToSF(settingskeys::zwDialog, off);
     appHolder<ZWDialogCubit>()->updateZWDialogState(off);
     setDialogOff(off);
 }
@@ -106,7 +106,7 @@ QCoro::Task<> UebernahmeState::runTakeOver()
     LocalStore *store = m_context.store;
     button->updateZWBtnState(false);
     setRunning(true);
-    const QString lsNr = SharedPref().getStringValueSF(QStringLiteral("lsNr")).value_or(QString());
+    const QString lsNr = SharedPref().getStringValueSF(settingskeys::lsNr).value_or(QString());
     Repository repository(m_context);
     const std::optional<bool> takenOver = co_await repository.uebernahmeZaehlerwerte();
     if (takenOver == true)

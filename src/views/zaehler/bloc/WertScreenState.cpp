@@ -2,10 +2,11 @@
 
 #include "utilities/Console.h"
 #include "utilities/Messages.h"
+#include "utilities/SettingsKeys.h"
 
 void WertScreenState::selectMeter(const QString &ident) const
 {
-    m_prefs.addStringValueToSF(QStringLiteral("zaehlerIdent"), ident);
+    m_prefs.addStringValueToSF(settingskeys::zaehlerIdent, ident);
 }
 
 void WertScreenState::changePage(int position, const QString &ident) const
@@ -16,8 +17,8 @@ void WertScreenState::changePage(int position, const QString &ident) const
 
 void WertScreenState::prepareSave(const QString &date, const QString &valueText) const
 {
-    m_prefs.addStringValueToSF(QStringLiteral("zwSaveDate"), date);
-    m_prefs.addStringValueToSF(QStringLiteral("zwSaveWert"), valueText);
+    m_prefs.addStringValueToSF(settingskeys::zwSaveDate, date);
+    m_prefs.addStringValueToSF(settingskeys::zwSaveWert, valueText);
 }
 
 void WertScreenState::prepareDelete(const QString &date) const

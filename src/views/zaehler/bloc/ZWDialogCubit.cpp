@@ -2,9 +2,10 @@
 
 #include "state/AppHolderForQml.h"
 #include "utilities/SharedPref.h"
+#include "utilities/SettingsKeys.h"
 
 ZWDialogCubit::ZWDialogCubit(QObject *parent)
-    : StateHolder(ZWDialogCubitState{SharedPref().getBoolValueSF(QStringLiteral("zwDialog")).value_or(false)}, parent)
+    : StateHolder(ZWDialogCubitState{SharedPref().getBoolValueSF(settingskeys::zwDialog).value_or(false)}, parent)
 {
 }
 

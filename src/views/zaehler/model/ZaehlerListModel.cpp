@@ -9,17 +9,17 @@ const QString missing = QStringLiteral("---");
 
 } // namespace
 
-ZaehlerListModel::ZaehlerListModel(QObject *parent) : RecordList(parent) { }
+ZaehlerListModel::ZaehlerListModel(QObject *parent) : RecordListModel(parent) { }
 
 void ZaehlerListModel::setList(QList<ZaehlerModel> list, bool roundedValues)
 {
     m_roundedValues = roundedValues;
-    RecordList::setList(std::move(list));
+    m_rows.replace(*this, std::move(list));
 }
 
 QVariant ZaehlerListModel::data(const QModelIndex &index, int role) const
 {
-    const ZaehlerModel *meter = recordAt(index);
+    const ZaehlerModel *meter = m_rows.at(index);
     if (!meter)
         return {};
     switch (role) {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "views/records/RecordList.h"
 #include "records/ZaehlerModel.h"
+#include "views/records/RecordRows.h"
 
 // The meter cards of a meter list, as texts ready to show, and whether the meter
 // was read in the last five days.
-class ZaehlerListModel : public RecordList<ZaehlerModel>
+class ZaehlerListModel : public RecordListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -16,6 +16,9 @@ public:
 
     explicit ZaehlerListModel(QObject *parent = nullptr);
 
+    const QList<ZaehlerModel> &records() const { return m_rows.records(); }
+    QVariantMap get(int row) const override { return m_rows.map(row); }
+
     // Apartment meters show their latest value rounded to three decimals,
     // property meters unrounded.
     void setList(QList<ZaehlerModel> list, bool roundedValues);
@@ -23,6 +26,10 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+protected:
+    int recordCount() const override { return m_rows.count(); }
+
 private:
+    RecordRows<ZaehlerModel> m_rows;
     bool m_roundedValues = true;
 };

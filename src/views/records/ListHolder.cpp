@@ -1,0 +1,43 @@
+#include "views/records/ListHolder.h"
+
+#include "utilities/Console.h"
+
+#include <stdexcept>
+
+const ServiceContext &requireServiceAccess(const ServiceContext &context)
+{
+    if (!context.network || !context.probe || !context.store)
+        throw std::runtime_error("The service client has no service access set up");
+    return context;
+}
+
+ListHolder::ListHolder(ServiceContext context, QMetaEnum events, QObject *parent)
+    : StateNotifier(parent), m_context(std::move(context)), m_eventEnum(events), m_events(this)
+{
+}
+
+void ListHolder::send(const QString &eventName)
+{
+    bool known = false;
+    const int value = m_eventEnum.keyToValue(eventName.toLatin1().constData(), &known);
+    if (known)
+        addEvent(value);
+    else
+        console::print(QStringLiteral("Unknown event ") + eventName);
+}
+
+void ListHolder::addEvent(int event)
+{
+    // Named as the console names every event: "LSEvents.fetchLS".
+    const QString name = QString::fromLatin1(m_eventEnum.enumName()) + u'.' + QString::fromLatin1(m_eventEnum.valueToKey(event));
+    m_events.add(name, [this, event] { return handle(event); });
+}
+
+void ListHolder::setState(ListStatus status, const QString &errorMessage)
+{
+    if (status == m_status && errorMessage == m_errorMessage)
+        return;
+    m_status = status;
+    m_errorMessage = errorMessage;
+    Q_EMIT stateChanged();
+}
