@@ -1,5 +1,7 @@
 #pragma once
 
+#include "box/ZaehlerBoxListModel.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
@@ -8,7 +10,7 @@
 class BleFunctions;
 class QQmlEngine;
 class QJSEngine;
-class ZaehlerBoxListModel;
+
 
 // The box's last answers as the box screens show them: the two charts of the
 // dashboard, the loading flag, and the meter lists as models of the shared entries.
