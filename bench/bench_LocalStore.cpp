@@ -2,7 +2,7 @@
 
 #include "store/LocalStore.h"
 #include "store/RecordLayouts.h"
-#include "views/liegenschaften/model/LSResponse.h"
+#include "records/LSResponse.h"
 
 #include <QTemporaryDir>
 

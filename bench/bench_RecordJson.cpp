@@ -1,6 +1,6 @@
 #include "PropertyListJson.h"
 
-#include "views/liegenschaften/model/LSResponse.h"
+#include "records/LSResponse.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,9 +6,9 @@
 #include "BenchService.h"
 #include "api/Repository.h"
 #include "app/AppHolders.h"
-#include "app/HolderRegistry.h"
+#include "state/HolderRegistry.h"
 #include "app/UserInterface.h"
-#include "utilities/DetermineState.h"
+#include "api/DetermineState.h"
 #include "utilities/Globals.h"
 #include "views/liegenschaften/bloc/GetLSBloc.h"
 

@@ -6,11 +6,11 @@
 #include "platform/FakeConnectivityProbe.h"
 #include "store/LocalStore.h"
 #include "store/RecordLayouts.h"
-#include "utilities/DetermineState.h"
+#include "api/DetermineState.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "utilities/SharedPref.h"
-#include "views/zaehler/bloc/SavedPostsCubit.h"
+#include "state/SavedPostsCubit.h"
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
@@ -132,7 +132,7 @@ void BM_QueueResend(benchmark::State &state)
         state.ResumeTiming();
 
         Repository repository(env->context());
-        QCoro::waitFor(repository.checkForConnectionAndTrySubmit(&savedPosts));
+        QCoro::waitFor(repository.checkForConnectionAndTrySubmit([&savedPosts](int left) { savedPosts.showPosts(left); }));
         if (!queue.isEmpty())
             state.SkipWithError("not every entry was sent");
     }

@@ -83,7 +83,7 @@ QCoro::Task<HttpResult> HttpClient::get(QUrl url)
     co_return co_await finish(m_network.get(makeRequest(url, {})));
 }
 
-QCoro::Task<HttpResult> HttpClient::uploadFile(QUrl url, QString filePath)
+QCoro::Task<HttpResult> HttpClient::uploadFile(QUrl url, QString filePath, UploadProgress progress)
 {
     auto file = std::make_unique<QFile>(filePath);
     if (!file->open(QIODevice::ReadOnly))
@@ -91,6 +91,8 @@ QCoro::Task<HttpResult> HttpClient::uploadFile(QUrl url, QString filePath)
     const QNetworkRequest request = makeRequest(url, QByteArrayLiteral("application/octet-stream"));
     QNetworkReply *reply = m_network.post(request, file.get());
     file.release()->setParent(reply); // the file is read while the request runs
+    if (progress)
+        QObject::connect(reply, &QNetworkReply::uploadProgress, reply, std::move(progress));
     co_return co_await finish(reply);
 }
 

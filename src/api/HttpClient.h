@@ -8,11 +8,15 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
 class QIODevice;
+
+// Called as the body of an upload goes out: bytes sent, and the total (-1 when unknown).
+using UploadProgress = std::function<void(qint64 sent, qint64 total)>;
 
 // The outcome of one request: the status code and body of the answer, or,
 // when no complete answer arrived, a transport error. A time-out is a
@@ -40,7 +44,7 @@ public:
     QCoro::Task<HttpResult> get(QUrl url);
     // POST streaming the file from disk as the body ("application/octet-stream").
     // A file that cannot be opened fails before anything is sent.
-    QCoro::Task<HttpResult> uploadFile(QUrl url, QString filePath);
+    QCoro::Task<HttpResult> uploadFile(QUrl url, QString filePath, UploadProgress progress = {});
 
     // Applies to every request started afterwards, by every client.
     static void setTransferTimeout(std::chrono::milliseconds timeout);

@@ -5,15 +5,16 @@
 #include "api/OrderedMap.h"
 #include "api/ReadingChange.h"
 #include "api/ServiceContext.h"
+#include "records/MeterScope.h"
 #include "store/StoreKey.h"
 #include "utilities/SharedPref.h"
-#include "views/box/model/DatenpunktResponse.h"
-#include "views/dashboard/model/AccountModel.h"
-#include "views/liegenschaften/model/LSResponse.h"
-#include "views/wohnungen/model/WohnungResponse.h"
-#include "views/zaehler/model/LSZaehlerResponse.h"
-#include "views/zaehler/model/ZaehlerResponse.h"
-#include "views/zaehler/model/ZaehlerWertResponse.h"
+#include "records/DatenpunktResponse.h"
+#include "records/AccountModel.h"
+#include "records/LSResponse.h"
+#include "records/WohnungResponse.h"
+#include "records/LSZaehlerResponse.h"
+#include "records/ZaehlerResponse.h"
+#include "records/ZaehlerWertResponse.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -23,16 +24,17 @@
 #include <optional>
 #include <utility>
 
-class SavedPostsCubit;
-
 // The app's client of the reading service. Cheap and short-lived: each caller
 // makes its own. An instance fixes its endpoint URLs when it is made, by the
-// meter view that is open at that moment. Failures are caught inside each call,
+// meter scope its caller gives. Failures are caught inside each call,
 // reported as the call describes, and turned into a neutral result.
 class Repository
 {
 public:
-    explicit Repository(ServiceContext context = ServiceContext::app());
+    // Callers that read, save or delete readings or ask for a validity period pass the
+    // scope of the meter on show; the other calls do not depend on it.
+    explicit Repository(ServiceContext context = ServiceContext::app(),
+                        MeterScope scope = MeterScope::ApartmentMeters);
 
     // ---- transport and session
     QCoro::Task<HttpResult> makeHttpRequest(QUrl url, OrderedMap body);
@@ -66,9 +68,9 @@ public:
     // The service's "bSuccess", or true when the change was queued.
     QCoro::Task<bool> saveZW(QString identZaehler, QString datum, double wert);
     QCoro::Task<bool> deleteZW(QString identZaehler, QString datum);
-    // Sends the queue, oldest first, and reports the count left to `savedPosts`.
+    // Sends the queue, oldest first, and reports the count left to `reportLeft` (may be empty).
     // A run started while another one runs returns at once.
-    QCoro::Task<> checkForConnectionAndTrySubmit(SavedPostsCubit *savedPosts);
+    QCoro::Task<> checkForConnectionAndTrySubmit(QueueCountReport reportLeft);
 
     // ---- take-over, validity period, data points, upload
     QCoro::Task<> saveZWUebernahemBoxLS(QString lsNr);
@@ -77,9 +79,11 @@ public:
     // [GUID, true]; [the service's message, false]; ["offline", false].
     QCoro::Task<std::pair<QString, bool>> lsGUID(QString lsNr);
     QCoro::Task<std::optional<DatenpunktResponse>> getDatenpunkt(QString id);
-    QCoro::Task<std::optional<bool>> vBoxUpload(DatenpunktModel datenpunkt, QString dataFile);
+    // `progress` follows the file as it goes out.
+    QCoro::Task<std::optional<bool>> vBoxUpload(DatenpunktModel datenpunkt, QString dataFile,
+                                                UploadProgress progress = {});
     // Streams the file from disk to `url`; the upload account travels in the URL.
-    QCoro::Task<HttpResult> uploadHttpRequest(QUrl url, QString dataFile);
+    QCoro::Task<HttpResult> uploadHttpRequest(QUrl url, QString dataFile, UploadProgress progress = {});
 
     const Endpoints &endpoints() const { return m_endpoints; }
 
@@ -121,7 +125,7 @@ private:
     ServiceContext m_context;
     HttpClient m_http;
     SharedPref m_prefs;
-    // The meter view open when this instance was made: it decides the endpoints,
+    // The meter scope this instance was made for: it decides the endpoints,
     // the cached history a change goes to and the "IsZaehler" of a change.
     bool m_isZaehlerView;
     Endpoints m_endpoints;

@@ -6,12 +6,9 @@
 #include "platform/ConnectivityProbe.h"
 #include "store/LocalStore.h"
 #include "utilities/Console.h"
-#include "utilities/DetermineState.h"
+#include "api/DetermineState.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
-#include "views/zaehler/bloc/SavedPostsCubit.h"
-
-#include <QPointer>
 
 namespace {
 
@@ -35,12 +32,11 @@ public:
 
 } // namespace
 
-QCoro::Task<> Repository::checkForConnectionAndTrySubmit(SavedPostsCubit *savedPostsCubit)
+QCoro::Task<> Repository::checkForConnectionAndTrySubmit(QueueCountReport reportLeft)
 {
     if (g_runInProgress)
         co_return; // the running run sends these entries too
     const RunGuard guard;
-    QPointer<SavedPostsCubit> savedPosts(savedPostsCubit);
     StoreCollection &queue = m_context.store->collection(globals::offlineQueueCollection);
 
     m_lastSuccess.reset();
@@ -59,8 +55,8 @@ QCoro::Task<> Repository::checkForConnectionAndTrySubmit(SavedPostsCubit *savedP
         sent = co_await submitQueue(sessionId);
 
     const qsizetype left = queue.count();
-    if (savedPosts)
-        savedPosts->showPosts(int(left));
+    if (reportLeft)
+        reportLeft(int(left));
     if (left == 0)
         showSuccessToast(QStringLiteral("Alle gespeicherten Werte erfolgreich Übertragen!"));
     else

@@ -5,7 +5,7 @@
 #include "api/ServiceError.h"
 #include "store/LocalStore.h"
 #include "utilities/Console.h"
-#include "utilities/DetermineState.h"
+#include "api/DetermineState.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 

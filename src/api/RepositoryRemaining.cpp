@@ -96,7 +96,8 @@ QCoro::Task<std::optional<DatenpunktResponse>> Repository::getDatenpunkt(QString
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<bool>> Repository::vBoxUpload(DatenpunktModel datenpunkt, QString dataFile)
+QCoro::Task<std::optional<bool>> Repository::vBoxUpload(DatenpunktModel datenpunkt, QString dataFile,
+                                                        UploadProgress progress)
 {
     const bool online = co_await checkConnection();
     if (!online)
@@ -105,7 +106,7 @@ QCoro::Task<std::optional<bool>> Repository::vBoxUpload(DatenpunktModel datenpun
         // The upload account travels in the URL, which therefore is never printed.
         const QUrl url = withPathSegments(m_endpoints.vBoxUpload,
                                           {datenpunkt.ftpUser.value_or(QString()), datenpunkt.ftpPass.value_or(QString())});
-        const ServiceAnswer answer = ServiceAnswer::decode(co_await uploadHttpRequest(url, dataFile));
+        const ServiceAnswer answer = ServiceAnswer::decode(co_await uploadHttpRequest(url, dataFile, std::move(progress)));
         if (answer.statusIsOk() && answer.succeeded()) {
             showSuccessToast(QStringLiteral("Upload erfolgreich"));
             co_return true;
@@ -118,7 +119,7 @@ QCoro::Task<std::optional<bool>> Repository::vBoxUpload(DatenpunktModel datenpun
     co_return std::nullopt;
 }
 
-QCoro::Task<HttpResult> Repository::uploadHttpRequest(QUrl url, QString dataFile)
+QCoro::Task<HttpResult> Repository::uploadHttpRequest(QUrl url, QString dataFile, UploadProgress progress)
 {
-    co_return co_await m_http.uploadFile(std::move(url), std::move(dataFile));
+    co_return co_await m_http.uploadFile(std::move(url), std::move(dataFile), std::move(progress));
 }

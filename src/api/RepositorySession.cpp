@@ -7,17 +7,15 @@
 #include "api/ServiceError.h"
 #include "platform/ConnectivityProbe.h"
 #include "utilities/Console.h"
-#include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "utilities/ServiceConfig.h"
-#include "views/login/bloc/AuthBloc.h"
 
 #include <QJsonDocument>
 
-Repository::Repository(ServiceContext context)
-    : m_context(context),
-      m_http(*context.network),
-      m_isZaehlerView(Globals::instance().isZaehlerView()),
+Repository::Repository(ServiceContext context, MeterScope scope)
+    : m_context(std::move(context)),
+      m_http(*m_context.network),
+      m_isZaehlerView(scope == MeterScope::ApartmentMeters),
       m_endpoints(Endpoints::make(serviceconfig::baseUrl(), m_isZaehlerView)),
       m_clientId(QString::fromLatin1(buildconfig::clientId))
 {
@@ -113,8 +111,8 @@ QCoro::Task<bool> Repository::checkSession()
     const bool stillOpen = m_prefs.getStringValueSF(QStringLiteral("token")).has_value();
     if (!success && stillOpen) {
         showInfoToast(QStringLiteral("Sitzung ist abgelaufen. Sie wurden abgemeldet."));
-        if (m_context.authBloc)
-            m_context.authBloc->closeSession(); // not awaited
+        if (m_context.sessionExpired)
+            m_context.sessionExpired();
     }
     co_return success;
 }

@@ -1,18 +1,24 @@
 #pragma once
 
+#include <functional>
+
 class QNetworkAccessManager;
 class ConnectivityProbe;
 class LocalStore;
-class AuthBloc;
+
+// Told how many readings wait in the offline queue after a send run.
+using QueueCountReport = std::function<void(int)>;
 
 // What every Repository shares with the rest of the app: the one network
-// manager, the connectivity probe, the local store and the session state.
+// manager, the connectivity probe, the local store, and whom to tell that
+// the service no longer accepts the session.
 struct ServiceContext {
     QNetworkAccessManager *network = nullptr;
     ConnectivityProbe *probe = nullptr;
     LocalStore *store = nullptr;
-    // Closes a session the service no longer accepts; may be null in tools.
-    AuthBloc *authBloc = nullptr;
+    // Closes a session the service no longer accepts; empty in tools. Wired up by the
+    // session state, which lies above the service client.
+    std::function<void()> sessionExpired;
 
     // The running app's context, set up at start-up.
     static const ServiceContext &app();

@@ -1,13 +1,14 @@
 #include "app/AppHolders.h"
 
-#include "app/HolderRegistry.h"
-#include "app/ThemeBloc.h"
+#include "state/HolderRegistry.h"
+#include "state/ThemeBloc.h"
+#include "state/FileCubit.h"
 #include "views/dashboard/bloc/GetAccountBloc.h"
 #include "views/liegenschaften/bloc/GetLSBloc.h"
 #include "views/wohnungen/bloc/GetWohnungBloc.h"
 #include "views/zaehler/bloc/GetZaehlerBloc.h"
 #include "views/zaehler/bloc/GueltigeDatumCubit.h"
-#include "views/zaehler/bloc/SavedPostsCubit.h"
+#include "state/SavedPostsCubit.h"
 #include "views/zaehler/bloc/ShowZWSaveCubit.h"
 #include "views/zaehler/bloc/TapCubit.h"
 #include "views/zaehler/bloc/ZWDialogCubit.h"
@@ -35,4 +36,5 @@ void addAppHolders(HolderRegistry &registry)
     addHolder<ShowZWSaveCubit>(registry);
     addHolder<ZWDialogCubit>(registry);
     addHolder<ZWUebernahmeCubit>(registry);
+    addHolder<FileCubit>(registry);
 }

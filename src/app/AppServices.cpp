@@ -1,11 +1,11 @@
 #include "app/AppServices.h"
 
 #include "api/ServiceContext.h"
-#include "views/login/bloc/AuthBloc.h"
+#include "session/AuthBloc.h"
 
 AppServices::AppServices(LocalStore &store)
 {
-    ServiceContext::setApp({&m_network, &m_probe, &store, &authBloc()});
+    ServiceContext::setApp({&m_network, &m_probe, &store, authBloc().closeOnExpiry()});
 }
 
 AppServices::~AppServices()

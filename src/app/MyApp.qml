@@ -47,6 +47,19 @@ Item {
         }
     }
 
+    // Files dropped on the window wait in the upload area, as shared files do.
+    DropArea {
+        objectName: "fileDropArea"
+        anchors.fill: parent
+        keys: ["text/uri-list"]
+        onDropped: drop => {
+            if (!drop.hasUrls)
+                return
+            FileCubit.receiveDroppedUrls(drop.urls)
+            drop.acceptProposedAction()
+        }
+    }
+
     ScannerHost {
         anchors.fill: parent
     }

@@ -2,11 +2,13 @@
 
 #include "app/AppHolders.h"
 #include "app/AppServices.h"
-#include "app/HolderRegistry.h"
-#include "app/Platform.h"
+#include "state/HolderRegistry.h"
+#include "platform/Platform.h"
 #include "app/ReminderRun.h"
 #include "app/UserInterface.h"
 #include "app/WindowPlacement.h"
+#include "platform/SingleInstance.h"
+#include "state/FileCubit.h"
 #include "BuildConfig.h"
 #include "platform/AppActivationService.h"
 #include "platform/LocalNotifications.h"
@@ -20,6 +22,7 @@
 #include <QCommandLineParser>
 #include <QCoroTask>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -32,6 +35,8 @@ const QString showReminderOption = QStringLiteral("show-reminder");
 
 struct Options {
     bool selfTest = false;
+    // Files named on the command line ("Open with"), as absolute paths.
+    QStringList files;
 };
 
 // The timer's start of the app, which shows the reminder without a window, and so
@@ -60,6 +65,8 @@ std::optional<Options> parseOptions(const QCoreApplication &app)
     const QCommandLineOption showReminder(showReminderOption,
                                           QStringLiteral("Show the monthly reading reminder without a window, then quit."));
     parser.addOptions({formFactor, selfTest, showReminder});
+    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Meter files to upload."),
+                                 QStringLiteral("[FILE...]"));
     parser.process(app);
 
     if (parser.isSet(formFactor)) {
@@ -71,7 +78,10 @@ std::optional<Options> parseOptions(const QCoreApplication &app)
         }
         platform::setFormFactor(*chosen);
     }
-    return Options{parser.isSet(selfTest)};
+    QStringList files;
+    for (const QString &file : parser.positionalArguments())
+        files.append(QFileInfo(file).absoluteFilePath());
+    return Options{parser.isSet(selfTest), files};
 }
 
 // The local store lives in the app's data folder, readable by its owner only.
@@ -130,6 +140,13 @@ int startUp(int argc, char *argv[])
     if (!options)
         return 2;
 
+    // The store allows one app at a time: a later start hands its files over and ends.
+    const QString instanceName = SingleInstance::nameFor(SharedPref::defaultPath());
+    if (!options->selfTest && SingleInstance::handOver(instanceName, options->files)) {
+        console::print(QStringLiteral("Handed to the running app: ") + options->files.join(u','));
+        return 0;
+    }
+
     std::unique_ptr<LocalStore> store;
     try {
         store = LocalStore::open(localStorePath());
@@ -155,6 +172,15 @@ int startUp(int argc, char *argv[])
     HolderRegistry registry;
     HolderRegistry::setCurrent(&registry);
     addAppHolders(registry);
+
+    // Files from the command line and from later starts wait in FileCubit; the command
+    // line's once the interface runs, so that a refusal reaches the user.
+    auto *fileCubit = registry.get<FileCubit>();
+    SingleInstance instance(instanceName);
+    if (!options->selfTest && instance.listen())
+        QObject::connect(&instance, &SingleInstance::filesReceived, fileCubit, &FileCubit::receiveSharedFiles);
+    QMetaObject::invokeMethod(
+        fileCubit, [fileCubit, files = options->files] { fileCubit->receiveSharedFiles(files); }, Qt::QueuedConnection);
 
     QQmlApplicationEngine engine;
     prepareUserInterface(engine);

@@ -1,6 +1,6 @@
 #include "app/WindowPlacement.h"
 
-#include "app/Platform.h"
+#include "platform/Platform.h"
 
 #include <QQuickWindow>
 #include <QScreen>

@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include <chrono>
 #include <functional>
@@ -18,8 +17,6 @@ class QJSEngine;
 class CameraScanner : public QObject, public Scanner
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(bool active READ active NOTIFY activeChanged)
     Q_PROPERTY(QString cancelLabel READ cancelLabel NOTIFY activeChanged)
 

@@ -1,6 +1,6 @@
 #include "platform/DesktopAppActivation.h"
 
-#include "app/Platform.h"
+#include "platform/Platform.h"
 #include "platform/AppActivationService.h"
 #include "utilities/Console.h"
 

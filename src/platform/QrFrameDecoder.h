@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QString>
 #include <QVideoSink>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -17,7 +16,6 @@ class QVideoFrame;
 class QrFrameDecoder : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
     Q_PROPERTY(QVideoSink *videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
 
 public:

@@ -2,11 +2,11 @@
 
 #include "store/FieldLayout.h"
 #include "store/LocalStore.h"
-#include "views/liegenschaften/model/LSResponse.h"
-#include "views/wohnungen/model/WohnungResponse.h"
-#include "views/zaehler/model/LSZaehlerResponse.h"
-#include "views/zaehler/model/ZaehlerResponse.h"
-#include "views/zaehler/model/ZaehlerWertResponse.h"
+#include "records/LSResponse.h"
+#include "records/WohnungResponse.h"
+#include "records/LSZaehlerResponse.h"
+#include "records/ZaehlerResponse.h"
+#include "records/ZaehlerWertResponse.h"
 
 // The type ids are part of the stored data and never change. The fields of each
 // layout are listed in field-number order: the first is field 0.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/MeterScope.h"
 #include "utilities/PackageInfo.h"
 #include "utilities/WindowButtonColors.h"
 
@@ -7,7 +8,6 @@
 #include <QObject>
 #include <QString>
 #include <QUuid>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -87,8 +87,6 @@ inline const WindowButtonColors closeButtonColors{yellowColor, fromArgb(0xFFD32F
 class Globals : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 
     Q_PROPERTY(bool isTest READ isTest NOTIFY isTestChanged)
     Q_PROPERTY(bool isZaehlerView READ isZaehlerView WRITE setIsZaehlerView NOTIFY isZaehlerViewChanged)
@@ -130,6 +128,8 @@ public:
     void setIsTest(bool value);
 
     bool isZaehlerView() const { return m_isZaehlerView; }
+    // The same switch as the scope a service client is made for.
+    MeterScope meterScope() const { return meterScopeOf(m_isZaehlerView); }
     void setIsZaehlerView(bool value);
     bool isMieter() const { return m_isMieter; }
     void setIsMieter(bool value);

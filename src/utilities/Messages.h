@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
 class QJSEngine;
@@ -13,8 +12,6 @@ class QJSEngine;
 class Messages : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 public:
     enum Kind { Error, Success, Info, ErrorTop };
     Q_ENUM(Kind)

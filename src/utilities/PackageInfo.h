@@ -2,12 +2,10 @@
 
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 // What the installed app says about itself.
 struct PackageInfo {
     Q_GADGET
-    QML_VALUE_TYPE(packageInfo)
     Q_PROPERTY(QString appName MEMBER appName CONSTANT)
     Q_PROPERTY(QString version MEMBER version CONSTANT)
     Q_PROPERTY(QString buildNumber MEMBER buildNumber CONSTANT)

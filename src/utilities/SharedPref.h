@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppTheme.h"
+#include "utilities/AppTheme.h"
 
 #include <QJsonObject>
 #include <QString>

@@ -2,12 +2,10 @@
 
 #include <QColor>
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 
 // The colours of one window button of the desktop title bar, by state.
 struct WindowButtonColors {
     Q_GADGET
-    QML_VALUE_TYPE(windowButtonColors)
     Q_PROPERTY(QColor iconNormal MEMBER iconNormal CONSTANT)
     Q_PROPERTY(QColor mouseOver MEMBER mouseOver CONSTANT)
     Q_PROPERTY(QColor mouseDown MEMBER mouseDown CONSTANT)

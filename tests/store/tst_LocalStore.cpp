@@ -2,11 +2,11 @@
 
 #include "store/LocalStore.h"
 #include "store/RecordLayouts.h"
-#include "views/dashboard/model/AccountModel.h"
-#include "views/liegenschaften/model/LSResponse.h"
-#include "views/zaehler/model/LSZaehlerResponse.h"
-#include "views/zaehler/model/ZaehlerResponse.h"
-#include "views/zaehler/model/ZaehlerWertResponse.h"
+#include "records/AccountModel.h"
+#include "records/LSResponse.h"
+#include "records/LSZaehlerResponse.h"
+#include "records/ZaehlerResponse.h"
+#include "records/ZaehlerWertResponse.h"
 
 #include <QDir>
 #include <QFile>

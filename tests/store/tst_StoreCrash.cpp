@@ -1,6 +1,6 @@
 #include "store/LocalStore.h"
 #include "store/RecordLayouts.h"
-#include "views/zaehler/model/ZaehlerWertResponse.h"
+#include "records/ZaehlerWertResponse.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -3,7 +3,7 @@
 #include "api/ServiceContext.h"
 #include "utilities/Messages.h"
 #include "utilities/SharedPref.h"
-#include "views/login/bloc/AuthBloc.h"
+#include "session/AuthBloc.h"
 
 #include <QFile>
 #include <QQuickItem>

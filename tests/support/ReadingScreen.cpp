@@ -32,7 +32,7 @@ bool ReadingScreen::open(StartScreenFixture &app) const
     const bool apartmentMeters = !wohnungIdent.isEmpty();
     Globals::instance().setIsZaehlerView(apartmentMeters);
     service.choose(lsNr, wohnungIdent);
-    Repository repository(service.context());
+    Repository repository(service.context(), meterScopeOf(apartmentMeters));
 
     const auto properties = await(repository.getLSListe(QStringLiteral(""), true));
     QVariantMap arguments{{"index", index}};

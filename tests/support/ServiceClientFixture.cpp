@@ -75,7 +75,8 @@ ServiceClientFixture::~ServiceClientFixture()
 
 ServiceContext ServiceClientFixture::context()
 {
-    return ServiceContext{&m_network, &m_probe, m_store.get(), m_authBloc.get()};
+    return ServiceContext{&m_network, &m_probe, m_store.get(),
+                          m_authBloc ? m_authBloc->closeOnExpiry() : std::function<void()>()};
 }
 
 QString ServiceClientFixture::storePath() const

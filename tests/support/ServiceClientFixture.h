@@ -6,7 +6,7 @@
 #include "store/LocalStore.h"
 #include "utilities/Console.h"
 #include "utilities/Messages.h"
-#include "views/login/bloc/AuthBloc.h"
+#include "session/AuthBloc.h"
 
 #include <QCoroTask>
 #include <QEventLoop>

@@ -2,7 +2,7 @@
 
 #include "utilities/Globals.h"
 #include "utilities/SharedPref.h"
-#include "views/login/bloc/AuthBloc.h"
+#include "session/AuthBloc.h"
 #include "views/main/bloc/StartScreenHandle.h"
 #include "views/main/bloc/StartScreenState.h"
 

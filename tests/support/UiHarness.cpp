@@ -1,7 +1,7 @@
 #include "support/UiHarness.h"
 
 #include "app/AppHolders.h"
-#include "app/ThemeBloc.h"
+#include "state/ThemeBloc.h"
 #include "app/UserInterface.h"
 #include "utilities/Globals.h"
 #include "utilities/SharedPref.h"

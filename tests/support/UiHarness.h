@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AppTheme.h"
-#include "app/HolderRegistry.h"
-#include "app/Platform.h"
+#include "utilities/AppTheme.h"
+#include "state/HolderRegistry.h"
+#include "platform/Platform.h"
 
 #include <QPoint>
 #include <QSize>

@@ -2,11 +2,11 @@
 // save with its decimal comma, the "-1" delete, the offline queue and refusals.
 #include "store/LocalStore.h"
 #include "support/ReadingScreen.h"
-#include "utilities/DetermineState.h"
+#include "api/DetermineState.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "views/zaehler/bloc/GetZWBloc.h"
-#include "views/zaehler/model/ZaehlerResponse.h"
+#include "records/ZaehlerResponse.h"
 
 #include <QSignalSpy>
 #include <QTest>

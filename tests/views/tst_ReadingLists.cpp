@@ -3,12 +3,12 @@
 // screen, the property meters, the completed colours and the offline queue.
 #include "support/StartScreenFixture.h"
 #include "api/Repository.h"
-#include "app/HolderRegistry.h"
+#include "state/HolderRegistry.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "utilities/SharedPref.h"
 #include "views/liegenschaften/bloc/GetLSBloc.h"
-#include "views/zaehler/bloc/SavedPostsCubit.h"
+#include "state/SavedPostsCubit.h"
 #include "views/zaehler/bloc/ZWUebernahmeCubit.h"
 
 #include <QColor>
@@ -475,7 +475,7 @@ private Q_SLOTS:
         QVERIFY(app.settle());
         QVERIFY(click(app, "zaehlerCard1"));
         QVERIFY(find(app, "wertScreen"));
-        Repository repository(app.service().context());
+        Repository repository(app.service().context(), Globals::instance().meterScope());
         QVERIFY(await(repository.saveZW("Z-100-1-2", daysAgo(0), 13.5)));
 
         QVERIFY(goBack(app, "zaehlerScreen"));
@@ -498,7 +498,7 @@ private Q_SLOTS:
         QVERIFY(app.settle());
         QVERIFY(click(app, "zaehlerCard0"));
         QVERIFY(find(app, "wertScreen"));
-        QVERIFY(await(Repository(app.service().context()).saveZW("Z-100-2-1", daysAgo(0), 1.0)));
+        QVERIFY(await(Repository(app.service().context(), Globals::instance().meterScope()).saveZW("Z-100-2-1", daysAgo(0), 1.0)));
         QVERIFY(goBack(app, "zaehlerScreen"));
         QTRY_VERIFY(isDrawnCompleted(app, "zaehlerCard0"));
         QVERIFY(goBack(app, "wohnungenScreen"));
@@ -525,8 +525,8 @@ private Q_SLOTS:
         QVERIFY(app.settle());
         QVERIFY(click(app, "zaehlerCard0"));
         QVERIFY(find(app, "wertScreen"));
-        QVERIFY(await(Repository(app.service().context()).saveZW("Z-100-1-1", daysAgo(0), 321.0)));
-        QCOMPARE(await(Repository(app.service().context()).savedZaehlerWerte()), 1);
+        QVERIFY(await(Repository(app.service().context(), Globals::instance().meterScope()).saveZW("Z-100-1-1", daysAgo(0), 321.0)));
+        QCOMPARE(await(Repository(app.service().context(), Globals::instance().meterScope()).savedZaehlerWerte()), 1);
         app.ui().registry().get<SavedPostsCubit>()->showPosts(1);
         Messages::instance().clearHistory();
         const int saves = requestCount(app, "/Verbrauch/SpeichernZaehlerwert");
@@ -544,7 +544,7 @@ private Q_SLOTS:
         app.ui().drag(find(app, "zaehlerTable"), QPoint(0, 300));
         QTRY_COMPARE(app.ui().registry().get<SavedPostsCubit>()->count(), 0);
         QCOMPARE(requestCount(app, "/Verbrauch/SpeichernZaehlerwert"), saves + 1);
-        QCOMPARE(await(Repository(app.service().context()).savedZaehlerWerte()), 0);
+        QCOMPARE(await(Repository(app.service().context(), Globals::instance().meterScope()).savedZaehlerWerte()), 0);
         QCOMPARE(app.service().serviceReading("Z-100-1-1", daysAgo(0)), std::optional(321.0));
         QTRY_VERIFY(shown().contains(
             Messages::Message{Messages::Success, "Alle gespeicherten Werte erfolgreich Übertragen!"}));

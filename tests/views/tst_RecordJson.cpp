@@ -1,10 +1,10 @@
-#include "views/box/model/DatenpunktResponse.h"
-#include "views/dashboard/model/AccountModel.h"
-#include "views/liegenschaften/model/LSResponse.h"
-#include "views/wohnungen/model/WohnungResponse.h"
-#include "views/zaehler/model/LSZaehlerResponse.h"
-#include "views/zaehler/model/ZaehlerResponse.h"
-#include "views/zaehler/model/ZaehlerWertResponse.h"
+#include "records/DatenpunktResponse.h"
+#include "records/AccountModel.h"
+#include "records/LSResponse.h"
+#include "records/WohnungResponse.h"
+#include "records/LSZaehlerResponse.h"
+#include "records/ZaehlerResponse.h"
+#include "records/ZaehlerWertResponse.h"
 
 #include <QJsonDocument>
 #include <QStandardPaths>

@@ -2,7 +2,7 @@
 #include "support/TestNotificationServer.h"
 #include "support/TestSessionBus.h"
 #include "platform/LinuxLocalNotifications.h"
-#include "app/ThemeBloc.h"
+#include "state/ThemeBloc.h"
 #include "utilities/Clock.h"
 #include "utilities/Console.h"
 #include "utilities/Globals.h"

@@ -5,7 +5,7 @@
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "utilities/SharedPref.h"
-#include "views/login/bloc/AuthBloc.h"
+#include "session/AuthBloc.h"
 #include "views/main/bloc/StartScreenState.h"
 
 #include <QQmlApplicationEngine>
@@ -100,7 +100,7 @@ private Q_SLOTS:
 
         QVERIFY(app.ui().click("tabStart"));
         QVERIFY(app.ui().click("cardHochladen"));
-        QVERIFY(app.ui().find("uploadPlaceholder"));
+        QVERIFY(app.ui().find("vBoxLSAuswahlScreen"));
         QCOMPARE(app.startState()->currentTabIndex(), 2);
 
         QVERIFY(app.ui().click("tabStart"));

@@ -2,7 +2,7 @@
 // the real QML against the reading service on loopback; and what a tenant is offered.
 #include "store/LocalStore.h"
 #include "support/ReadingScreen.h"
-#include "utilities/DetermineState.h"
+#include "api/DetermineState.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "utilities/SharedPref.h"

@@ -4,16 +4,16 @@
 #include "api/ReadingChange.h"
 #include "store/LocalStore.h"
 #include "support/ReadingScreen.h"
-#include "utilities/DetermineState.h"
+#include "api/DetermineState.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "utilities/SharedPref.h"
 #include "views/main/bloc/StartScreenState.h"
 #include "views/zaehler/bloc/GetZWBloc.h"
-#include "views/zaehler/bloc/SavedPostsCubit.h"
+#include "state/SavedPostsCubit.h"
 #include "views/zaehler/bloc/TapCubit.h"
 #include "views/zaehler/bloc/ZWUebernahmeCubit.h"
-#include "views/zaehler/model/ZaehlerResponse.h"
+#include "records/ZaehlerResponse.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -58,6 +58,8 @@ public:
     QList<LoggedRequest> requests(const QString &endpointPath = {}) const;
     void clearRequests();
     QList<ReceivedUpload> uploads() const { return m_state.uploads; }
+    // Forgets the received files (a long run of large uploads would keep them all).
+    void clearUploads() { m_state.uploads.clear(); }
     int takeOvers(const QString &propertyNumber) const { return m_state.takeOvers.value(propertyNumber); }
     // The data as it stands, with every save applied; tests may also change it.
     ServiceData &data() { return m_state.data; }

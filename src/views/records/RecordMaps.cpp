@@ -1,9 +1,9 @@
 #include "views/records/RecordMaps.h"
 
-#include "views/liegenschaften/model/LSModel.h"
-#include "views/wohnungen/model/WohnungModel.h"
-#include "views/zaehler/model/ZaehlerModel.h"
-#include "views/zaehler/model/ZaehlerWertModel.h"
+#include "records/LSModel.h"
+#include "records/WohnungModel.h"
+#include "records/ZaehlerModel.h"
+#include "records/ZaehlerWertModel.h"
 
 namespace {
 

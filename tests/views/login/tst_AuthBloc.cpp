@@ -3,7 +3,7 @@
 #include "support/ServiceClientFixture.h"
 #include "utilities/Globals.h"
 #include "utilities/SharedPref.h"
-#include "views/login/bloc/AuthBloc.h"
+#include "session/AuthBloc.h"
 #include "views/menu/bloc/MenuBloc.h"
 
 #include <QSignalSpy>
@@ -144,7 +144,7 @@ private Q_SLOTS:
     {
         // MenuBloc works on the app's session state, which follows the app's service context.
         ServiceContext context = f->context();
-        context.authBloc = &authBloc();
+        context.sessionExpired = authBloc().closeOnExpiry();
         ServiceContext::setApp(context);
         f->logIn();
         QList<bool> appAnnounced;

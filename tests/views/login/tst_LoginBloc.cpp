@@ -28,7 +28,7 @@ private Q_SLOTS:
     {
         f = std::make_unique<ServiceClientFixture>();
         QVERIFY2(f->error().isEmpty(), qPrintable(f->error()));
-        form = std::make_unique<LoginBloc>(f->context());
+        form = std::make_unique<LoginBloc>(f->context(), &f->authBloc());
         loading.clear();
         sessions.clear();
         form->loadingSignal().listen([this](const bool &value) { loading.append(value); });

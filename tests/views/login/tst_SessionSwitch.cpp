@@ -3,7 +3,7 @@
 // screen, and a session that the service ends while the app works or is away.
 #include "api/Repository.h"
 #include "support/LoginUi.h"
-#include "views/login/bloc/AuthBloc.h"
+#include "session/AuthBloc.h"
 
 #include <QTest>
 

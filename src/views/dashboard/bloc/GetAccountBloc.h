@@ -2,7 +2,7 @@
 
 #include "api/ServiceContext.h"
 #include "state/Bloc.h"
-#include "views/dashboard/model/AccountModel.h"
+#include "records/AccountModel.h"
 
 #include <QObject>
 #include <QString>

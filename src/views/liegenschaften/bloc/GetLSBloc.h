@@ -1,7 +1,7 @@
 #pragma once
 
 #include "views/liegenschaften/model/LSListModel.h"
-#include "views/liegenschaften/model/LSResponse.h"
+#include "records/LSResponse.h"
 #include "views/records/ListBloc.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/liegenschaften/model/LSModel.h"
+#include "records/LSModel.h"
 #include "views/records/RecordList.h"
 #include "views/records/SortableListModel.h"
 

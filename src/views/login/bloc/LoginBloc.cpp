@@ -2,7 +2,7 @@
 
 #include "api/Repository.h"
 #include "utilities/Messages.h"
-#include "views/login/bloc/AuthBloc.h"
+#include "session/AuthBloc.h"
 
 #include <QPointer>
 
@@ -24,9 +24,10 @@ LoginBloc::LoginBloc(QObject *parent) : QObject(parent)
     });
 }
 
-LoginBloc::LoginBloc(ServiceContext context, QObject *parent) : LoginBloc(parent)
+LoginBloc::LoginBloc(ServiceContext context, AuthBloc *session, QObject *parent) : LoginBloc(parent)
 {
-    m_context = context;
+    m_context = std::move(context);
+    m_session = session;
 }
 
 LoginBloc::~LoginBloc()
@@ -99,7 +100,7 @@ QCoro::Task<> LoginBloc::runLogin(QString userName, QString password, bool showE
 QCoro::Task<bool> LoginBloc::login(QString userName, QString password, bool showError)
 {
     const ServiceContext context = m_context.value_or(ServiceContext::app());
-    QPointer<AuthBloc> session = context.authBloc ? context.authBloc : &authBloc();
+    QPointer<AuthBloc> session = m_context ? m_session : QPointer<AuthBloc>(&authBloc());
     QPointer<LoginBloc> alive(this);
     setLoading(true);
     std::optional<QString> sessionId;

@@ -6,10 +6,13 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
+
+class AuthBloc;
 
 // The state of one login form: the two inputs with their validation, the
 // loading signal and the login, which hands a new session to the session state.
@@ -27,9 +30,8 @@ class LoginBloc : public QObject
 public:
     // Service calls go through the app's service context.
     explicit LoginBloc(QObject *parent = nullptr);
-    // Service calls go through `context`; a new session goes to its session
-    // state, or to the app's when it has none.
-    explicit LoginBloc(ServiceContext context, QObject *parent = nullptr);
+    // Service calls go through `context`; a new session goes to `session`.
+    LoginBloc(ServiceContext context, AuthBloc *session, QObject *parent = nullptr);
     ~LoginBloc() override;
 
     Q_INVOKABLE void changeUsername(const QString &text);
@@ -72,6 +74,7 @@ private:
     void setLoading(bool loading);
 
     std::optional<ServiceContext> m_context;
+    QPointer<AuthBloc> m_session;
     ReplayBroadcast<QString> m_usernameInput;
     ReplayBroadcast<QString> m_passwordInput;
     ReplayBroadcast<ValidatedText> m_username;

@@ -3,7 +3,7 @@
 #include "BuildConfig.h"
 #include "api/Repository.h"
 #include "api/ServiceError.h"
-#include "app/Platform.h"
+#include "platform/Platform.h"
 #include "platform/ProcessExit.h"
 #include "platform/UrlLauncher.h"
 #include "utilities/Console.h"

@@ -1,6 +1,6 @@
 #include "views/main/bloc/StartScreenState.h"
 
-#include "app/Platform.h"
+#include "platform/Platform.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "views/dashboard/bloc/GetAccountBloc.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/dashboard/model/AccountModel.h"
+#include "records/AccountModel.h"
 #include "views/main/bloc/TabLayout.h"
 
 #include <QObject>

@@ -27,7 +27,7 @@ StackView {
             push(statisticsScreen, {loginName: StatisticsPage.sessionLoginName()}, StackView.Immediate)
             break
         case "Hochladen":
-            push(placeholder, {title: "Zählerdatei hochladen", objectName: "uploadPlaceholder"}, StackView.Immediate)
+            push(uploadScreen, {}, StackView.Immediate)
             break
         case "Box":
             push(placeholder, {title: "Tessaria.Box", objectName: "boxPlaceholder"}, StackView.Immediate)
@@ -60,6 +60,12 @@ StackView {
         id: statisticsScreen
 
         StatisticsScreen {}
+    }
+
+    Component {
+        id: uploadScreen
+
+        VBoxLSAuswahlScreen {}
     }
 
     Component {

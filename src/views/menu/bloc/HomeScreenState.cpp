@@ -1,6 +1,6 @@
 #include "views/menu/bloc/HomeScreenState.h"
 
-#include "app/HolderRegistry.h"
+#include "state/HolderRegistry.h"
 #include "utilities/Clock.h"
 #include "utilities/Console.h"
 #include "utilities/SharedPref.h"

@@ -1,6 +1,6 @@
 #include "views/menu/bloc/MenuBloc.h"
 
-#include "views/login/bloc/AuthBloc.h"
+#include "session/AuthBloc.h"
 
 void MenuBloc::logoutUser()
 {

@@ -1,7 +1,7 @@
 #include "views/menu/bloc/SettingScreenState.h"
 
-#include "app/HolderRegistry.h"
-#include "app/ThemeBloc.h"
+#include "state/HolderRegistry.h"
+#include "state/ThemeBloc.h"
 #include "platform/LocalNotifications.h"
 #include "utilities/Console.h"
 #include "utilities/Globals.h"

@@ -2,7 +2,7 @@
 
 #include "views/records/ListBloc.h"
 #include "views/wohnungen/model/WohnungListModel.h"
-#include "views/wohnungen/model/WohnungResponse.h"
+#include "records/WohnungResponse.h"
 
 #include <QObject>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "views/records/RecordList.h"
 #include "views/records/SortableListModel.h"
-#include "views/wohnungen/model/WohnungModel.h"
+#include "records/WohnungModel.h"
 
 // The rows of the apartment table: number, position and current occupant, and
 // whether every meter of the apartment is read.

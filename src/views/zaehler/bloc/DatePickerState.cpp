@@ -2,7 +2,8 @@
 
 #include "api/Repository.h"
 #include "utilities/Console.h"
-#include "utilities/DetermineState.h"
+#include "utilities/Globals.h"
+#include "api/DetermineState.h"
 #include "utilities/SharedPref.h"
 
 #include <QPointer>
@@ -64,7 +65,7 @@ QCoro::Task<> DatePickerState::loadPeriod(QString selectedDate)
     setBusy(true);
     QPointer<DatePickerState> alive(this);
     const QString meter = SharedPref().getStringValueSF(QStringLiteral("zaehlerIdent")).value_or(QString());
-    Repository repository(m_context);
+    Repository repository(m_context, Globals::instance().meterScope());
     const std::optional<QJsonObject> answer = co_await repository.getGueltigerZeitraum(meter);
     if (!alive)
         co_return;

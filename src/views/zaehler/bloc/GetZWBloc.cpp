@@ -1,7 +1,7 @@
 #include "views/zaehler/bloc/GetZWBloc.h"
 
 #include "api/Repository.h"
-#include "utilities/DetermineState.h"
+#include "api/DetermineState.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "views/records/RecordMaps.h"
@@ -54,7 +54,9 @@ GetZWBloc::GetZWBloc(QObject *parent) : GetZWBloc(ServiceContext::app(), parent)
 GetZWBloc::GetZWBloc(ServiceContext context, QObject *parent)
     : Bloc(ZWInitState{}, parent),
       // Without network access (a tool, a broken start) each handling ends in ZWError.
-      m_repository(context.network ? std::make_shared<Repository>(context) : nullptr),
+      m_repository(context.network
+                       ? std::make_shared<Repository>(context, Globals::instance().meterScope())
+                       : nullptr),
       m_isZaehlerView(Globals::instance().isZaehlerView())
 {
 }

@@ -3,7 +3,7 @@
 #include "api/ServiceContext.h"
 #include "state/Bloc.h"
 #include "utilities/SharedPref.h"
-#include "views/zaehler/model/ZaehlerWertModel.h"
+#include "records/ZaehlerWertModel.h"
 
 #include <QList>
 #include <QObject>

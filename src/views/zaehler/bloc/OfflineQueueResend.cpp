@@ -1,9 +1,11 @@
 #include "views/zaehler/bloc/OfflineQueueResend.h"
 
 #include "api/Repository.h"
-#include "app/HolderRegistry.h"
+#include "state/HolderRegistry.h"
 #include "utilities/Console.h"
-#include "views/zaehler/bloc/SavedPostsCubit.h"
+#include "state/SavedPostsCubit.h"
+
+#include <QPointer>
 
 QCoro::Task<> resendOfflineQueue(ServiceContext context)
 {
@@ -13,7 +15,10 @@ QCoro::Task<> resendOfflineQueue(ServiceContext context)
     SavedPostsCubit *savedPosts = registry ? registry->get<SavedPostsCubit>() : nullptr;
     try {
         Repository repository(context);
-        co_await repository.checkForConnectionAndTrySubmit(savedPosts);
+        co_await repository.checkForConnectionAndTrySubmit([posts = QPointer<SavedPostsCubit>(savedPosts)](int left) {
+            if (posts)
+                posts->showPosts(left);
+        });
     } catch (const std::exception &error) {
         console::print(QStringLiteral("Exception checkForConnectionAndTrySubmit: ") + QString::fromUtf8(error.what()));
     }

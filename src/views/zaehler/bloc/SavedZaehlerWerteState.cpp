@@ -1,11 +1,11 @@
 #include "views/zaehler/bloc/SavedZaehlerWerteState.h"
 
-#include "app/HolderRegistry.h"
+#include "state/HolderRegistry.h"
 #include "store/LocalStore.h"
 #include "utilities/Console.h"
 #include "utilities/Globals.h"
 #include "views/zaehler/bloc/OfflineQueueResend.h"
-#include "views/zaehler/bloc/SavedPostsCubit.h"
+#include "state/SavedPostsCubit.h"
 
 SavedZaehlerWerteState::SavedZaehlerWerteState(QObject *parent) : SavedZaehlerWerteState(ServiceContext::app(), parent) { }
 

@@ -1,6 +1,6 @@
 #include "views/zaehler/bloc/ShowZWSaveCubit.h"
 
-#include "app/AppHolderForQml.h"
+#include "state/AppHolderForQml.h"
 
 ShowZWSaveCubit::ShowZWSaveCubit(QObject *parent) : StateHolder(ShowZWSaveState{}, parent) { }
 

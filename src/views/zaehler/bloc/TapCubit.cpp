@@ -1,6 +1,6 @@
 #include "views/zaehler/bloc/TapCubit.h"
 
-#include "app/AppHolderForQml.h"
+#include "state/AppHolderForQml.h"
 #include "utilities/Clock.h"
 
 TapCubit::TapCubit(QObject *parent)

@@ -1,9 +1,9 @@
 #include "views/zaehler/bloc/UebernahmeState.h"
 
 #include "api/Repository.h"
-#include "app/HolderRegistry.h"
+#include "state/HolderRegistry.h"
 #include "utilities/Console.h"
-#include "utilities/DetermineState.h"
+#include "api/DetermineState.h"
 #include "utilities/Messages.h"
 #include "utilities/SharedPref.h"
 #include "views/zaehler/bloc/ZWDialogCubit.h"

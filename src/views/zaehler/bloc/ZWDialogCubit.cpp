@@ -1,6 +1,6 @@
 #include "views/zaehler/bloc/ZWDialogCubit.h"
 
-#include "app/AppHolderForQml.h"
+#include "state/AppHolderForQml.h"
 #include "utilities/SharedPref.h"
 
 ZWDialogCubit::ZWDialogCubit(QObject *parent)

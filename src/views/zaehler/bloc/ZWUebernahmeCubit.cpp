@@ -1,6 +1,6 @@
 #include "views/zaehler/bloc/ZWUebernahmeCubit.h"
 
-#include "app/AppHolderForQml.h"
+#include "state/AppHolderForQml.h"
 
 ZWUebernahmeCubit::ZWUebernahmeCubit(QObject *parent) : StateHolder(ZWUebernahmeState{}, parent) {}
 

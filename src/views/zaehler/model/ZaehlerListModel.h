@@ -1,7 +1,7 @@
 #pragma once
 
 #include "views/records/RecordList.h"
-#include "views/zaehler/model/ZaehlerModel.h"
+#include "records/ZaehlerModel.h"
 
 // The meter cards of a meter list, as texts ready to show, and whether the meter
 // was read in the last five days.

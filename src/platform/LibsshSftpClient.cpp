@@ -1,0 +1,56 @@
+#include "platform/LibsshSftpClient.h"
+
+#include "platform/LibsshUpload.h"
+
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QPromise>
+#include <QCoroFuture>
+
+#include <thread>
+
+namespace {
+// The worker: runs the upload and hands progress and result to the promise's future.
+void runUpload(LibsshUpload upload, QPromise<SftpResult> promise, std::shared_ptr<std::atomic<bool>> cancelled)
+{
+    promise.start();
+    promise.setProgressRange(0, 100);
+    SftpResult result;
+    try {
+        result = upload.run([&promise](int percent) { promise.setProgressValue(percent); }, *cancelled);
+    } catch (const std::exception &) {
+        result.failure = SftpFailure::TransferBroken;
+    }
+    promise.addResult(std::move(result));
+    promise.finish();
+}
+} // namespace
+
+LibsshSftpClient::LibsshSftpClient(SftpAccount account, QObject *parent)
+    : SftpClient(parent), m_account(std::move(account)), m_cancelled(std::make_shared<std::atomic<bool>>(false))
+{
+}
+
+LibsshSftpClient::~LibsshSftpClient()
+{
+    *m_cancelled = true;
+}
+
+QCoro::Task<SftpResult> LibsshSftpClient::upload(QString localPath, QString remoteFolder, QString knownHostKey)
+{
+    LibsshUpload job{m_account, localPath, sftpRemotePath(remoteFolder, localPath), knownHostKey, m_timeoutSeconds};
+    QPromise<SftpResult> promise;
+    QFuture<SftpResult> future = promise.future();
+
+    // The watcher is the client's child: progress stops reaching a client that is gone.
+    auto *watcher = new QFutureWatcher<SftpResult>(this);
+    connect(watcher, &QFutureWatcherBase::progressValueChanged, this, &SftpClient::progress);
+    watcher->setFuture(future);
+    std::thread(runUpload, std::move(job), std::move(promise), m_cancelled).detach();
+
+    QPointer<QFutureWatcher<SftpResult>> watching(watcher);
+    const SftpResult result = co_await future;
+    if (watching)
+        watching->deleteLater();
+    co_return result;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/SftpClient.h"
+
+#include <atomic>
+#include <memory>
+
+// The SFTP client on libssh. Each upload runs on a worker thread of its own, so the
+// event loop never waits for the network; progress comes back through a future.
+// Destroying the client stops a running upload after its current request.
+class LibsshSftpClient : public SftpClient
+{
+    Q_OBJECT
+public:
+    explicit LibsshSftpClient(SftpAccount account, QObject *parent = nullptr);
+    ~LibsshSftpClient() override;
+
+    QCoro::Task<SftpResult> upload(QString localPath, QString remoteFolder, QString knownHostKey) override;
+
+    // How long the server may stay silent, in seconds, for uploads started afterwards.
+    void setTimeoutSeconds(int seconds) { m_timeoutSeconds = seconds; }
+
+private:
+    SftpAccount m_account;
+    int m_timeoutSeconds = 15;
+    std::shared_ptr<std::atomic<bool>> m_cancelled;
+};

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "records/JsonTypeError.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+// Reads the fields of one JSON object by the decoding rules every record shares:
+// an absent key or a JSON null gives null (or the named fallback), a value of
+// any other JSON type than the field's throws JsonTypeError naming key and value.
+//
+// Integers: Qt's JSON parser keeps no trace of how a number was written, it
+// stores 12, 12.0 and 1.2e1 alike as the whole number 12. An integer field
+// therefore accepts every JSON number whose value is whole and fits in 64 bits
+// (12 and 12.0 both give 12); a fractional value such as 12.5 is a type error.
+class JsonReader
+{
+public:
+    explicit JsonReader(const QJsonObject &object) : m_object(object) {}
+
+    std::optional<QString> text(QLatin1StringView key) const;
+    QString textOr(QLatin1StringView key, const QString &fallback) const;
+    // A text whose value never appears in an error message (upload credentials).
+    std::optional<QString> secretText(QLatin1StringView key) const;
+    std::optional<qint64> integer(QLatin1StringView key) const;
+    std::optional<bool> boolean(QLatin1StringView key) const;
+    std::optional<double> decimal(QLatin1StringView key) const;
+    double decimalOr(QLatin1StringView key, double fallback) const;
+    double requiredDecimal(QLatin1StringView key) const;
+
+    // The JSON array under `key`, each element an object decoded by Record::fromJson.
+    template <typename Record>
+    QList<Record> records(QLatin1StringView key) const;
+
+private:
+    template <typename Accepts, typename Convert>
+    auto optional(QLatin1StringView key, const QString &expected, Accepts accepts, Convert convert,
+                  bool hideValue = false) const
+        -> std::optional<decltype(convert(std::declval<QJsonValueConstRef>()))>;
+    [[noreturn]] void fail(QLatin1StringView key, const QString &expected, const QJsonValue &found,
+                           bool hideValue = false) const;
+    [[noreturn]] static void failElement(const QString &path, const QJsonValue &found);
+    static QString elementPath(QLatin1StringView key, qsizetype index);
+
+    QJsonObject m_object;
+};
+
+template <typename Record>
+QList<Record> JsonReader::records(QLatin1StringView key) const
+{
+    const QJsonValue value = m_object.value(key);
+    if (!value.isArray())
+        fail(key, QStringLiteral("list"), value);
+    const QJsonArray array = value.toArray();
+    QList<Record> result;
+    result.reserve(array.size());
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QJsonValue element = array.at(i);
+        if (!element.isObject())
+            failElement(elementPath(key, i), element);
+        try {
+            result.append(Record::fromJson(element.toObject()));
+        } catch (const JsonTypeError &error) {
+            throw error.inside(elementPath(key, i));
+        }
+    }
+    return result;
+}

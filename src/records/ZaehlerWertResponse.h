@@ -1,0 +1,18 @@
+#pragma once
+
+#include "records/ZaehlerWertModel.h"
+
+#include <QList>
+
+// The reading history of one meter, newest first, as answered under "Zaehlerwert".
+struct ZaehlerWertResponse {
+    std::optional<QList<ZaehlerWertModel>> zwList;
+    std::optional<QString> info; // "" after decoding
+
+    ZaehlerWertResponse() = default;
+    ZaehlerWertResponse(std::optional<QList<ZaehlerWertModel>> zwList, std::optional<QString> info);
+
+    static ZaehlerWertResponse fromJson(const QJsonObject &json);
+
+    bool operator==(const ZaehlerWertResponse &) const = default;
+};

@@ -1,0 +1,74 @@
+#include "session/AuthBloc.h"
+
+#include "api/Repository.h"
+#include "utilities/Globals.h"
+
+#include <QCoroTimer>
+#include <QPointer>
+
+#include <chrono>
+
+AuthBloc::AuthBloc(QObject *parent) : QObject(parent) { }
+
+AuthBloc::AuthBloc(ServiceContext context, QObject *parent) : QObject(parent), m_context(context) { }
+
+AuthBloc &authBloc()
+{
+    static AuthBloc instance;
+    return instance;
+}
+
+ServiceContext AuthBloc::serviceContext()
+{
+    ServiceContext context = m_context.value_or(ServiceContext::app());
+    context.sessionExpired = closeOnExpiry();
+    return context;
+}
+
+std::function<void()> AuthBloc::closeOnExpiry()
+{
+    return [alive = QPointer<AuthBloc>(this)] {
+        if (alive)
+            alive->closeSession();
+    };
+}
+
+QCoro::Task<> AuthBloc::restoreSession()
+{
+    m_token = m_prefs.getStringValueSF(QStringLiteral("token")).value_or(QString());
+    isSessionValid.add(!m_token.isEmpty());
+    co_return;
+}
+
+QCoro::Task<> AuthBloc::openSession(QString loginName, QString sessionId)
+{
+    // Begins on the next turn of the event loop: the login that opened the
+    // session completes first, while its screen is still there.
+    QPointer<AuthBloc> alive(this);
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (!alive)
+        co_return;
+    // Listeners of the event find every key already written.
+    m_prefs.addStringValueToSF(QStringLiteral("token"), sessionId);
+    m_token = sessionId;
+    m_prefs.addStringValueToSF(QStringLiteral("sessionId"), sessionId);
+    m_prefs.addStringValueToSF(QStringLiteral("loginname"), loginName);
+    Globals::instance().setLoginname(loginName);
+    isSessionValid.add(true);
+}
+
+QCoro::Task<> AuthBloc::closeSession()
+{
+    m_prefs.removeValueSF(QStringLiteral("token"));
+    m_prefs.removeValueSF(QStringLiteral("userData"));
+    QPointer<AuthBloc> alive(this);
+    {
+        // The service still finds the session id, which is cleared only afterwards.
+        Repository repository(serviceContext());
+        co_await repository.deleteSession();
+    }
+    if (!alive)
+        co_return;
+    m_prefs.addStringValueToSF(QStringLiteral("sessionId"), QStringLiteral(""));
+    isSessionValid.add(false);
+}

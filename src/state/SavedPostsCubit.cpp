@@ -1,0 +1,16 @@
+#include "state/SavedPostsCubit.h"
+
+#include "state/AppHolderForQml.h"
+
+SavedPostsCubit::SavedPostsCubit(QObject *parent) : StateHolder(SavedPostsState{}, parent) { }
+
+SavedPostsCubit *SavedPostsCubit::create(QQmlEngine *, QJSEngine *)
+{
+    return appHolderForQml<SavedPostsCubit>();
+}
+
+void SavedPostsCubit::showPosts(std::optional<int> count)
+{
+    if (count)
+        emitState({*count});
+}

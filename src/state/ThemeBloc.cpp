@@ -1,0 +1,35 @@
+#include "state/ThemeBloc.h"
+
+#include "state/HolderRegistry.h"
+#include "utilities/SharedPref.h"
+
+#include <QQmlEngine>
+
+ThemeBloc::ThemeBloc(QObject *parent)
+    : Bloc(ThemeState{AppThemes::appThemeData(AppTheme::darkTheme)}, parent)
+{
+}
+
+ThemeBloc *ThemeBloc::create(QQmlEngine *, QJSEngine *)
+{
+    ThemeBloc *bloc = HolderRegistry::current()->get<ThemeBloc>();
+    QQmlEngine::setObjectOwnership(bloc, QQmlEngine::CppOwnership);
+    return bloc;
+}
+
+void ThemeBloc::selectTheme(AppTheme theme)
+{
+    add(ThemeEvent{theme});
+}
+
+void ThemeBloc::selectStoredTheme()
+{
+    if (const auto stored = SharedPref().getTheme())
+        selectTheme(*stored);
+}
+
+QCoro::Task<> ThemeBloc::handle(ThemeEvent event)
+{
+    emitState(ThemeState{AppThemes::appThemeData(event.theme)});
+    co_return;
+}

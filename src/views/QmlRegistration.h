@@ -1,0 +1,128 @@
+#pragma once
+
+// The QML names of the C++ types that lie below the screens. Their libraries know nothing
+// of QML's registration; the `Tessaria` module registers them here, in one place, as
+// foreign types. A singleton with create() is made by it, so that QML and C++ share the
+// one instance. Types of views/ and widgets/ register themselves (QML_ELEMENT).
+
+#include "platform/CameraScanner.h"
+#include "platform/PlatformFlags.h"
+#include "platform/QrFrameDecoder.h"
+#include "session/SessionState.h"
+#include "state/FileCubit.h"
+#include "state/SavedPostsCubit.h"
+#include "state/ThemeBloc.h"
+#include "utilities/AppConsole.h"
+#include "utilities/AppTheme.h"
+#include "utilities/AppThemes.h"
+#include "utilities/Globals.h"
+#include "utilities/Messages.h"
+#include "utilities/PackageInfo.h"
+#include "utilities/WindowButtonColors.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+#include <QtQml/qqmlprivate.h> // QML_FOREIGN names its helpers
+
+// Forwards QML's request for the singleton to the type's own create().
+template <typename Type>
+struct SharedSingleton {
+    static Type *create(QQmlEngine *engine, QJSEngine *scriptEngine) { return Type::create(engine, scriptEngine); }
+};
+
+// ---- platform
+struct CameraScannerForQml : SharedSingleton<CameraScanner> {
+    Q_GADGET
+    QML_FOREIGN(CameraScanner)
+    QML_NAMED_ELEMENT(CameraScanner)
+    QML_SINGLETON
+};
+
+struct QrFrameDecoderForQml {
+    Q_GADGET
+    QML_FOREIGN(QrFrameDecoder)
+    QML_NAMED_ELEMENT(QrFrameDecoder)
+};
+
+struct PlatformFlagsForQml {
+    Q_GADGET
+    QML_FOREIGN(PlatformFlags)
+    QML_NAMED_ELEMENT(Platform)
+    QML_SINGLETON
+};
+
+// ---- utilities
+struct AppConsoleForQml {
+    Q_GADGET
+    QML_FOREIGN(AppConsole)
+    QML_NAMED_ELEMENT(AppConsole)
+    QML_SINGLETON
+};
+
+struct GlobalsForQml : SharedSingleton<Globals> {
+    Q_GADGET
+    QML_FOREIGN(Globals)
+    QML_NAMED_ELEMENT(Globals)
+    QML_SINGLETON
+};
+
+struct MessagesForQml : SharedSingleton<Messages> {
+    Q_GADGET
+    QML_FOREIGN(Messages)
+    QML_NAMED_ELEMENT(Messages)
+    QML_SINGLETON
+};
+
+struct AppThemeForQml {
+    Q_GADGET
+    QML_FOREIGN(AppThemeChoice)
+    QML_NAMED_ELEMENT(AppTheme)
+    QML_UNCREATABLE("AppTheme only names the two themes.")
+};
+
+namespace AppThemesForQml {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(AppThemes)
+QML_NAMED_ELEMENT(AppThemes)
+} // namespace AppThemesForQml
+
+struct PackageInfoForQml {
+    Q_GADGET
+    QML_FOREIGN(PackageInfo)
+    QML_VALUE_TYPE(packageInfo)
+};
+
+struct WindowButtonColorsForQml {
+    Q_GADGET
+    QML_FOREIGN(WindowButtonColors)
+    QML_VALUE_TYPE(windowButtonColors)
+};
+
+// ---- session and app-wide holders
+struct SessionStateForQml {
+    Q_GADGET
+    QML_FOREIGN(SessionState)
+    QML_NAMED_ELEMENT(SessionState)
+    QML_SINGLETON
+};
+
+struct FileCubitForQml : SharedSingleton<FileCubit> {
+    Q_GADGET
+    QML_FOREIGN(FileCubit)
+    QML_NAMED_ELEMENT(FileCubit)
+    QML_SINGLETON
+};
+
+struct SavedPostsCubitForQml : SharedSingleton<SavedPostsCubit> {
+    Q_GADGET
+    QML_FOREIGN(SavedPostsCubit)
+    QML_NAMED_ELEMENT(SavedPostsCubit)
+    QML_SINGLETON
+};
+
+struct ThemeBlocForQml : SharedSingleton<ThemeBloc> {
+    Q_GADGET
+    QML_FOREIGN(ThemeBloc)
+    QML_NAMED_ELEMENT(ThemeBloc)
+    QML_SINGLETON
+};

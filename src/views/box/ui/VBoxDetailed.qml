@@ -1,0 +1,90 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tessaria
+
+// Step 2 of the upload: the property and its data point's file format, the chosen
+// file and whether it fits, and the upload with its progress. The loader shows until
+// the data point is there; when none can be loaded the screen says why and offers
+// to try again or to go back.
+Page {
+    id: screen
+
+    property alias dataPointId: detailedState.dataPointId
+    property alias property: detailedState.property
+    readonly property color textColor: Globals.themelight ? Globals.blackColor : Globals.whiteColor
+
+    function field(name) {
+        const value = detailedState.property[name]
+        return value === undefined || value === null ? "" : String(value)
+    }
+
+    objectName: "vBoxDetailed"
+    background: Rectangle {
+        color: Globals.themelight ? Globals.greyColor : Globals.blackColor
+    }
+    header: NestedScreenAppBar {
+        title: "Zählerdatei Upload (2/2)"
+        titleSize: 16
+        helpTopic: "Datenpunkt Upload2"
+        navigator: screen.StackView.view
+    }
+
+    Component.onCompleted: detailedState.load()
+
+    VBoxDetailedState {
+        id: detailedState
+
+        objectName: "vBoxDetailedState"
+        onDoneChanged: {
+            if (done)
+                successDialog.open()
+        }
+    }
+
+    CircularLoader {
+        anchors.horizontalCenter: parent.horizontalCenter
+        visible: detailedState.loading
+    }
+
+    DataPointLoadError {
+        objectName: "dataPointLoadError"
+        visible: !detailedState.loading && detailedState.loadError !== ""
+        x: (parent.width - width) / 2
+        width: Math.min(parent.width - 32, 800)
+        y: 32
+        message: detailedState.loadError
+        onRetryRequested: detailedState.load()
+        onBackRequested: screen.StackView.view.pop()
+    }
+
+    Flickable {
+        anchors.fill: parent
+        visible: !detailedState.loading && detailedState.loadError === ""
+        contentHeight: content.implicitHeight + 32
+        clip: true
+
+        UploadDetails {
+            id: content
+
+            x: (parent.width - width) / 2
+            y: 16
+            width: Math.min(screen.width - 16, 800)
+            detailedState: detailedState
+            nr: screen.field("nr")
+            strasse: screen.field("strasse")
+            plzOrt: screen.field("plz") + " " + screen.field("ort")
+        }
+    }
+
+    UploadSuccessDialog {
+        id: successDialog
+
+        screenWidth: screen.width
+        onAccepted: {
+            detailedState.finish()
+            screen.StackView.view.pop()
+        }
+    }
+}

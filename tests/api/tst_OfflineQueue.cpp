@@ -1,0 +1,294 @@
+// Sending the offline queue to the reading service on loopback: order, partial
+// acceptance, failures on the way, restarts and runs that overlap.
+#include "api/Repository.h"
+#include "store/LocalStore.h"
+#include "support/ServiceClientFixture.h"
+#include "utilities/Globals.h"
+#include "utilities/Messages.h"
+#include "state/SavedPostsCubit.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(Fault)
+
+namespace {
+
+const QString allSent = QStringLiteral("Alle gespeicherten Werte erfolgreich Übertragen!");
+const QString sessionExpired = QStringLiteral("Sitzung ist abgelaufen. Sie wurden abgemeldet.");
+const QString apartmentSave = QStringLiteral("/Verbrauch/SpeichernZaehlerwert");
+const QString propertySave = QStringLiteral("/Verbrauch/SpeichernZaehlerLSwert");
+
+
+Messages::Message countToast(int count)
+{
+    return {Messages::Info, QString::number(count) + QStringLiteral(" Werte erfolgreich übertragen!")};
+}
+
+
+} // namespace
+
+class TestOfflineQueue : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ServiceClientFixture> f;
+    std::unique_ptr<console::Capture> out;
+    std::unique_ptr<SavedPostsCubit> savedPosts;
+    QString sessionId;
+
+    StoreCollection &queue() { return f->store().collection(globals::offlineQueueCollection); }
+
+    // Puts an entry into the queue as an earlier offline change did.
+    void enqueue(const QString &meter, int daysBack, double value, bool isZaehler = true,
+                 const QString &session = QStringLiteral("alte-sitzung"))
+    {
+        const ReadingChange change{QStringLiteral("ableser"), session, QStringLiteral("100"), meter,
+                                   daysAgo(daysBack), value, isZaehler};
+        queue().add(change.toVariantMap());
+    }
+    QStringList queuedMeters()
+    {
+        QStringList meters;
+        for (const QVariantMap &entry : queue().values<QVariantMap>())
+            meters << ReadingChange::fromVariantMap(entry)->identZaehler;
+        return meters;
+    }
+    QList<QJsonObject> sentBodies(const QString &path = apartmentSave)
+    {
+        QList<QJsonObject> bodies;
+        for (const LoggedRequest &request : f->service().requests(path))
+            bodies << request.json();
+        return bodies;
+    }
+    // The count left goes to the app-wide holder, as the app wires it up.
+    QueueCountReport reportToSavedPosts()
+    {
+        return [posts = savedPosts.get()](int left) { posts->showPosts(left); };
+    }
+    void submit(MeterScope scope = MeterScope::ApartmentMeters)
+    {
+        Repository repository(f->context(), scope);
+        await(repository.checkForConnectionAndTrySubmit(reportToSavedPosts()));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<ServiceClientFixture>();
+        QVERIFY2(f->error().isEmpty(), qPrintable(f->error()));
+        sessionId = f->logIn();
+        f->choose(QStringLiteral("100"), QStringLiteral("W-100-1"), QStringLiteral("Z-100-1-1"));
+        savedPosts = std::make_unique<SavedPostsCubit>(nullptr);
+        savedPosts->showPosts(99);
+        out = std::make_unique<console::Capture>();
+    }
+    void cleanup()
+    {
+        out.reset();
+        savedPosts.reset();
+        f.reset();
+    }
+    void cleanupTestCase() { ServiceClientFixture::verifyNoSecretsLeaked(); }
+
+    void theQueueIsSentOldestFirstWithTheCurrentSession()
+    {
+        enqueue(QStringLiteral("Z-100-1-2"), 0, 1.0);
+        enqueue(QStringLiteral("Z-100-1-1"), 0, 2.0);
+        enqueue(QStringLiteral("Z-100-LS"), 0, 3.0, false);
+
+        submit();
+
+        QStringList order;
+        for (const LoggedRequest &request : f->service().requests()) {
+            if (request.path.startsWith(QStringLiteral("/Verbrauch/")))
+                order << request.json().value(QStringLiteral("IdentZaehler")).toString();
+        }
+        QCOMPARE(order, QStringList({"Z-100-1-2", "Z-100-1-1", "Z-100-LS"}));
+        for (const QJsonObject &body : sentBodies() + sentBodies(propertySave))
+            QCOMPARE(body.value(QStringLiteral("SessionId")).toString(), sessionId);
+        QCOMPARE(sentBodies(propertySave).size(), 1); // the property meter's own endpoint
+        QVERIFY(queue().isEmpty());
+        QCOMPARE(savedPosts->count(), 0);
+        QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Success, allSent}}));
+        QCOMPARE(f->serviceReading(QStringLiteral("Z-100-1-1"), daysAgo(0)), 2.0);
+        QVERIFY(f->store().collection(globals::takeOverCollection).isEmpty());
+    }
+
+    void aLongQueueIsSentWhole()
+    {
+        for (int i = 0; i < 250; ++i)
+            enqueue(QStringLiteral("Z-100-1-") + QString::number(1 + i % 2), i % 30, i);
+        submit();
+        QVERIFY(queue().isEmpty());
+        QCOMPARE(sentBodies().size(), 250);
+        QCOMPARE(savedPosts->count(), 0);
+        QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Success, allSent}}));
+    }
+
+    void twoChangesOfOneReadingEndWithTheNewer()
+    {
+        // An older app left both changes queued; the newer one must win.
+        enqueue(QStringLiteral("Z-100-1-1"), 0, 10.0);
+        enqueue(QStringLiteral("Z-100-1-1"), 0, 20.0);
+        submit();
+        QCOMPARE(f->serviceReading(QStringLiteral("Z-100-1-1"), daysAgo(0)), 20.0);
+        QVERIFY(queue().isEmpty());
+    }
+
+    void entriesOfTheApartmentViewKeepTheirEndpointInThePropertyView()
+    {
+        enqueue(QStringLiteral("Z-100-1-1"), 0, 5.0, true);
+        submit(MeterScope::PropertyMeters);
+        QCOMPARE(sentBodies().size(), 1);
+        QVERIFY(sentBodies(propertySave).isEmpty());
+    }
+
+    void onlyTheAcceptedEntriesLeaveTheQueue()
+    {
+        enqueue(QStringLiteral("Z-100-1-1"), 0, 1.0);
+        enqueue(QStringLiteral("Z-100-1-2"), 400, 2.0); // outside the validity period: refused
+        enqueue(QStringLiteral("Z-100-2-1"), 0, 3.0);
+
+        submit();
+
+        QCOMPARE(queuedMeters(), QStringList{"Z-100-1-2"});
+        QCOMPARE(savedPosts->count(), 1);
+        QCOMPARE(shown(), QList<Messages::Message>{countToast(2)});
+        QVERIFY(out->lines().contains(QStringLiteral("Übertragen 0")));
+        QVERIFY(out->lines().contains(QStringLiteral("Übertragen 2")));
+    }
+
+    void offlineNothingIsSent()
+    {
+        enqueue(QStringLiteral("Z-100-1-1"), 0, 1.0);
+        f->probe().setOnline(false);
+        submit();
+        QCOMPARE(shown(), (QList<Messages::Message>{{Messages::ErrorTop, QStringLiteral("Offline")}}));
+        QCOMPARE(queue().count(), 1);
+        QVERIFY(f->service().requests().isEmpty());
+        QCOMPARE(savedPosts->count(), 99);
+    }
+
+    void anEmptyQueueDoesNothing()
+    {
+        submit();
+        QVERIFY(shown().isEmpty());
+        QVERIFY(f->service().requests().isEmpty());
+    }
+
+    void anExpiredSessionSendsNothing()
+    {
+        enqueue(QStringLiteral("Z-100-1-1"), 0, 1.0);
+        enqueue(QStringLiteral("Z-100-1-2"), 0, 1.0);
+        f->service().expireSession(sessionId);
+        submit();
+        QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Info, sessionExpired}, countToast(0)}));
+        QCOMPARE(queue().count(), 2);
+        QCOMPARE(savedPosts->count(), 2);
+        QVERIFY(sentBodies().isEmpty());
+    }
+
+    void anUncheckableSessionSendsNothing()
+    {
+        enqueue(QStringLiteral("Z-100-1-1"), 0, 1.0);
+        f->service().setFault(Fault::notJsonBody(), QStringLiteral("/Session/CheckSession"));
+        submit();
+        QCOMPARE(shown(), QList<Messages::Message>{countToast(0)});
+        QCOMPARE(queue().count(), 1);
+        QVERIFY(sentBodies().isEmpty());
+    }
+
+    void aFailureOnTheWayStopsTheRunAndKeepsTheRest_data()
+    {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("dropped connection") << Fault::droppedConnection().forTimes(2)
+                                            << "Offline: Network error: RemoteHostClosedError";
+        QTest::newRow("hang") << Fault::hanging() << "Offline: Network error: no answer within 300 ms";
+        QTest::newRow("not JSON") << Fault::withStatus(502).andNotJson() << "Offline: FormatException";
+    }
+    void aFailureOnTheWayStopsTheRunAndKeepsTheRest()
+    {
+        QFETCH(Fault, fault);
+        QFETCH(QString, line);
+        HttpClient::setTransferTimeout(300ms);
+        enqueue(QStringLiteral("Z-100-1-1"), 0, 1.0);
+        enqueue(QStringLiteral("Z-100-LS"), 0, 2.0, false); // its endpoint fails
+        enqueue(QStringLiteral("Z-100-1-2"), 0, 3.0);
+        f->service().setFault(fault, propertySave);
+
+        submit();
+
+        QCOMPARE(queuedMeters(), QStringList({"Z-100-LS", "Z-100-1-2"}));
+        QCOMPARE(sentBodies().size(), 1);
+        QCOMPARE(savedPosts->count(), 2);
+        QCOMPARE(shown(), QList<Messages::Message>{countToast(1)});
+        QVERIFY2(out->lines().filter(QStringLiteral("Offline: ")).first().startsWith(line), qPrintable(out->text()));
+    }
+
+    void aRestartBetweenQueueingAndSendingLosesNothing()
+    {
+        f->probe().setOnline(false);
+        {
+            Repository repository(f->context());
+            QVERIFY(await(repository.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 77.5)));
+            QVERIFY(await(repository.deleteZW(QStringLiteral("Z-100-1-1"), daysAgo(1))));
+        }
+        f->reopenStore();
+        f->probe().setOnline(true);
+        Messages::instance().clearHistory();
+
+        submit();
+
+        QCOMPARE(f->serviceReading(QStringLiteral("Z-100-1-1"), daysAgo(0)), 77.5);
+        QCOMPARE(f->serviceReading(QStringLiteral("Z-100-1-1"), daysAgo(1)), std::nullopt);
+        QVERIFY(queue().isEmpty());
+        QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Success, allSent}}));
+    }
+
+    void aSecondRunWhileOneRunsSendsNothingTwice()
+    {
+        for (int i = 0; i < 3; ++i)
+            enqueue(QStringLiteral("Z-100-1-1"), i, 10.0 + i);
+        f->service().setFault(Fault::delayed(100), apartmentSave);
+        Repository first(f->context());
+        Repository second(f->context());
+
+        QCoro::Task<> running = first.checkForConnectionAndTrySubmit(reportToSavedPosts());
+        await(second.checkForConnectionAndTrySubmit(reportToSavedPosts())); // returns at once
+        QCOMPARE(sentBodies().size(), 0);
+        await(std::move(running));
+
+        QCOMPARE(sentBodies().size(), 3);
+        QVERIFY(queue().isEmpty());
+        QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Success, allSent}}));
+    }
+
+    void aChangeQueuedWhileItsOlderValueIsOnTheWayStaysQueued()
+    {
+        enqueue(QStringLiteral("Z-100-1-1"), 0, 1.0);
+        f->service().setFault(Fault::delayed(200), apartmentSave);
+        // While the older value is on its way, the reader changes it again without a connection.
+        QObject::connect(&f->service(), &ReadingService::requestReceived, &f->service(), [this](const QString &path) {
+            if (path != apartmentSave)
+                return;
+            f->probe().setOnline(false);
+            Repository offline(f->context());
+            QCoro::waitFor(offline.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 2.0));
+            f->probe().setOnline(true);
+        });
+
+        submit();
+
+        QCOMPARE(queue().count(), 1);
+        QCOMPARE(ReadingChange::fromVariantMap(queue().values<QVariantMap>().first())->wertAsDouble(), 2.0);
+        QCOMPARE(savedPosts->count(), 1);
+        QCOMPARE(shown().last(), countToast(1));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOfflineQueue)
+#include "tst_OfflineQueue.moc"

@@ -1,0 +1,306 @@
+// Saving and deleting readings, online and into the offline queue, against the
+// reading service on loopback.
+#include "api/Repository.h"
+#include "store/LocalStore.h"
+#include "support/ServiceClientFixture.h"
+#include "api/DetermineState.h"
+#include "utilities/Globals.h"
+#include "utilities/Messages.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(Fault)
+
+namespace {
+
+const QString queuedToast = QStringLiteral("Übermittlung wurde offline gespeichert und wird "
+                                           "automatisch durchgeführt sobald Ihre Verbindung stabil ist");
+
+
+
+ZaehlerWertResponse history(const QList<std::pair<QString, double>> &readings)
+{
+    QList<ZaehlerWertModel> list;
+    for (const auto &[date, value] : readings)
+        list.append(ZaehlerWertModel(date, value));
+    return ZaehlerWertResponse(list, QStringLiteral(""));
+}
+
+} // namespace
+
+class TestRepositoryReadings : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ServiceClientFixture> f;
+    std::unique_ptr<console::Capture> out;
+    QString sessionId;
+
+    StoreCollection &cache() { return f->store().collection(globals::cacheCollection); }
+    StoreCollection &queue() { return f->store().collection(globals::offlineQueueCollection); }
+    StoreCollection &takeOver() { return f->store().collection(globals::takeOverCollection); }
+    QList<ReadingChange> queued()
+    {
+        QList<ReadingChange> changes;
+        for (const QVariantMap &map : queue().values<QVariantMap>())
+            changes.append(ReadingChange::fromVariantMap(map).value());
+        return changes;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<ServiceClientFixture>();
+        QVERIFY2(f->error().isEmpty(), qPrintable(f->error()));
+        sessionId = f->logIn();
+        f->choose(QStringLiteral("100"), QStringLiteral("W-100-1"), QStringLiteral("Z-100-1-1"));
+        out = std::make_unique<console::Capture>();
+    }
+    void cleanup()
+    {
+        out.reset();
+        f.reset();
+    }
+    void cleanupTestCase() { ServiceClientFixture::verifyNoSecretsLeaked(); }
+
+    void aSaveIsSentWithItsKeysInOrderAndMarksThePropertyForTakeOver()
+    {
+        Repository repository(f->context());
+        QVERIFY(await(repository.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 12.5)));
+
+        const auto requests = f->service().requests(QStringLiteral("/Verbrauch/SpeichernZaehlerwert"));
+        QCOMPARE(requests.size(), 1);
+        const QByteArray expected = "{\"Loginname\":\"ableser\",\"SessionId\":\"" + sessionId.toUtf8()
+            + "\",\"LSNr\":\"100\",\"IdentZaehler\":\"Z-100-1-1\",\"Zaehlerwert\":{\"Datum\":\""
+            + daysAgo(0).toUtf8() + "\",\"Wert\":12.5},\"IsZaehler\":true}";
+        QCOMPARE(requests.first().body, expected);
+        QCOMPARE(f->serviceReading(QStringLiteral("Z-100-1-1"), daysAgo(0)), 12.5);
+        QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Success, QStringLiteral("Speichern Erfolgreich")}}));
+        QCOMPARE(takeOver().values<QString>(), QStringList{"100"});
+        QVERIFY(queue().isEmpty());
+    }
+
+    void aDeleteIsASaveOfMinusOne()
+    {
+        Repository repository(f->context());
+        QVERIFY(await(repository.deleteZW(QStringLiteral("Z-100-1-1"), daysAgo(1))));
+
+        const auto requests = f->service().requests(QStringLiteral("/Verbrauch/SpeichernZaehlerwert"));
+        QCOMPARE(requests.size(), 1);
+        QVERIFY(requests.first().body.contains("\"Wert\":-1}"));
+        QCOMPARE(f->serviceReading(QStringLiteral("Z-100-1-1"), daysAgo(1)), std::nullopt);
+        QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Success, QStringLiteral("Wert wurde gelöscht!")}}));
+        QCOMPARE(takeOver().values<QString>(), QStringList{"100"});
+    }
+
+    void aDirectSaveSupersedesTheQueuedChangeOfItsReading()
+    {
+        f->probe().setOnline(false);
+        Repository offline(f->context());
+        QVERIFY(await(offline.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 1.0)));
+        QVERIFY(await(offline.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(1), 2.0)));
+        f->probe().setOnline(true);
+
+        Repository online(f->context());
+        QVERIFY(await(online.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 3.0)));
+
+        // Sent later, the queued 1.0 would overwrite the 3.0 the service has now.
+        QCOMPARE(queued().size(), 1);
+        QCOMPARE(queued().first().datum, daysAgo(1));
+        QCOMPARE(f->serviceReading(QStringLiteral("Z-100-1-1"), daysAgo(0)), 3.0);
+    }
+
+    void twoSavesOfOnePropertyLeaveOneTakeOverMark()
+    {
+        Repository repository(f->context());
+        QVERIFY(await(repository.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 1.0)));
+        QVERIFY(await(repository.saveZW(QStringLiteral("Z-100-1-2"), daysAgo(0), 2.0)));
+        QCOMPARE(takeOver().values<QString>(), QStringList{"100"});
+    }
+
+    void aRefusedSaveIsShownAndNotQueued_data()
+    {
+        QTest::addColumn<bool>("deletion");
+        QTest::newRow("save") << false;
+        QTest::newRow("delete") << true;
+    }
+    void aRefusedSaveIsShownAndNotQueued()
+    {
+        QFETCH(bool, deletion);
+        f->logIn(QStringLiteral("mieter")); // a tenant may not enter readings
+        Repository repository(f->context());
+        const bool result = deletion ? await(repository.deleteZW(QStringLiteral("Z-100-1-1"), daysAgo(1)))
+                                     : await(repository.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 3.0));
+        QVERIFY(!result);
+        QCOMPARE(shown(), (QList<Messages::Message>{
+                              {Messages::Error, QStringLiteral("Keine Berechtigung zum Erfassen von Ablesewerten.")}}));
+        QVERIFY(queue().isEmpty());
+        QVERIFY(takeOver().isEmpty());
+    }
+
+    void aChangeThatFailsOnTheWayIsQueued_data()
+    {
+        QTest::addColumn<bool>("deletion");
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<QString>("line");
+        const QString save = QStringLiteral("Exception save Zaehlerwert! : ");
+        const QString remove = QStringLiteral("Exception delete Zaehlerwert! : ");
+        QTest::newRow("save, not JSON") << false << Fault::withStatus(500).andNotJson() << save + "FormatException";
+        QTest::newRow("save, bSuccess no boolean") << false << Fault::wrongType(QStringLiteral("bSuccess")) << save + "TypeError";
+        QTest::newRow("save, dropped") << false << Fault::droppedConnection().forTimes(2) << save + "Network error";
+        QTest::newRow("save, hang") << false << Fault::hanging() << save + "Network error: no answer within 300 ms";
+        QTest::newRow("delete, not JSON") << true << Fault::notJsonBody() << remove + "FormatException";
+        QTest::newRow("delete, hang") << true << Fault::hanging() << remove + "Network error: no answer within 300 ms";
+    }
+    void aChangeThatFailsOnTheWayIsQueued()
+    {
+        QFETCH(bool, deletion);
+        QFETCH(Fault, fault);
+        QFETCH(QString, line);
+        HttpClient::setTransferTimeout(300ms);
+        f->service().setFault(fault, QStringLiteral("/Verbrauch/SpeichernZaehlerwert"));
+        Repository repository(f->context());
+
+        const bool result = deletion ? await(repository.deleteZW(QStringLiteral("Z-100-1-1"), daysAgo(1)))
+                                     : await(repository.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 4.5));
+
+        QVERIFY(result);
+        QCOMPARE(out->lines().size(), 2);
+        QVERIFY2(out->lines().at(0).startsWith(line), qPrintable(out->text()));
+        QVERIFY(out->lines().at(0).contains(QStringLiteral(" stacktrace: ")));
+        QCOMPARE(out->lines().at(1), QStringLiteral("Data saved in savePosts"));
+        QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Info, queuedToast}}));
+        QCOMPARE(queued().size(), 1);
+        QCOMPARE(queued().first().isDeletion(), deletion);
+        QVERIFY(takeOver().isEmpty());
+    }
+
+    void anOfflineSaveIsQueuedAndShownInTheCachedHistory_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<int>("readings");
+        QTest::newRow("same date as the newest: replaced") << daysAgo(1) << 2;
+        QTest::newRow("a newer date: put in front") << daysAgo(0) << 3;
+    }
+    void anOfflineSaveIsQueuedAndShownInTheCachedHistory()
+    {
+        QFETCH(QString, date);
+        QFETCH(int, readings);
+        const QString key = cachekeys::zaehlerWert(QStringLiteral("Z-100-1-1"));
+        cache().put(key, history({{daysAgo(1), 320.0}, {daysAgo(366), 210.0}}));
+        f->probe().setOnline(false);
+        Repository repository(f->context());
+
+        QVERIFY(await(repository.saveZW(QStringLiteral("Z-100-1-1"), date, 333.25)));
+
+        QVERIFY(f->service().requests().isEmpty());
+        QCOMPARE(out->lines(), QStringList({"Offline", "Data saved in savePosts"}));
+        QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Info, queuedToast}}));
+        const ReadingChange expected{QStringLiteral("ableser"), sessionId, QStringLiteral("100"),
+                                     QStringLiteral("Z-100-1-1"), date, 333.25, true};
+        QCOMPARE(queued(), QList<ReadingChange>{expected});
+        const auto cached = cache().get<ZaehlerWertResponse>(key);
+        QCOMPARE(cached->zwList->size(), readings);
+        QCOMPARE(cached->zwList->first(), ZaehlerWertModel(date, 333.25));
+    }
+
+    void anOfflineChangeOfAPropertyMeterGoesToItsOwnHistory_data()
+    {
+        QTest::addColumn<bool>("deletion");
+        QTest::newRow("save") << false;
+        QTest::newRow("delete") << true;
+    }
+    void anOfflineChangeOfAPropertyMeterGoesToItsOwnHistory()
+    {
+        QFETCH(bool, deletion);
+        const QString propertyKey = cachekeys::zaehlerLSWert(QStringLiteral("Z-100-LS"));
+        const QString apartmentKey = cachekeys::zaehlerWert(QStringLiteral("Z-100-LS"));
+        cache().put(propertyKey, history({{daysAgo(2), 100.5}}));
+        cache().put(apartmentKey, history({{daysAgo(2), 100.5}}));
+        f->probe().setOnline(false);
+        Repository repository(f->context(), MeterScope::PropertyMeters);
+
+        QVERIFY(deletion ? await(repository.deleteZW(QStringLiteral("Z-100-LS"), daysAgo(2)))
+                         : await(repository.saveZW(QStringLiteral("Z-100-LS"), daysAgo(2), 101.0)));
+
+        QCOMPARE(cache().get<ZaehlerWertResponse>(propertyKey)->zwList->first(),
+                 ZaehlerWertModel(daysAgo(2), deletion ? -1.0 : 101.0));
+        QCOMPARE(cache().get<ZaehlerWertResponse>(apartmentKey), history({{daysAgo(2), 100.5}}));
+        QCOMPARE(queued().first().isZaehler, false);
+    }
+
+    void eachMeterAndDateIsQueuedOnce_data()
+    {
+        // Changes as meter, days ago, value (-1: delete); the queue expected afterwards.
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("save then delete of the first entry")
+            << QStringList{"Z-100-1-1 0 5", "Z-100-1-1 0 -1"} << QStringList{"Z-100-1-1 0 -1"};
+        QTest::newRow("a change of a later entry replaces it where it stands")
+            << QStringList{"Z-100-1-1 0 5", "Z-100-1-2 0 6", "Z-100-1-2 0 7"} << QStringList{"Z-100-1-1 0 5", "Z-100-1-2 0 7"};
+        QTest::newRow("a change of the first entry among others")
+            << QStringList{"Z-100-1-1 0 5", "Z-100-1-2 0 6", "Z-100-1-1 0 -1"} << QStringList{"Z-100-1-1 0 -1", "Z-100-1-2 0 6"};
+        QTest::newRow("two meters, in order") << QStringList{"Z-100-1-2 0 1", "Z-100-1-1 0 2"}
+                                              << QStringList{"Z-100-1-2 0 1", "Z-100-1-1 0 2"};
+        QTest::newRow("one meter, two dates") << QStringList{"Z-100-1-1 0 1", "Z-100-1-1 1 2"}
+                                              << QStringList{"Z-100-1-1 0 1", "Z-100-1-1 1 2"};
+    }
+    void eachMeterAndDateIsQueuedOnce()
+    {
+        QFETCH(QStringList, changes);
+        QFETCH(QStringList, expected);
+        f->probe().setOnline(false);
+        Repository repository(f->context());
+        for (const QString &change : changes) {
+            const QStringList parts = change.split(u' ');
+            const QString date = daysAgo(parts[1].toInt());
+            const double value = parts[2].toDouble();
+            QVERIFY(value < 0 ? await(repository.deleteZW(parts[0], date)) : await(repository.saveZW(parts[0], date, value)));
+        }
+        QStringList result;
+        for (const ReadingChange &change : queued()) {
+            result << QStringLiteral("%1 %2 %3")
+                          .arg(change.identZaehler)
+                          .arg(QDate::fromString(change.datum, QStringLiteral("dd.MM.yyyy")).daysTo(QDate::currentDate()))
+                          .arg(change.wertAsDouble());
+        }
+        QCOMPARE(result, expected);
+    }
+
+    void theQueueEntryAndTheCachedHistorySurviveARestartTogether()
+    {
+        const QString key = cachekeys::zaehlerWert(QStringLiteral("Z-100-1-1"));
+        cache().put(key, history({{daysAgo(1), 320.0}}));
+        f->probe().setOnline(false);
+        {
+            Repository repository(f->context());
+            QVERIFY(await(repository.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 321.0)));
+        }
+        f->reopenStore();
+
+        QCOMPARE(queued().size(), 1);
+        QCOMPARE(queued().first().wertAsDouble(), 321.0);
+        QCOMPARE(cache().get<ZaehlerWertResponse>(key), history({{daysAgo(0), 321.0}, {daysAgo(1), 320.0}}));
+    }
+
+    void aChangeThatCannotBeQueuedIsReportedAsNotSaved()
+    {
+        // A damaged cached history makes the queueing fail as a whole.
+        cache().put(cachekeys::zaehlerWert(QStringLiteral("Z-100-1-1")), QStringLiteral("keine Liste"));
+        f->probe().setOnline(false);
+        Repository repository(f->context());
+
+        QVERIFY(!await(repository.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 1.0)));
+
+        QVERIFY(queue().isEmpty());
+        QVERIFY(out->text().contains(QStringLiteral("Exception save Zaehlerwert! : ")));
+        QCOMPARE(shown().size(), 1);
+        QCOMPARE(shown().first().kind, Messages::Error);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRepositoryReadings)
+#include "tst_RepositoryReadings.moc"

@@ -1,0 +1,124 @@
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Runs the real app executable with its data and settings folders below `home`.
+struct AppRun {
+    int exitCode = -1;
+    QStringList lines;
+};
+
+AppRun runApp(const QString &home, const QStringList &arguments)
+{
+    QProcess app;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // No service answers here: the login screen's version check stays on this machine.
+    environment.insert(QStringLiteral("TESSARIA_BASE_URL"), QStringLiteral("http://127.0.0.1:1"));
+    app.setProcessEnvironment(environment);
+    app.setProcessChannelMode(QProcess::MergedChannels);
+    app.start(qEnvironmentVariable("TESSARIA_APP"), arguments);
+    if (!app.waitForFinished(60000))
+        return {};
+    QStringList lines = QString::fromUtf8(app.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    // The platform's own notice about a missing runtime folder is not the app's; the failed
+    // version check is printed only when it fails before the app quits.
+    lines.removeIf([](const QString &line) {
+        return line.startsWith(u"QStandardPaths:") || line.startsWith(u"Exception getMinVersion!!! : ");
+    });
+    return {app.exitCode(), lines};
+}
+
+QString storePath(const QString &home)
+{
+    return home + QStringLiteral("/data/Tessaria/Tessaria/tessaria.db");
+}
+
+QString settingsPath(const QString &home)
+{
+    return home + QStringLiteral("/config/Tessaria/Tessaria/settings.ini");
+}
+
+QByteArray fingerprint(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestStartUp : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void startsOnAFreshMachineAndKeepsItsFilesPrivate()
+    {
+        QTemporaryDir home;
+        const AppRun run = runApp(home.path(), {QStringLiteral("--self-test")});
+        QCOMPARE(run.exitCode, 0);
+        // The app frame marks each build of its tree; nothing else is printed.
+        QCOMPARE(run.lines, (QStringList{"@@@@-----------build widget tree-------@@@@", "Self-test: first frame drawn."}));
+        const auto othersMayAccess = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                     | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFile::permissions(storePath(home.path())) & othersMayAccess, QFileDevice::Permissions());
+        QCOMPARE(QFile::permissions(settingsPath(home.path())) & othersMayAccess, QFileDevice::Permissions());
+    }
+
+    void anUnusableFileEndsStartUpAndStaysUntouched_data()
+    {
+        QTest::addColumn<bool>("store");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("store file that is no database") << true << QByteArray("not a database\x01\x02", 16);
+        QTest::newRow("store path is a folder") << true << QByteArray();
+        QTest::newRow("settings file that cannot be parsed") << false << QByteArray("[broken\nkey=\"unterminated\n");
+        QTest::newRow("settings path is a folder") << false << QByteArray();
+    }
+    void anUnusableFileEndsStartUpAndStaysUntouched()
+    {
+        QFETCH(bool, store);
+        QFETCH(QByteArray, content);
+        QTemporaryDir home;
+        const QString path = store ? storePath(home.path()) : settingsPath(home.path());
+        if (content.isEmpty())
+            QVERIFY(QDir().mkpath(path));
+        else
+            writeFile(path, content);
+        const QByteArray before = fingerprint(path);
+
+        const AppRun run = runApp(home.path(), {QStringLiteral("--self-test")});
+
+        QVERIFY(run.exitCode != 0);
+        QCOMPARE(run.lines.size(), 1);
+        QVERIFY2(run.lines.first().contains(path), qPrintable(run.lines.first()));
+        QCOMPARE(fingerprint(path), before);
+        QCOMPARE(QFileInfo(path).isDir(), content.isEmpty());
+    }
+
+    void anUnknownFormFactorIsRefused()
+    {
+        QTemporaryDir home;
+        const AppRun run = runApp(home.path(), {QStringLiteral("--form-factor"), QStringLiteral("watch")});
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.lines, QStringList{"Unknown form factor \"watch\": use phone, tablet, desktop or windows."});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartUp)
+#include "tst_StartUp.moc"

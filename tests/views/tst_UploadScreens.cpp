@@ -1,0 +1,198 @@
+#include "support/StartScreenFixture.h"
+#include "support/ControlAudit.h"
+#include "support/ReadingScreen.h"
+#include "support/TestSftpServer.h"
+#include "state/FileCubit.h"
+#include "views/box/bloc/VBoxDetailedState.h"
+#include "views/box/bloc/VBoxLSState.h"
+
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The upload tab as a user meets it: a file from outside, the property list, step 2
+// with its compatibility, the SFTP upload to the real server and the way back.
+class TestUploadScreens : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void aSharedFileWaitsAndIsUploadedBySftpOnAPhone()
+    {
+        StartScreenFixture app({FormFactor::Phone, QStringLiteral("ableser")});
+        QVERIFY(app.start());
+        TestSftpServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        const SftpAccount account = server.account();
+        app.service().service().setUploadAccount({account.host, account.port, account.user, account.password});
+        ServiceClientFixture::addSecret(account.password);
+
+        // Shared while the home screen shows: no tab switch, the file simply waits.
+        const QByteArray bytes = "Zaehler;Wert\n1;12,5\n";
+        const QString path = writeFile(QStringLiteral("Ablesung März.csv"), bytes);
+        files(app).receiveSharedFiles({path});
+        QCOMPARE(app.currentTab(), QStringLiteral("Start"));
+
+        QVERIFY(app.ui().click(QStringLiteral("tabHochladen")));
+        QVERIFY(app.ui().find(QStringLiteral("chosenFileCard")));
+        QVERIFY(app.ui().isShown(QStringLiteral("fileChosenCheck")));
+        QVERIFY(!app.ui().isShown(QStringLiteral("pickFileButton")));
+        QQuickItem *uploadButton = app.ui().find(QStringLiteral("hochladenButton100"), 10000);
+        QVERIFY(uploadButton);
+        QVERIFY(uploadButton->isEnabled());
+        app.ui().screenshot(QStringLiteral("step1-file-chosen"));
+
+        QVERIFY(app.ui().click(QStringLiteral("hochladenButton100")));
+        QVERIFY(app.ui().find(QStringLiteral("vBoxDetailed")));
+        QVERIFY(app.ui().find(QStringLiteral("compatibleIcon"), 10000));
+        QCOMPARE(text(app, QStringLiteral("dataPointFormat")), QStringLiteral("Dateiformat: Testadapter"));
+        app.ui().screenshot(QStringLiteral("step2-compatible"));
+
+        QVERIFY(app.ui().click(QStringLiteral("uploadNowButton")));
+        auto *step = qobject_cast<VBoxDetailedState *>(app.ui().object(QStringLiteral("vBoxDetailedState")));
+        QVERIFY(step);
+        QVERIFY(QTest::qWaitFor([step] { return step->done() || !step->uploadError().isEmpty(); }, 60000));
+        QVERIFY2(step->done(), qPrintable(step->uploadError()));
+        QVERIFY(dialogOpens(app, QStringLiteral("uploadSuccessDialog")));
+        QVERIFY(server.fileContent(QStringLiteral("/upload/100/Ablesung März.csv")) == std::optional<QByteArray>(bytes));
+        app.ui().screenshot(QStringLiteral("step2-success"));
+
+        // "Ok": back to step 1 without a file; nothing to upload to.
+        QVERIFY(app.ui().click(QStringLiteral("uploadSuccessOk")));
+        QVERIFY(app.ui().find(QStringLiteral("pickFileButton")));
+        QVERIFY(app.settle());
+        QCOMPARE(app.depthOf(QStringLiteral("Hochladen")), 1);
+        QVERIFY(!app.ui().isShown(QStringLiteral("chosenFileCard")));
+        QVERIFY(!app.ui().isShown(QStringLiteral("fileChosenCheck")));
+        QVERIFY(!app.ui().isShown(QStringLiteral("boxPropertyArea")));
+        QCOMPARE(files(app).state(), FileState{});
+        ServiceClientFixture::verifyNoSecretsLeaked();
+    }
+
+    void anIncompatibleFileCannotBeUploaded()
+    {
+        StartScreenFixture app({FormFactor::Desktop, QStringLiteral("ableser")});
+        QVERIFY(app.start());
+        files(app).receiveSharedFiles({writeFile(QStringLiteral("BERICHT.PDF"), "%PDF")});
+
+        QVERIFY(app.ui().click(QStringLiteral("tabHochladen")));
+        QVERIFY(app.ui().click(QStringLiteral("hochladenButton100")));
+        QVERIFY(app.ui().find(QStringLiteral("incompatibleIcon"), 10000));
+        QCOMPARE(text(app, QStringLiteral("incompatibleText")),
+                 QStringLiteral("Dateiformat .PDF nicht kompatibel mit *.csv."));
+        QVERIFY(!app.ui().find(QStringLiteral("uploadNowButton"))->isEnabled());
+        app.ui().screenshot(QStringLiteral("step2-incompatible"));
+    }
+
+    void aPropertyWithoutReachableDataPointIsExplained_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("dialogText");
+
+        QTest::newRow("offline") << "offline" << "offline";
+        QTest::newRow("session gone") << "no session" << "";
+    }
+
+    void aPropertyWithoutReachableDataPointIsExplained()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QString, dialogText);
+        StartScreenFixture app({FormFactor::Phone, QStringLiteral("ableser")});
+        QVERIFY(app.start());
+        files(app).receiveSharedFiles({writeFile(QStringLiteral("werte.csv"), "1")});
+        QVERIFY(app.ui().click(QStringLiteral("tabHochladen")));
+        QVERIFY(app.ui().find(QStringLiteral("hochladenButton100"), 10000));
+
+        if (situation == u"offline")
+            app.service().probe().setOnline(false);
+        else
+            app.service().service().setFault(Fault::sessionExpired(), QStringLiteral("/LS/GUID"));
+        QVERIFY(app.ui().click(QStringLiteral("hochladenButton100")));
+        auto *state = qobject_cast<VBoxLSState *>(app.ui().object(QStringLiteral("vBoxLSState")));
+        QVERIFY(state);
+        QVERIFY(QTest::qWaitFor([state] { return !state->busy(); }));
+
+        if (dialogText.isEmpty()) {
+            QVERIFY(!app.ui().object(QStringLiteral("uploadInfoDialog"))->property("opened").toBool());
+            return;
+        }
+        QVERIFY(dialogOpens(app, QStringLiteral("uploadInfoDialog")));
+        QCOMPARE(text(app, QStringLiteral("uploadInfoText")), dialogText);
+        app.ui().screenshot(QStringLiteral("upload-impossible"));
+        QVERIFY(app.ui().click(QStringLiteral("uploadInfoOk")));
+        QVERIFY(dialogCloses(app, QStringLiteral("uploadInfoDialog")));
+        QVERIFY(!app.ui().isShown(QStringLiteral("vBoxDetailed")));
+    }
+
+    void aFileDroppedOnTheWindowIsChosen()
+    {
+        StartScreenFixture app({FormFactor::Desktop, QStringLiteral("ableser")});
+        QVERIFY(app.start());
+        const QString path = writeFile(QStringLiteral("gezogen.xml"), "<a/>");
+        console::Capture console;
+
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QQuickWindow *window = app.ui().window();
+        const QPointF centre(window->width() / 2.0, window->height() / 2.0);
+        QDragEnterEvent enter(centre.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &enter);
+        QDragMoveEvent move(centre.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &move);
+        QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &drop);
+
+        QCOMPARE(files(app).state(), (FileState{QStringLiteral("gezogen.xml"), path, true}));
+        QVERIFY(console.lines().contains(QStringLiteral("Shared:") + path));
+        QCOMPARE(app.currentTab(), QStringLiteral("Start"));
+        QVERIFY(app.ui().click(QStringLiteral("tabHochladen")));
+        QVERIFY(app.ui().find(QStringLiteral("chosenFileCard")));
+    }
+
+    void everyControlIsNamedAndReachableByTab()
+    {
+        StartScreenFixture app({FormFactor::Desktop, QStringLiteral("ableser")});
+        QVERIFY(app.start());
+        QVERIFY(app.ui().click(QStringLiteral("tabHochladen")));
+        QVERIFY(app.ui().find(QStringLiteral("pickFileButton")));
+        QCOMPARE(controlaudit::unnamedControls(app.ui().window()), QStringList());
+        QCOMPARE(controlaudit::unreachableByTab(app.ui().window()), QStringList());
+
+        files(app).receiveSharedFiles({writeFile(QStringLiteral("werte.csv"), "1")});
+        QVERIFY(app.ui().find(QStringLiteral("hochladenButton100"), 10000));
+        QCOMPARE(controlaudit::unnamedControls(app.ui().window()), QStringList());
+        QCOMPARE(controlaudit::unreachableByTab(app.ui().window()), QStringList());
+
+        QVERIFY(app.ui().click(QStringLiteral("hochladenButton100")));
+        QVERIFY(app.ui().find(QStringLiteral("compatibleIcon"), 10000));
+        QVERIFY(app.settle());
+        QCOMPARE(controlaudit::unnamedControls(app.ui().window()), QStringList());
+        QCOMPARE(controlaudit::unreachableByTab(app.ui().window()), QStringList());
+    }
+
+private:
+    static FileCubit &files(StartScreenFixture &app) { return *app.ui().registry().get<FileCubit>(); }
+
+    static QString text(StartScreenFixture &app, const QString &objectName)
+    {
+        QObject *item = app.ui().object(objectName);
+        return item ? item->property("text").toString() : QString();
+    }
+
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+QTEST_MAIN(TestUploadScreens)
+#include "tst_UploadScreens.moc"
