@@ -6,7 +6,7 @@
 namespace {
 const QString path = QStringLiteral("/org/freedesktop/Notifications");
 const QString interface = QStringLiteral("org.freedesktop.Notifications");
-// NotificationClosed reasons of the specification.
+// NotificationClosed reasons as freedesktop.org numbers them.
 constexpr uint dismissedByUser = 2;
 constexpr uint closedByCall = 3;
 } // namespace
