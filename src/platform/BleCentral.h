@@ -16,7 +16,7 @@
 // The adapter's and a device's state, as the box screens name them.
 namespace ble {
 Q_NAMESPACE
-QML_ELEMENT
+QML_NAMED_ELEMENT(Ble)
 enum class AdapterState { unknown, unavailable, unauthorized, turningOn, on, turningOff, off };
 Q_ENUM_NS(AdapterState)
 enum class ConnectionState { disconnected, connecting, connected, disconnecting };
