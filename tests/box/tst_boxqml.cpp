@@ -37,7 +37,6 @@ Item {
 
     function scan() { BleLink.startScan(4000) }
     function connectBox() { BleLink.connectDevice(box) }
-    function isConnected() { return BleLink.connectionState(box) === Ble.connected }
     function markConnected() { BLEConnectedCubit.updateBLEConnection(true) }
     function send(id) { sender.send(id, "") }
     function showCharts() { BoxData.showTypeCounts(); BoxData.showManufacturerCounts() }
@@ -79,7 +78,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!probe->property("box").toString().isEmpty(), 10000);
         QCOMPARE(probe->property("boxName").toString(), QString::fromLatin1(BoxSimulator::boxName));
         call(probe, "connectBox");
-        QTRY_VERIFY_WITH_TIMEOUT(call(probe, "isConnected").toBool(), 10000);
+        auto *central = ui.registry().get<BleCentral>();
+        const QString box = probe->property("box").toString();
+        QTRY_COMPARE_WITH_TIMEOUT(central->connectionState(box), ble::ConnectionState::connected, 10000);
         call(probe, "markConnected");
 
         // Three commands queued at once run one after the other.
