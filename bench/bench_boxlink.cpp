@@ -5,6 +5,7 @@
 #include "BoxSimulator.h"
 #include "box/BleFunctions.h"
 #include "platform/QtBleCentral.h"
+#include "utilities/Console.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -14,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -22,7 +25,7 @@ constexpr int entryCount = 20;
 
 struct Environment {
     BoxSimulator simulator;
-    QtBleCentral central;
+    std::unique_ptr<QtBleCentral> link; // made once the adapter exists
     BleFunctions functions;
     QString box = QString::fromLatin1(BoxSimulator::boxAddress);
     QString error;
@@ -33,18 +36,29 @@ struct Environment {
             error = *failed;
             return;
         }
+        link = std::make_unique<QtBleCentral>();
+        QtBleCentral &central = *link;
         simulator.setFault(QStringLiteral("scanStart"), entryCount);
         simulator.setFault(QStringLiteral("scanEveryMs"), 1000000000);
         central.startScan(4s);
-        if (!QTest::qWaitFor([this] { return !central.scanResults().isEmpty(); }, 10000)) {
+        if (!QTest::qWaitFor([&central] { return !central.scanResults().isEmpty(); }, 10000)) {
             error = QStringLiteral("the scan found no box");
             return;
         }
         central.stopScan();
         QCoro::waitFor(central.connectDevice(box));
-        if (!QTest::qWaitFor([this] { return central.connectionState(box) == ble::ConnectionState::connected; },
+        if (!QTest::qWaitFor([this, &central] { return central.connectionState(box) == ble::ConnectionState::connected; },
                              10000))
             error = QStringLiteral("the box did not connect");
+    }
+
+    ~Environment()
+    {
+        if (!link)
+            return;
+        QCoro::waitFor(link->disconnectDevice(box));
+        if (!QTest::qWaitFor([this] { return link->connectionState(box) == ble::ConnectionState::disconnected; }, 5000))
+            qWarning("the box did not disconnect");
     }
 };
 
@@ -68,9 +82,9 @@ void BM_ScanListCommand(benchmark::State &state)
     QElapsedTimer clock;
     for (auto _ : state) {
         clock.start();
-        const QList<BleService> services = QCoro::waitFor(env->central.discoverServices(env->box));
+        const QList<BleService> services = QCoro::waitFor(env->link->discoverServices(env->box));
         const std::optional<QString> answer =
-            QCoro::waitFor(env->functions.bleWriteReadLogic(&env->central, 31, QString(), services));
+            QCoro::waitFor(env->functions.bleWriteReadLogic(env->link.get(), 31, QString(), services));
         const double seconds = clock.nsecsElapsed() / 1e9;
         if (!answer || env->functions.scanZaehlerBoxList()->size() != entryCount) {
             state.SkipWithError("the box did not answer with its scan list");
@@ -93,6 +107,7 @@ int main(int argc, char **argv)
 {
     BoxSimulator::prepareEnvironment();
     QCoreApplication app(argc, argv);
+    console::Capture quiet; // the protocol's console lines stay out of the report
     Environment environment;
     env = &environment;
     benchmark::Initialize(&argc, argv);

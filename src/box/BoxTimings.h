@@ -9,7 +9,7 @@ struct BoxTimings {
     std::chrono::milliseconds afterAnswer{50};     // after the end byte, before the closing read
     std::chrono::milliseconds beforeSingleRead{50};
     std::chrono::milliseconds retryDelay{3000};    // after a failed read, before reading again
-    std::chrono::milliseconds notReadyPace{5};     // between reads while the box answers "#"
+    std::chrono::milliseconds notReadyPace{2};     // between reads while the box answers "#"
     std::chrono::milliseconds notReadyLimit{10000}; // "#" answers for this long fail the read
     int readAttempts = 3;                          // reads of one answer in all
 };

@@ -71,7 +71,7 @@ void BleLink::disconnectDevice(const QString &deviceId)
         m_central->disconnectDevice(deviceId);
 }
 
-ble::ConnectionState BleLink::connectionState(const QString &deviceId) const
+int BleLink::connectionState(const QString &deviceId) const
 {
-    return m_central ? m_central->connectionState(deviceId) : ble::ConnectionState::disconnected;
+    return int(m_central ? m_central->connectionState(deviceId) : ble::ConnectionState::disconnected);
 }

@@ -32,7 +32,8 @@ public:
     Q_INVOKABLE QStringList connectedDevices() const;
     Q_INVOKABLE void connectDevice(const QString &deviceId);
     Q_INVOKABLE void disconnectDevice(const QString &deviceId);
-    Q_INVOKABLE ble::ConnectionState connectionState(const QString &deviceId) const;
+    // A Ble.ConnectionState value (QML compares enum values as numbers).
+    Q_INVOKABLE int connectionState(const QString &deviceId) const;
 
 Q_SIGNALS:
     void adapterStateChanged();

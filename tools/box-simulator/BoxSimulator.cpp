@@ -10,6 +10,9 @@
 
 #include <optional>
 
+#include <signal.h>
+#include <sys/prctl.h>
+
 namespace {
 
 QString busDirectory()
@@ -31,6 +34,12 @@ std::optional<QString> waitForLine(QProcess &process, const QString &line, QStri
         output += QString::fromUtf8(process.readAll());
     }
     return std::nullopt;
+}
+
+// The bus and the simulator end with the program that started them, also when it crashes.
+void endWithParent(QProcess &process)
+{
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 }
 
 } // namespace
@@ -61,6 +70,7 @@ std::optional<QString> BoxSimulator::start()
     QDir(busDirectory()).removeRecursively();
     QDir().mkpath(busDirectory());
     m_bus.setProcessChannelMode(QProcess::MergedChannels);
+    endWithParent(m_bus);
     m_bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + tools + QStringLiteral("/bus.conf"),
                                                 QStringLiteral("--address=") + busAddress(),
                                                 QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
@@ -73,6 +83,7 @@ std::optional<QString> BoxSimulator::start()
     environment.insert(QStringLiteral("PYTHONUNBUFFERED"), QStringLiteral("1"));
     m_simulator.setProcessEnvironment(environment);
     m_simulator.setProcessChannelMode(QProcess::MergedChannels);
+    endWithParent(m_simulator);
     // The Debian interpreter, which has python3-dbus and python3-gi.
     m_simulator.start(QStringLiteral("/usr/bin/python3"), {tools + QStringLiteral("/box_simulator.py")});
     if (const auto failed = waitForLine(m_simulator, QStringLiteral("Box simulator ready"), m_output))
