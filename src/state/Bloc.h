@@ -9,10 +9,13 @@
 
 #include <deque>
 #include <exception>
+#include <optional>
 
 // A holder driven by events: add() queues an event, and the events are
 // handled one at a time, in arrival order, by the subclass's handle().
 // A handler that is still awaiting something keeps later events waiting.
+// A handler that throws ends its event in the holder's error state, so that no
+// screen waits for ever on a loading state.
 template <typename Event, typename State>
 class Bloc : public StateHolder<State>
 {
@@ -30,6 +33,13 @@ public:
 
 protected:
     virtual QCoro::Task<> handle(Event event) = 0;
+    // The state an event ends in when its handler throws; a holder without an error
+    // state keeps its state.
+    virtual std::optional<State> stateAfterFailure(const QString &message) const
+    {
+        Q_UNUSED(message);
+        return std::nullopt;
+    }
 
 private:
     QCoro::Task<> drainQueue()
@@ -40,13 +50,19 @@ private:
             Event event = std::move(m_queue.front());
             m_queue.pop_front();
             const QString name = eventName(event);
+            std::optional<QString> failure;
             try {
                 co_await handle(std::move(event));
             } catch (const std::exception &error) {
-                console::print(QStringLiteral("Exception %1: %2").arg(name, QString::fromUtf8(error.what())));
+                failure = QString::fromUtf8(error.what());
+                console::print(QStringLiteral("Exception %1: %2").arg(name, *failure));
             }
             if (!alive)
                 co_return;
+            if (failure) {
+                if (std::optional<State> failed = stateAfterFailure(*failure))
+                    this->emitState(std::move(*failed));
+            }
         }
         m_running = false;
     }

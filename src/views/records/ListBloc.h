@@ -75,6 +75,8 @@ protected:
             console::print(QStringLiteral("Unknown event ") + eventName);
     }
 
+    std::optional<State> stateAfterFailure(const QString &message) const override { return State(Error{message}); }
+
     // The service access as given, which may be incomplete.
     const ServiceContext &context() const { return m_context; }
 
