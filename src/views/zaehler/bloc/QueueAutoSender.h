@@ -29,6 +29,7 @@ public:
 
     // The pause before the next periodic run.
     std::chrono::minutes pause() const { return m_pause; }
+    bool isRunning() const { return m_running; }
 
 public Q_SLOTS:
     // Runs now when a run is due: logged in, in front, entries of the user waiting.
