@@ -66,8 +66,6 @@ QCoro::Task<std::optional<QJsonObject>> Repository::getGueltigerZeitraum(QString
         }
         return std::nullopt;
     };
-    if (m_context.probe->connectionType() == ConnectionType::None)
-        co_return cached();
     try {
         OrderedMap body = withChosenProperty(credentialsBody());
         body.insert(QStringLiteral("IdentZaehler"), OrderedMap::text(identZaehler));

@@ -265,7 +265,7 @@ private Q_SLOTS:
         Repository first(f->context());
         Repository second(f->context());
 
-        QCoro::Task<> running = first.checkForConnectionAndTrySubmit(reportToSavedPosts());
+        auto running = first.checkForConnectionAndTrySubmit(reportToSavedPosts());
         await(second.checkForConnectionAndTrySubmit(reportToSavedPosts())); // returns at once
         QCOMPARE(sentBodies().size(), 0);
         await(std::move(running));
