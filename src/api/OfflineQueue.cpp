@@ -6,6 +6,7 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <set>
 
 namespace {

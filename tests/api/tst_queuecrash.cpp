@@ -17,8 +17,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <csignal>
+#include <algorithm>
 #include <cstring>
+#include <signal.h>
 
 namespace {
 

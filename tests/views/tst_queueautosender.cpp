@@ -106,10 +106,10 @@ private Q_SLOTS:
 
         sender.runWhenDue();
         QVERIFY(finished.wait());
-        QCOMPARE(sender.pause(), QueueAutoSender::basePause * 2);
+        QCOMPARE(sender.pause().count(), (QueueAutoSender::basePause * 2).count());
         sender.runWhenDue();
         QVERIFY(finished.wait());
-        QCOMPARE(sender.pause(), QueueAutoSender::basePause * 4);
+        QCOMPARE(sender.pause().count(), (QueueAutoSender::basePause * 4).count());
         // A failed automatic run that sent nothing stays quiet.
         QVERIFY(shown().isEmpty());
         QCOMPARE(OfflineQueue(f->store()).entries().size(), 1);
@@ -118,7 +118,7 @@ private Q_SLOTS:
         f->probe().setOnline(false);
         f->probe().setOnline(true);
         QVERIFY(finished.wait());
-        QCOMPARE(sender.pause(), QueueAutoSender::basePause);
+        QCOMPARE(sender.pause().count(), QueueAutoSender::basePause.count());
         QVERIFY(OfflineQueue(f->store()).entries().isEmpty());
     }
 

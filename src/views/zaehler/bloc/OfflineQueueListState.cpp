@@ -1,6 +1,5 @@
 #include "views/zaehler/bloc/OfflineQueueListState.h"
 
-#include "api/DetermineState.h"
 #include "api/OfflineQueue.h"
 #include "records/LSZaehlerResponse.h"
 #include "records/ZaehlerResponse.h"
@@ -16,6 +15,8 @@
 #include <QHash>
 #include <QLocale>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,11 +39,14 @@ QHash<QString, QString> cachedMeterNumbers(LocalStore &store)
             continue;
         // Apartment and property meter lists share the prefix; the stored type tells them apart.
         try {
-            collect(cache.get<ZaehlerResponse>(key).value_or(ZaehlerResponse()).zaehler);
+            if (const std::optional<ZaehlerResponse> meters = cache.get<ZaehlerResponse>(key))
+                collect(meters->zaehler);
         } catch (const std::exception &) {
             try {
-                collect(cache.get<LSZaehlerResponse>(key).value_or(LSZaehlerResponse()).zaehler);
+                if (const std::optional<LSZaehlerResponse> meters = cache.get<LSZaehlerResponse>(key))
+                    collect(meters->zaehler);
             } catch (const std::exception &) {
+                // Neither kind of meter list: no numbers from it.
             }
         }
     }

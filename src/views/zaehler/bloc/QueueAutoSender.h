@@ -15,6 +15,8 @@
 // the app is in front. One run at a time (with the explicit runs, too); after a run
 // that could not reach the service for every entry the pause doubles, up to a limit.
 // No run while nobody is logged in.
+Q_DECLARE_METATYPE(QueueRunResult)
+
 class QueueAutoSender : public QObject
 {
     Q_OBJECT
