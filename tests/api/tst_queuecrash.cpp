@@ -15,6 +15,7 @@
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -59,11 +60,14 @@ private Q_SLOTS:
         f.service().setFault(Fault::hanging(), saveEndpoint);
         QSignalSpy received(&f.service(), &ReadingService::requestReceived);
 
+        // The child's own store file: the store holds its file exclusively, as the app does.
+        QTemporaryDir folder;
+        const QString storePath = folder.filePath(QStringLiteral("store.sqlite"));
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(),
                     {QString::fromLatin1(childRole),
-                     QFileInfo(f.storePath()).absolutePath() + QStringLiteral("/settings.ini"), f.storePath()});
+                     QFileInfo(f.storePath()).absolutePath() + QStringLiteral("/settings.ini"), storePath});
         QVERIFY(child.waitForStarted());
         // The save is on the way once the service holds its request.
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -76,16 +80,19 @@ private Q_SLOTS:
         QCOMPARE(f.serviceReading(QStringLiteral("Z-100-1-1"), daysAgo(0)), std::nullopt);
 
         // The next start finds the reading queued and sends it.
-        f.reopenStore();
-        const QList<QueueEntry> queued = OfflineQueue(f.store()).entries();
+        std::unique_ptr<LocalStore> store = LocalStore::open(storePath);
+        registerRecordLayouts(*store);
+        const QList<QueueEntry> queued = OfflineQueue(*store).entries();
         QCOMPARE(queued.size(), 1);
         QCOMPARE(queued.first().change.wertAsDouble(), 512.75);
         f.service().clearFaults();
-        Repository repository(f.context());
+        ServiceContext restarted = f.context();
+        restarted.store = store.get();
+        Repository repository(restarted);
         const QueueRunResult result = await(repository.checkForConnectionAndTrySubmit({}));
         QCOMPARE(result.sent, 1);
         QCOMPARE(f.serviceReading(QStringLiteral("Z-100-1-1"), daysAgo(0)), 512.75);
-        QVERIFY(OfflineQueue(f.store()).entries().isEmpty());
+        QVERIFY(OfflineQueue(*store).entries().isEmpty());
     }
 };
 
