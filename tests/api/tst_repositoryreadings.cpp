@@ -317,7 +317,8 @@ private Q_SLOTS:
         await(repository.getListeZaehlerWerte(meter, false));
 
         QStringList order;
-        for (const ZaehlerWertModel &reading : *cache().get<ZaehlerWertResponse>(key)->zwList)
+        const std::optional<ZaehlerWertResponse> after = cache().get<ZaehlerWertResponse>(key);
+        for (const ZaehlerWertModel &reading : after->zwList.value())
             order << reading.date.value_or(QString());
         QStringList expectedOrder;
         for (const int day : expectedDays)
