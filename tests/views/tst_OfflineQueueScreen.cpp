@@ -60,7 +60,7 @@ private Q_SLOTS:
         // Cancelling keeps it; confirming removes it.
         QVERIFY(app.ui().click("discardButton1"));
         QVERIFY(app.ui().click("cancelDiscardButton"));
-        QTRY_VERIFY(!app.ui().popupOpen());
+        QTRY_VERIFY(!app.ui().isShown("confirmDiscardButton"));
         QCOMPARE(queue.count(), 2);
         QVERIFY(app.ui().click("discardButton1"));
         QVERIFY(app.ui().click("confirmDiscardButton"));
