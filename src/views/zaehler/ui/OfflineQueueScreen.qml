@@ -119,14 +119,13 @@ Page {
 
         objectName: "confirmDiscardDialog"
         anchors.centerIn: parent
+        width: Math.min(screen.width - 40, 400)
         modal: true
         title: "Wert verwerfen?"
-        Accessible.name: title
 
-        Label {
+        contentItem: Label {
             text: "Der abgelehnte Wert wird nicht übertragen und aus dem Gerät gelöscht."
             wrapMode: Text.Wrap
-            width: parent.width
         }
 
         footer: DialogButtonBox {
