@@ -51,6 +51,7 @@ private Q_SLOTS:
         QCOMPARE(textOf(app.ui().find("savedZaehlerWerteText")), QStringLiteral("Gespeicherte Offline Werte: 2"));
         QVERIFY(app.ui().click("showQueueButton"));
         QVERIFY(app.ui().find("offlineQueueScreen"));
+        QVERIFY(app.settle());
         QCOMPARE(textOf(app.ui().find("queueEntryStatus0")), QStringLiteral("Wartet auf Übertragung"));
         const QString status = textOf(app.ui().find("queueEntryStatus1"));
         QVERIFY2(status.startsWith(QStringLiteral("Abgelehnt am ")), qPrintable(status));
