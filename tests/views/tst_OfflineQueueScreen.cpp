@@ -67,6 +67,7 @@ private Q_SLOTS:
         QVERIFY(app.ui().click("confirmDiscardButton"));
         QTRY_COMPARE(queue.count(), 1);
         QTRY_VERIFY(!app.ui().isShown("queueEntry1"));
+        QTRY_VERIFY(!app.ui().isShown("confirmDiscardDialog"));
 
         // "Jetzt senden" sends what waits.
         QVERIFY(app.ui().click("sendNowButton"));
