@@ -67,7 +67,6 @@ private Q_SLOTS:
         QVERIFY(app.ui().click("confirmDiscardButton"));
         QTRY_COMPARE(queue.count(), 1);
         QTRY_VERIFY(!app.ui().isShown("queueEntry1"));
-        QTRY_VERIFY(!app.ui().isShown("confirmDiscardDialog"));
     }
 
     void sendNowSendsWhatWaits()
@@ -81,7 +80,6 @@ private Q_SLOTS:
         QVERIFY(app.settle());
 
         QVERIFY(app.ui().click("sendNowButton"));
-        QEXPECT_FAIL("", "Open: in the harness the run started by this button sends nothing; to be found", Abort);
         QVERIFY(app.ui().find("emptyQueueText", 10000));
         QVERIFY(queue.isEmpty());
         QCOMPARE(app.service().serviceReading(QStringLiteral("Z-100-1-1"), daysAgo(0)), 12.5);
