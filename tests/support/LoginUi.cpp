@@ -17,7 +17,7 @@ LoginUi::LoginUi(FormFactor formFactor, QSize windowSize, CredentialStore *crede
         return;
     }
     ServiceContext context = m_fixture.context();
-    context.authBloc = &authBloc();
+    context.sessionExpired = authBloc().closeOnExpiry();
     ServiceContext::setApp(context);
     Scanner::setCurrent(&scanner);
     CredentialStore::setCurrent(credentials ? credentials : &fakeCredentials);

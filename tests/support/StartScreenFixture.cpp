@@ -24,7 +24,7 @@ StartScreenFixture::StartScreenFixture(Options options) : m_options(std::move(op
     ReminderScheduler::setCurrent(&m_reminders);
     // The app's own session state, so that logout and expiry reach the session switch.
     ServiceContext context = m_service.context();
-    context.authBloc = &authBloc();
+    context.sessionExpired = authBloc().closeOnExpiry();
     ServiceContext::setApp(context);
     m_ui = std::make_unique<UiHarness>(m_options.formFactor);
 }
