@@ -50,6 +50,17 @@ Fault faultNamed(const QString &name)
 }
 
 struct Expected {
+    Expected() = default;
+    Expected(const char *result, QList<Messages::Message> messages = {}, qsizetype queued = 0, bool sessionOpen = true)
+        : result(QString::fromUtf8(result)), messages(std::move(messages)), queued(queued), sessionOpen(sessionOpen)
+    {
+    }
+    Expected(const QString &result, QList<Messages::Message> messages = {}, qsizetype queued = 0,
+             bool sessionOpen = true)
+        : result(result), messages(std::move(messages)), queued(queued), sessionOpen(sessionOpen)
+    {
+    }
+
     QString result;
     QList<Messages::Message> messages;
     qsizetype queued = 0;
