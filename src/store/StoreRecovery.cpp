@@ -17,39 +17,83 @@ namespace {
 
 using Salvage = std::map<StoreKey, QVariant>;
 
-// Reads the collection's rows in one key order until the first unreadable page.
-void scan(sqlite3 *db, const QString &collection, const char *sql, Salvage &found)
+// Reads the collection's rows with integer keys from `from` on, in key order, until the end
+// or the first unreadable page. Answers whether the first step already failed and, in
+// `next`, the key after the last one read.
+bool scanFrom(sqlite3 *db, const QString &collection, qint64 from, qint64 &next, Salvage &found, bool &reachedEnd)
 {
+    next = from;
+    reachedEnd = false;
+    bool readAny = false;
     try {
-        SqliteStatement rows(db, sql);
+        SqliteStatement rows(db, "SELECT key, value FROM entries WHERE collection = ?1 AND key >= ?2 ORDER BY key");
         rows.bind(1, collection);
+        rows.bind(2, from);
         while (rows.next()) {
-            const StoreKey key = rows.columnIsInteger(0) ? StoreKey(rows.columnInteger(0)) : StoreKey(rows.columnText(0));
-            const QByteArray bytes = rows.columnBlob(1);
+            readAny = true;
+            if (!rows.columnIsInteger(0))
+                continue; // text keys sort after every integer key
+            const qint64 key = rows.columnInteger(0);
+            next = key + 1;
             try {
                 LayoutRegistry noLayouts;
-                QVariant value = ValueReader(bytes, noLayouts).readVariant();
+                QVariant value = ValueReader(rows.columnBlob(1), noLayouts).readVariant();
                 if (value.isValid())
-                    found.emplace(key, std::move(value));
+                    found.emplace(StoreKey(key), std::move(value));
             } catch (const StoreError &) {
                 // A damaged value stays behind in the kept file.
             }
         }
         rows.reset();
+        reachedEnd = true;
     } catch (const StoreError &) {
-        // The scan from the other end picks up what lies behind the damage.
     }
+    return !readAny && !reachedEnd;
 }
 
-// Every entry of the collection that can still be read from the damaged file,
-// scanned from both ends so that one broken page loses only what it holds.
+// Every entry of the collection that can still be read from the damaged file. A broken
+// page loses only the entries it holds: the scan seeks past it (first by doubling steps,
+// then by halving them back) to the smallest key from which reading works again.
 Salvage salvage(const QString &path, const QString &collection)
 {
     Salvage found;
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        scan(db, collection, "SELECT key, value FROM entries WHERE collection = ?1 ORDER BY key ASC", found);
-        scan(db, collection, "SELECT key, value FROM entries WHERE collection = ?1 ORDER BY key DESC", found);
+        qint64 from = 0; // automatic keys start at 0
+        for (int broken = 0; broken < 64; ++broken) {
+            qint64 next = from;
+            bool reachedEnd = false;
+            scanFrom(db, collection, from, next, found, reachedEnd);
+            if (reachedEnd)
+                break;
+            // Reading fails at `next`: find the smallest start beyond it that reads.
+            qint64 failing = next;
+            qint64 step = 1;
+            qint64 working = -1;
+            while (working < 0 && step < (qint64(1) << 48)) {
+                qint64 probe = 0;
+                bool end = false;
+                Salvage ignored;
+                if (!scanFrom(db, collection, failing + step, probe, ignored, end) || end)
+                    working = failing + step;
+                else
+                    step *= 2;
+            }
+            if (working < 0)
+                break;
+            qint64 low = failing; // reading from here fails
+            while (working - low > 1) {
+                const qint64 middle = low + (working - low) / 2;
+                qint64 probe = 0;
+                bool end = false;
+                Salvage ignored;
+                if (scanFrom(db, collection, middle, probe, ignored, end) && !end)
+                    low = middle;
+                else
+                    working = middle;
+            }
+            from = working;
+        }
     }
     sqlite3_close_v2(db);
     return found;

@@ -113,7 +113,7 @@ class TestFaultMatrix : public QObject
     {
         Repository apartment(f->context(), MeterScope::ApartmentMeters);
         Repository property(f->context(), MeterScope::PropertyMeters);
-        await(apartment.getLSListe(QString(), false));
+        await(apartment.getLSListe(QStringLiteral(""), false));
         await(apartment.getWohnungen(QStringLiteral("100"), false));
         await(apartment.getZaehler(QStringLiteral("W-100-1"), false));
         await(apartment.getLSZaehler(false));
@@ -155,7 +155,7 @@ class TestFaultMatrix : public QObject
             if (call == u"getMinVersion")
                 return QString::number(await(r.getMinVersion()).toInt());
             if (call == u"getLSListe")
-                return listResult(await(r.getLSListe(QString(), true)));
+                return listResult(await(r.getLSListe(QStringLiteral(""), true)));
             if (call == u"getWohnungen")
                 return listResult(await(r.getWohnungen(QStringLiteral("100"), true)));
             if (call == u"getZaehler")

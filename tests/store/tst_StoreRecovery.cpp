@@ -23,17 +23,27 @@ constexpr qint64 queuedEntries = 40;
 constexpr qsizetype pageSize = 4096;
 const QDateTime foundAt(QDate(2026, 3, 14), QTime(9, 26, 53));
 
-// A queue entry whose marker is found again in the file's bytes.
-QByteArray marker(const QString &collection, qint64 number)
+// A text that makes an entry found again in the file's bytes.
+QString markerText(const QString &collection, qint64 number)
 {
-    return QStringLiteral("MARK-%1-%2-").arg(collection).arg(number, 3, 10, QChar(u'0')).toUtf8();
+    return QStringLiteral("MARK-%1-%2-").arg(collection).arg(number, 3, 10, QChar(u'0'));
 }
 
+// The marker as the store writes text: UTF-16, little-endian.
+QByteArray marker(const QString &collection, qint64 number)
+{
+    QByteArray bytes;
+    for (const QChar c : markerText(collection, number))
+        bytes.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+    return bytes;
+}
+
+// About 700 bytes stored: several entries to a page, none spilling onto overflow pages.
 QVariantMap entry(const QString &collection, qint64 number)
 {
     return QVariantMap{{u"IdentZaehler"_s, u"Z-%1"_s.arg(number)},
                        {u"Zaehlerwert"_s, QVariantMap{{u"Datum"_s, u"01.03.2026"_s}, {u"Wert"_s, double(number) / 4}}},
-                       {u"Notiz"_s, QString::fromUtf8(marker(collection, number)) + QString(700, u'n')}};
+                       {u"Notiz"_s, markerText(collection, number) + QString(280, u'n')}};
 }
 
 QByteArray readAll(const QString &path)
@@ -122,6 +132,7 @@ private Q_SLOTS:
         QFETCH(QString, damage);
         const QByteArray sound = readAll(m_path);
         QVERIFY(sound.size() > 10 * pageSize);
+        QVERIFY(sound.contains(marker(queue, 0)) && sound.contains(marker(cache, 20)));
         std::optional<std::set<qint64>> exactly;
         QByteArray damaged;
         if (damage == u"header") {
