@@ -80,6 +80,14 @@ QString listResult(const std::optional<Wrapper> &list)
     return list->info == u"cache" ? QStringLiteral("cached") : QStringLiteral("fresh");
 }
 
+QString describe(const QList<Messages::Message> &messages)
+{
+    QStringList texts;
+    for (const Messages::Message &message : messages)
+        texts.append(QStringLiteral("%1 \"%2\"").arg(int(message.kind)).arg(message.text));
+    return texts.join(QStringLiteral(", "));
+}
+
 QString boolResult(std::optional<bool> value)
 {
     return value ? (*value ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("none");
@@ -321,7 +329,7 @@ private Q_SLOTS:
         const QString result = run(call);
 
         QCOMPARE(result, expected.result);
-        QCOMPARE(shown(), expected.messages);
+        QVERIFY2(shown() == expected.messages, qPrintable(QStringLiteral("shown: ") + describe(shown())));
         QCOMPARE(queue().count(), expected.queued);
         QCOMPARE(f->setting(QStringLiteral("token")).has_value(), expected.sessionOpen);
         // No reading is lost: a change the service took is there, one it did not is queued or refused aloud.

@@ -147,12 +147,12 @@ private Q_SLOTS:
         if (storedBefore)
             QVERIFY(await(keychain->write(QStringLiteral("password"), QStringLiteral("vorher-gemerkt"))));
 
+        if (remember)
+            QVERIFY(ui().click(QStringLiteral("rememberLoginBox")));
         app->enterText(QStringLiteral("nameField"), QStringLiteral("ableser"));
         ui().pressKey(Qt::Key_Return);
         QVERIFY(ui().find(QStringLiteral("passwordField")));
         app->enterText(QStringLiteral("passwordField"), typed);
-        if (remember)
-            QVERIFY(ui().click(QStringLiteral("rememberLoginBox")));
         app->takeMessages();
         ui().pressKey(Qt::Key_Return);
         if (typed == password) {
@@ -203,9 +203,10 @@ private Q_SLOTS:
         // Told once per run: the next accepted login with the box ticked stays quiet.
         logOut();
         QTRY_COMPARE(app->text(QStringLiteral("nameField")), QStringLiteral("ableser"));
+        QVERIFY(ui().object(QStringLiteral("rememberLoginBox"))->property("checked").toBool());
+        app->enterText(QStringLiteral("nameField"), QStringLiteral("ableser"));
         ui().pressKey(Qt::Key_Return);
         QVERIFY(ui().find(QStringLiteral("passwordField")));
-        QVERIFY(ui().object(QStringLiteral("rememberLoginBox"))->property("checked").toBool());
         app->enterText(QStringLiteral("passwordField"), password);
         ui().pressKey(Qt::Key_Return);
         QVERIFY(ui().find(QStringLiteral("startScreen")));
