@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -57,8 +58,16 @@ bool scanFrom(sqlite3 *db, const QString &collection, qint64 from, qint64 &next,
 Salvage salvage(const QString &path, const QString &collection)
 {
     Salvage found;
+    // A copy is read, with its write-ahead log: SQLite needs to write beside a WAL database
+    // even to read it, and the kept file stays exactly as it was found.
+    QTemporaryDir scratch;
+    const QString copy = scratch.filePath(QStringLiteral("salvage.db"));
+    if (!scratch.isValid() || !QFile::copy(path, copy))
+        return found;
+    if (QFileInfo::exists(path + QStringLiteral("-wal")))
+        QFile::copy(path + QStringLiteral("-wal"), copy + QStringLiteral("-wal"));
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(copy.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         qint64 from = 0; // automatic keys start at 0
         for (int broken = 0; broken < 64; ++broken) {
             qint64 next = from;

@@ -294,7 +294,7 @@ private Q_SLOTS:
         row("deleteZW", {expired}, {"false", {info(expiredToast), error(noSession)}, 0, false});
         row("checkForConnectionAndTrySubmit", {status},
             {"done", {success("Alle gespeicherten Werte erfolgreich Übertragen!")}, 0});
-        row("checkForConnectionAndTrySubmit", failing, {"done", {}, 1});
+        row("checkForConnectionAndTrySubmit", failing, {"done", {info("0 Werte erfolgreich übertragen!")}, 1});
         row("checkForConnectionAndTrySubmit", {expired},
             {"done", {info(expiredToast), info("0 Werte erfolgreich übertragen!")}, 1, false});
 
@@ -307,11 +307,11 @@ private Q_SLOTS:
         row("lsGUID", transportFaults, {"refused: offline"});
         row("lsGUID", {expired}, {"refused: " + noSession, {info(expiredToast)}, 0, false});
         row("getDatenpunkt", QStringList{status} + failing, {"none"});
-        row("getDatenpunkt", {expired}, {"none", {info(expiredToast)}, 0, false});
-        row("vBoxUpload", {status, wrongType}, {"false", {error("Upload Fehlgeschlagen: ")}});
+        // The data point query and the upload carry no session: the expired one is closed, the call goes on.
+        row("getDatenpunkt", {expired}, {"datapoints", {info(expiredToast)}, 0, false});
+        row("vBoxUpload", {status, wrongType}, {"false", {error("Upload Fehlgeschlagen: Datei empfangen.")}});
         row("vBoxUpload", transportFaults, {"none"});
-        row("vBoxUpload", {expired},
-            {"false", {info(expiredToast), error("Upload Fehlgeschlagen: " + noSession)}, 0, false});
+        row("vBoxUpload", {expired}, {"true", {info(expiredToast), success("Upload erfolgreich")}, 0, false});
     }
     void everyCallUnderEveryFault()
     {

@@ -174,8 +174,11 @@ private Q_SLOTS:
             QCOMPARE(*carried.get<QVariantMap>(key), entry(queue, number));
             carriedNumbers.insert(number);
         }
+        QStringList carriedText;
+        for (const qint64 number : carriedNumbers)
+            carriedText.append(QString::number(number));
         if (exactly)
-            QCOMPARE(carriedNumbers, *exactly);
+            QVERIFY2(carriedNumbers == *exactly, qPrintable(u"carried: "_s + carriedText.join(u' ')));
         else
             QVERIFY(!carriedNumbers.empty());
         const QString count = carriedNumbers.empty() ? u"Es konnten keine"_s
