@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include <set>
 
 using namespace Qt::Literals::StringLiterals;
@@ -97,6 +99,13 @@ class StoreRecoveryTest : public QObject
             for (qint64 n = 0; n < 40; ++n)
                 store->collection(cache).put(u"zaehlerWert_%1"_s.arg(n), entry(cache, n));
         });
+        store.reset();
+        // Rewritten in key order without stale copies in free space, so that each marker
+        // names the one page that holds its entry.
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open_v2(m_path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close_v2(db);
     }
 
 private Q_SLOTS:
