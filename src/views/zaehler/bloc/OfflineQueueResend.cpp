@@ -15,10 +15,13 @@ QCoro::Task<> resendOfflineQueue(ServiceContext context)
     SavedPostsCubit *savedPosts = registry ? registry->get<SavedPostsCubit>() : nullptr;
     try {
         Repository repository(context);
-        co_await repository.checkForConnectionAndTrySubmit([posts = QPointer<SavedPostsCubit>(savedPosts)](int left) {
+        // A named local, not a temporary in the co_await: GCC 12 destroys such
+        // temporaries twice, which here released the cubit's guard twice.
+        const QueueCountReport reportLeft = [posts = QPointer<SavedPostsCubit>(savedPosts)](int left) {
             if (posts)
                 posts->showPosts(left);
-        });
+        };
+        co_await repository.checkForConnectionAndTrySubmit(reportLeft);
     } catch (const std::exception &error) {
         console::print(QStringLiteral("Exception checkForConnectionAndTrySubmit: ") + QString::fromUtf8(error.what()));
     }
