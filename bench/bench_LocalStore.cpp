@@ -6,20 +6,29 @@
 
 #include <QTemporaryDir>
 
+#include <array>
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 // Writing and reading a cached property list of 1,000 properties through the
 // local store against a bare SQLite insert and select of the same bytes, with
 // the same durability settings (write-ahead log, full sync at every commit).
+// Every iteration writes a list that differs from the stored one, as a cache
+// refresh with new data does (the store skips a write of unchanged bytes).
 
 namespace {
 
-const LSResponse &properties()
+// Two versions of the list that differ in one property's state, written in turns.
+const LSResponse &properties(int version)
 {
-    static const LSResponse response =
-        LSResponse::fromJson(QJsonDocument::fromJson(propertyListJson(1000)).object());
-    return response;
+    static const std::array<LSResponse, 2> versions = [] {
+        LSResponse first = LSResponse::fromJson(QJsonDocument::fromJson(propertyListJson(1000)).object());
+        LSResponse second = first;
+        (*second.ls)[500].status = 1 - (*first.ls)[500].status.value_or(0);
+        return std::array<LSResponse, 2>{first, second};
+    }();
+    return versions.at(version % 2);
 }
 
 void run(sqlite3 *db, const char *sql)
@@ -35,8 +44,9 @@ void storeWriteRead(benchmark::State &state)
     registerRecordLayouts(*store);
     StoreCollection &cache = store->collection(QStringLiteral("testBox16"));
     const QString key = QStringLiteral("ls_anna");
+    int version = 0;
     for (auto _ : state) {
-        cache.put(key, properties());
+        cache.put(key, properties(++version));
         std::optional<LSResponse> read = cache.get<LSResponse>(key);
         benchmark::DoNotOptimize(read);
     }
@@ -44,15 +54,17 @@ void storeWriteRead(benchmark::State &state)
 
 void bareSqliteWriteRead(benchmark::State &state)
 {
-    // The very bytes the store writes for the list.
-    QByteArray bytes;
+    // The very bytes the store writes for the two versions of the list.
+    std::array<QByteArray, 2> versions;
     {
         QTemporaryDir dir(QStringLiteral("bench-store-XXXXXX"));
         auto store = LocalStore::open(dir.filePath(QStringLiteral("store.db")));
         registerRecordLayouts(*store);
-        ValueWriter writer(store->layouts());
-        writer.write(properties());
-        bytes = writer.takeBytes();
+        for (int version = 0; version < 2; ++version) {
+            ValueWriter writer(store->layouts());
+            writer.write(properties(version));
+            versions.at(version) = writer.takeBytes();
+        }
     }
 
     QTemporaryDir dir(QStringLiteral("bench-sqlite-XXXXXX"));
@@ -69,7 +81,9 @@ void bareSqliteWriteRead(benchmark::State &state)
                        &insert, nullptr);
     sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE collection = ?1 AND key = ?2", -1, &select, nullptr);
 
+    int version = 0;
     for (auto _ : state) {
+        const QByteArray &bytes = versions.at(++version % 2);
         sqlite3_bind_text(insert, 1, "testBox16", -1, SQLITE_STATIC);
         sqlite3_bind_text(insert, 2, "ls_anna", -1, SQLITE_STATIC);
         sqlite3_bind_blob(insert, 3, bytes.constData(), int(bytes.size()), SQLITE_STATIC);

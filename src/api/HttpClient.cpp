@@ -32,12 +32,17 @@ private:
     QPointer<QNetworkReply> m_reply;
 };
 
-// Errors in these ranges mean the service answered with an HTTP error status;
-// the answer itself is complete and handed on.
-bool isHttpStatusError(QNetworkReply::NetworkError error)
+// Whether the reply is the service's answer: a status line arrived and the reply ended
+// without a transport failure. Qt reports an HTTP error status as an error of its own
+// (403 as ContentAccessDenied, 400 and 418 as ProtocolInvalidOperationError, 5xx as
+// server errors); each of these is still a complete answer whose body the caller reads.
+bool isAnswer(QNetworkReply::NetworkError error, const QVariant &status)
 {
+    if (!status.isValid())
+        return false;
     const int code = int(error);
-    return (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
+    return error == QNetworkReply::NoError || error == QNetworkReply::ProtocolInvalidOperationError
+        || (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
 }
 
 QString describe(QNetworkReply::NetworkError error)
@@ -105,7 +110,7 @@ QCoro::Task<HttpResult> HttpClient::finish(QNetworkReply *started)
 
     const QNetworkReply::NetworkError error = reply->error();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if ((error != QNetworkReply::NoError && !isHttpStatusError(error)) || !status.isValid())
+    if (!isAnswer(error, status))
         co_return HttpResult{0, {}, describe(error)};
     co_return HttpResult{status.toInt(), reply->readAll(), {}};
 }

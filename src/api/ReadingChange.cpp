@@ -74,7 +74,6 @@ QVariantMap ReadingChange::toVariantMap() const
     else
         inner.insert(wertKey, std::get<double>(wert));
     return QVariantMap{{loginnameKey, textVariant(loginname)},
-                       {sessionIdKey, textVariant(sessionId)},
                        {lsNrKey, textVariant(lsNr)},
                        {identZaehlerKey, textVariant(identZaehler)},
                        {zaehlerwertKey, inner},
@@ -84,7 +83,8 @@ QVariantMap ReadingChange::toVariantMap() const
 std::optional<ReadingChange> ReadingChange::fromVariantMap(const QVariantMap &map)
 {
     const auto loginname = readText(map, loginnameKey);
-    const auto sessionId = readText(map, sessionIdKey);
+    // Older entries carry the session id of their time; it is never sent again.
+    const auto sessionId = map.contains(sessionIdKey) ? readText(map, sessionIdKey) : QString();
     const auto lsNr = readText(map, lsNrKey);
     const auto identZaehler = readText(map, identZaehlerKey);
     const QVariant inner = map.value(zaehlerwertKey);

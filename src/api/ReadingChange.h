@@ -7,11 +7,12 @@
 
 #include <optional>
 
-// One saved or deleted reading: the body sent to the service and, unchanged,
-// the entry kept in the offline queue. A deletion is a save of the value -1.
+// One saved or deleted reading: the body sent to the service and the entry kept
+// in the offline queue. A deletion is a save of the value -1. The queue entry
+// keeps no session id: the session of the send is put in when it is sent.
 struct ReadingChange {
     QString loginname;
-    QString sessionId;
+    QString sessionId; // sent, never stored
     QString lsNr;
     QString identZaehler;
     QString datum;
@@ -29,9 +30,10 @@ struct ReadingChange {
     // Keys in this order: "Loginname", "SessionId", "LSNr", "IdentZaehler",
     // "Zaehlerwert" {"Datum", "Wert"}, "IsZaehler".
     OrderedMap toMap() const;
-    // The queue entry in the local store's own map form.
+    // The queue entry in the local store's own map form, without the session id.
     QVariantMap toVariantMap() const;
     // Reads a queue entry back by its keys; nothing when a key is missing or of the wrong type.
+    // Entries stored with a session id (as older versions did) read as before.
     static std::optional<ReadingChange> fromVariantMap(const QVariantMap &map);
 
     // The same change, apart from the session it was made in.

@@ -2,6 +2,7 @@
 
 #include "api/Endpoints.h"
 #include "api/HttpClient.h"
+#include "api/OfflineQueue.h"
 #include "api/OrderedMap.h"
 #include "api/ReadingChange.h"
 #include "api/ServiceContext.h"
@@ -23,6 +24,19 @@
 
 #include <optional>
 #include <utility>
+
+// Who started a queue run: the user, or the app by itself (connection back, the periodic
+// run). An automatic run tells the user only when it sent something or entries were refused.
+enum class QueueRunMode { Explicit, Automatic };
+
+// What a queue run did, for the current user's entries.
+struct QueueRunResult {
+    bool ran = false;      // false while logged out or while another run ran
+    bool complete = false; // every entry got an answer from the service
+    qsizetype sent = 0;
+    qsizetype refused = 0;
+    qsizetype left = 0;
+};
 
 // The app's client of the reading service. Cheap and short-lived: each caller
 // makes its own. An instance fixes its endpoint URLs when it is made, by the
@@ -61,20 +75,24 @@ public:
     QCoro::Task<std::optional<LSZaehlerResponse>> getLSZaehler(bool refresh);
     QCoro::Task<std::optional<ZaehlerWertResponse>> getListeZaehlerWerte(QString identZaehler, bool refresh);
     QCoro::Task<std::optional<ZaehlerWertResponse>> getListeZaehlerLSWerte(QString identZaehler, bool refresh);
-    // The number of readings waiting in the offline queue.
+    // The number of the logged-in user's readings waiting in the offline queue.
     QCoro::Task<int> savedZaehlerWerte();
 
     // ---- saving and deleting readings, offline queue
     // The service's "bSuccess", or true when the change was queued.
     QCoro::Task<bool> saveZW(QString identZaehler, QString datum, double wert);
     QCoro::Task<bool> deleteZW(QString identZaehler, QString datum);
-    // Sends the queue, oldest first, and reports the count left to `reportLeft` (may be empty).
-    // A run started while another one runs returns at once.
-    QCoro::Task<> checkForConnectionAndTrySubmit(QueueCountReport reportLeft);
+    // Sends the logged-in user's queued changes, oldest first, with the current session,
+    // and reports that user's count left to `reportLeft` (may be empty). A run started
+    // while another one runs, or while nobody is logged in, returns at once.
+    QCoro::Task<QueueRunResult> checkForConnectionAndTrySubmit(QueueCountReport reportLeft,
+                                                               QueueRunMode mode = QueueRunMode::Explicit);
 
     // ---- take-over, validity period, data points, upload
     QCoro::Task<> saveZWUebernahemBoxLS(QString lsNr);
     QCoro::Task<std::optional<bool>> uebernahmeZaehlerwerte();
+    // The service's answer; without a connection or an answer the period cached at the
+    // last answer for the meter; nothing when the service refused or nothing is cached.
     QCoro::Task<std::optional<QJsonObject>> getGueltigerZeitraum(QString identZaehler);
     // [GUID, true]; [the service's message, false]; ["offline", false].
     QCoro::Task<std::pair<QString, bool>> lsGUID(QString lsNr);
@@ -108,19 +126,14 @@ private:
     QCoro::Task<std::optional<ZaehlerWertResponse>> readingList(QString identZaehler, QString cacheKey, bool refresh);
 
     QString readingCacheKey(const QString &identZaehler) const;
+    QString validityCacheKey(const QString &identZaehler) const;
     ReadingChange makeChange(const QString &identZaehler, const QString &datum) const;
     QCoro::Task<bool> sendOrQueue(ReadingChange change, ChangeKind kind);
-    // Queues the change (replacing a queued change of the same meter and date) and
-    // puts it at the front of the cached history, both in one transaction.
-    void savePostInOfflineDB(const ReadingChange &entry, const QString &cacheKey);
 
-    // Sends the queue oldest first; answers how many entries the service took.
-    QCoro::Task<qsizetype> submitQueue(QString sessionId);
-    QCoro::Task<SubmitResult> httpSubmitSaved(ReadingChange entry);
+    QCoro::Task<> submitQueue(QString sessionId, QString loginname, QueueRunResult &result);
+    QCoro::Task<SubmitResult> httpSubmitSaved(StoreKey key, ReadingChange entry);
     // Removes the confirmed entries by their keys, unless a newer change replaced one meanwhile.
-    void removeConfirmed(QList<std::pair<StoreKey, ReadingChange>> &confirmed);
-    // A direct save supersedes a queued change of the same meter and date.
-    void dropQueued(const ReadingChange &change);
+    void removeConfirmed(QList<QueueEntry> &confirmed);
 
     ServiceContext m_context;
     HttpClient m_http;

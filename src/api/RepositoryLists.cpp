@@ -133,5 +133,6 @@ QCoro::Task<std::optional<ZaehlerWertResponse>> Repository::readingList(QString 
 
 QCoro::Task<int> Repository::savedZaehlerWerte()
 {
-    co_return int(m_context.store->collection(globals::offlineQueueCollection).count());
+    // The logged-in user's entries: the others wait for their own users.
+    co_return int(OfflineQueue(*m_context.store).countOf(getLoginCredentials().second));
 }

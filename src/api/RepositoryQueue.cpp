@@ -1,12 +1,14 @@
 // Repository: sending the offline queue.
 #include "api/Repository.h"
 
+#include "api/DetermineState.h"
+#include "api/OfflineQueue.h"
 #include "api/ServiceAnswer.h"
 #include "api/ServiceError.h"
 #include "platform/ConnectivityProbe.h"
 #include "store/LocalStore.h"
+#include "utilities/Clock.h"
 #include "utilities/Console.h"
-#include "api/DetermineState.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "utilities/SettingsKeys.h"
@@ -31,86 +33,110 @@ public:
     RunGuard &operator=(const RunGuard &) = delete;
 };
 
+void showSummary(const QueueRunResult &result, QueueRunMode mode)
+{
+    if (mode == QueueRunMode::Automatic && result.sent == 0 && result.refused == 0)
+        return;
+    if (result.left == 0)
+        showSuccessToast(QStringLiteral("Alle gespeicherten Werte erfolgreich Übertragen!"));
+    else
+        showInfoToast(QString::number(result.sent) + QStringLiteral(" Werte erfolgreich übertragen!"));
+    if (result.refused > 0)
+        showErrorToast(QStringLiteral("%1 gespeicherte Werte wurden vom Server abgelehnt. Die Gründe stehen unter "
+                                      "„Gespeicherte Werte anzeigen“.")
+                           .arg(result.refused));
+}
+
 } // namespace
 
-QCoro::Task<> Repository::checkForConnectionAndTrySubmit(QueueCountReport reportLeft)
+QCoro::Task<QueueRunResult> Repository::checkForConnectionAndTrySubmit(QueueCountReport reportLeft, QueueRunMode mode)
 {
+    QueueRunResult result;
     if (g_runInProgress)
-        co_return; // the running run sends these entries too
+        co_return result; // the running run sends these entries too
     const RunGuard guard;
-    StoreCollection &queue = m_context.store->collection(globals::offlineQueueCollection);
+    const OfflineQueue queue(*m_context.store);
 
     m_lastSuccess.reset();
-    if (queue.isEmpty())
-        co_return;
-    const bool offline = m_context.probe->connectionType() == ConnectionType::None;
-    const QString sessionId = m_prefs.getStringValueSF(settingskeys::sessionId).value_or(QString());
-    if (offline) {
-        showErrorToastTop();
-        co_return;
+    const auto [sessionId, loginname] = getLoginCredentials();
+    if (sessionId.isEmpty())
+        co_return result; // logged out: every entry waits for its user
+    result.ran = true;
+    if (queue.countOf(loginname) == 0) {
+        result.complete = true;
+        co_return result;
+    }
+    if (m_context.probe->connectionType() == ConnectionType::None) {
+        if (mode == QueueRunMode::Explicit)
+            showErrorToastTop();
+        co_return result;
     }
 
     co_await checkSession();
-    qsizetype sent = 0;
     if (m_lastSuccess == true)
-        sent = co_await submitQueue(sessionId);
+        co_await submitQueue(sessionId, loginname, result);
 
-    const qsizetype left = queue.count();
+    result.left = queue.countOf(loginname);
     if (reportLeft)
-        reportLeft(int(left));
-    if (left == 0)
-        showSuccessToast(QStringLiteral("Alle gespeicherten Werte erfolgreich Übertragen!"));
-    else
-        showInfoToast(QString::number(sent) + QStringLiteral(" Werte erfolgreich übertragen!"));
+        reportLeft(int(result.left));
+    if (result.sent > 0)
+        m_prefs.addStringValueToSF(settingskeys::queueLastSent(loginname), Clock::now().toUTC().toString(Qt::ISODate));
+    showSummary(result, mode);
 
     try {
         updateZaehlerBox(*m_context.store, true);
     } catch (const std::exception &error) {
         printException(QString(), error);
     }
+    co_return result;
 }
 
-QCoro::Task<qsizetype> Repository::submitQueue(QString sessionId)
+QCoro::Task<> Repository::submitQueue(QString sessionId, QString loginname, QueueRunResult &result)
 {
-    StoreCollection &queue = m_context.store->collection(globals::offlineQueueCollection);
-    QList<std::pair<StoreKey, ReadingChange>> confirmed;
-    qsizetype sent = 0;
+    OfflineQueue queue(*m_context.store);
+    QList<QueueEntry> confirmed;
+    result.complete = true;
     // Oldest first, so that the service ends with the newest value. Each entry is
     // read when its turn comes, so a change queued meanwhile is sent as it is now.
-    for (const StoreKey &key : queue.keys()) {
-        std::optional<ReadingChange> entry;
-        try {
-            const std::optional<QVariantMap> stored = queue.get<QVariantMap>(key);
-            entry = stored ? ReadingChange::fromVariantMap(*stored) : std::nullopt;
-        } catch (const std::exception &error) {
-            printException(QString(), error);
-        }
-        if (!entry)
-            continue; // gone meanwhile, or unreadable: it stays for a later look
-        entry->sessionId = sessionId;
-        const SubmitResult result = co_await httpSubmitSaved(*entry);
-        if (result == SubmitResult::Stop)
+    // Only the logged-in user's entries go out, under that user's session.
+    for (const QueueEntry &listed : queue.entriesOf(loginname)) {
+        if (OfflineQueue::isBeingSent(listed.key))
+            continue; // a direct save of the same change is on its way
+        const std::optional<QueueEntry> now = queue.entry(listed.key);
+        if (!now || now->change.loginname != loginname)
+            continue; // gone or replaced meanwhile
+        ReadingChange entry = now->change;
+        entry.sessionId = sessionId;
+        const SubmitResult sent = co_await httpSubmitSaved(listed.key, entry);
+        if (sent == SubmitResult::Stop) {
+            result.complete = false;
             break;
-        if (result == SubmitResult::Refused)
+        }
+        if (sent == SubmitResult::Refused) {
+            ++result.refused;
             continue;
-        ++sent;
-        console::print(QStringLiteral("Übertragen ") + describeKey(key));
-        confirmed.append({key, *entry});
+        }
+        ++result.sent;
+        console::print(QStringLiteral("Übertragen ") + describeKey(listed.key));
+        confirmed.append({listed.key, entry});
         if (confirmed.size() >= confirmedPerWrite)
             removeConfirmed(confirmed);
     }
     removeConfirmed(confirmed);
-    co_return sent;
 }
 
-QCoro::Task<Repository::SubmitResult> Repository::httpSubmitSaved(ReadingChange entry)
+QCoro::Task<Repository::SubmitResult> Repository::httpSubmitSaved(StoreKey key, ReadingChange entry)
 {
     if (m_context.probe->connectionType() == ConnectionType::None)
         co_return SubmitResult::Stop;
     const QUrl url = entry.isZaehler ? m_endpoints.readingSaveZaehler : m_endpoints.readingSaveLS;
     try {
         const ServiceAnswer answer = ServiceAnswer::decode(co_await makeHttpRequest(url, entry.toMap()));
-        co_return answer.success() ? SubmitResult::Sent : SubmitResult::Refused;
+        if (answer.success())
+            co_return SubmitResult::Sent;
+        // Kept, with the reason, for the user to see, correct or discard.
+        OfflineQueue(*m_context.store).recordRefusal(key, entry, QueueRefusal{answer.message(), Clock::now()});
+        co_return SubmitResult::Refused;
     } catch (const std::exception &error) {
         // No usable answer: what is still queued stays for the next run.
         console::print(QStringLiteral("Offline: ") + errorText(error));
@@ -118,20 +144,10 @@ QCoro::Task<Repository::SubmitResult> Repository::httpSubmitSaved(ReadingChange 
     co_return SubmitResult::Stop;
 }
 
-void Repository::removeConfirmed(QList<std::pair<StoreKey, ReadingChange>> &confirmed)
+void Repository::removeConfirmed(QList<QueueEntry> &confirmed)
 {
-    StoreCollection &queue = m_context.store->collection(globals::offlineQueueCollection);
     try {
-        m_context.store->transaction([&] {
-            for (const auto &[key, sent] : std::as_const(confirmed)) {
-                const std::optional<QVariantMap> now = queue.get<QVariantMap>(key);
-                const auto current = now ? ReadingChange::fromVariantMap(*now) : std::nullopt;
-                // A change of the same reading queued while this one was on its way
-                // replaced it under the same key; that newer change stays queued.
-                if (current && current->sameChangeAs(sent))
-                    queue.remove(key);
-            }
-        });
+        OfflineQueue(*m_context.store).removeAllUnchanged(confirmed);
     } catch (const std::exception &error) {
         // Still queued: sent once more later, which the service takes as the same reading.
         printException(QString(), error);

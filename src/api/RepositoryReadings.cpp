@@ -1,6 +1,7 @@
 // Repository: saving and deleting readings, with the offline queue as fallback.
 #include "api/Repository.h"
 
+#include "api/OfflineQueue.h"
 #include "api/ServiceAnswer.h"
 #include "api/ServiceError.h"
 #include "store/LocalStore.h"
@@ -15,32 +16,6 @@ const QString queuedMessage = QStringLiteral("Übermittlung wurde offline gespei
                                              "automatisch durchgeführt sobald Ihre Verbindung stabil ist");
 const QString notQueuedMessage =
     QStringLiteral("Der Wert konnte weder übertragen noch offline gespeichert werden. Bitte erneut versuchen.");
-
-// The queued change of the same meter and date, wherever it stands in the queue.
-std::optional<StoreKey> findQueued(const StoreCollection &queue, const ReadingChange &change)
-{
-    for (const StoreKey &key : queue.keys()) {
-        const std::optional<QVariantMap> stored = queue.get<QVariantMap>(key);
-        const auto queued = stored ? ReadingChange::fromVariantMap(*stored) : std::nullopt;
-        if (queued && queued->identZaehler == change.identZaehler && queued->datum == change.datum)
-            return key;
-    }
-    return std::nullopt;
-}
-
-// Puts the reading at the front of the cached history: replaces the newest
-// reading when it has the same date, otherwise goes before it.
-ZaehlerWertResponse withNewestReading(ZaehlerWertResponse history, const QString &datum, double wert)
-{
-    QList<ZaehlerWertModel> readings = history.zwList.value_or(QList<ZaehlerWertModel>());
-    const ZaehlerWertModel reading(datum, wert);
-    if (!readings.isEmpty() && readings.constFirst().date == datum)
-        readings.first() = reading;
-    else
-        readings.prepend(reading);
-    history.zwList = std::move(readings);
-    return history;
-}
 
 } // namespace
 
@@ -73,67 +48,69 @@ QCoro::Task<bool> Repository::sendOrQueue(ReadingChange change, ChangeKind kind)
 {
     const QString exceptionPrefix = kind == ChangeKind::Save ? QStringLiteral("Exception save Zaehlerwert! : ")
                                                              : QStringLiteral("Exception delete Zaehlerwert! : ");
-    const bool online = co_await checkConnection();
-    if (online) {
-        try {
-            const ServiceAnswer answer =
-                ServiceAnswer::decode(co_await makeHttpRequest(m_endpoints.readingSave, change.toMap()));
-            if (!answer.success()) {
-                showErrorToast(answer.message());
-                co_return false;
-            }
-            dropQueued(change);
-            if (kind == ChangeKind::Save) {
-                co_await saveZWUebernahemBoxLS(change.lsNr);
-                showSuccessToast(QStringLiteral("Speichern Erfolgreich"));
-            } else {
-                showSuccessToast(QStringLiteral("Wert wurde gelöscht!"));
-                co_await saveZWUebernahemBoxLS(change.lsNr);
-                updateZaehlerBox(*m_context.store, true);
-            }
-            co_return true;
-        } catch (const std::exception &error) {
-            printException(exceptionPrefix, error);
-        }
-    }
+    const QString cacheKey = readingCacheKey(change.identZaehler);
+    OfflineQueue queue(*m_context.store);
+    // On disk before anything goes on the way: should the app end while the request
+    // runs, the change is still there to be sent.
+    std::optional<QueuedChange> queued;
     try {
-        savePostInOfflineDB(change, readingCacheKey(change.identZaehler));
-        co_return true;
+        queued = queue.enqueue(change, cacheKey);
     } catch (const std::exception &error) {
-        // Nothing was kept: the reader must know that the value is not saved.
         printException(exceptionPrefix, error);
-        showErrorToast(notQueuedMessage);
     }
-    co_return false;
-}
 
-void Repository::savePostInOfflineDB(const ReadingChange &entry, const QString &cacheKey)
-{
-    LocalStore &store = *m_context.store;
-    StoreCollection &queue = store.collection(globals::offlineQueueCollection);
-    StoreCollection &cache = store.collection(globals::cacheCollection);
-    const std::optional<StoreKey> queued = findQueued(queue, entry);
-    const std::optional<ZaehlerWertResponse> history = cache.get<ZaehlerWertResponse>(cacheKey);
-
-    // The entry and the history that shows it survive a restart together, or neither does.
-    store.transaction([&] {
-        if (queued)
-            queue.put(*queued, entry.toVariantMap());
+    m_lastSuccess.reset();
+    if (!co_await checkConnection() || m_lastSuccess == false) {
+        // Offline, or the session is gone: the change waits for the next run.
+        if (!queued)
+            showErrorToast(notQueuedMessage);
         else
-            queue.add(entry.toVariantMap());
-        if (history)
-            cache.put(cacheKey, withNewestReading(*history, entry.datum, entry.wertAsDouble()));
-    });
-    console::print(QStringLiteral("Data saved in ") + queue.name());
-    showInfoToast(queuedMessage);
-}
+            showInfoToast(queuedMessage);
+        co_return queued.has_value();
+    }
 
-void Repository::dropQueued(const ReadingChange &change)
-{
-    StoreCollection &queue = m_context.store->collection(globals::offlineQueueCollection);
-    // Sent later, the older queued value would overwrite the one the service just took.
-    if (const std::optional<StoreKey> queued = findQueued(queue, change))
-        queue.remove(*queued);
+    if (queued)
+        OfflineQueue::markBeingSent(queued->key, true);
+    std::optional<bool> accepted;
+    try {
+        change.sessionId = getLoginCredentials().first;
+        const ServiceAnswer answer =
+            ServiceAnswer::decode(co_await makeHttpRequest(m_endpoints.readingSave, change.toMap()));
+        accepted = answer.success();
+        if (!*accepted) {
+            if (queued)
+                queue.withdraw(*queued);
+            showErrorToast(answer.message());
+        }
+    } catch (const std::exception &error) {
+        printException(exceptionPrefix, error);
+    }
+    if (queued)
+        OfflineQueue::markBeingSent(queued->key, false);
+
+    if (!accepted) {
+        // No answer: the change stays queued for the next run.
+        if (!queued)
+            showErrorToast(notQueuedMessage);
+        else
+            showInfoToast(queuedMessage);
+        co_return queued.has_value();
+    }
+    if (!*accepted)
+        co_return false;
+    try {
+        if (queued)
+            queue.removeIfUnchanged(queued->key, queued->change);
+        co_await saveZWUebernahemBoxLS(change.lsNr);
+        showSuccessToast(kind == ChangeKind::Save ? QStringLiteral("Speichern Erfolgreich")
+                                                  : QStringLiteral("Wert wurde gelöscht!"));
+        if (kind == ChangeKind::Delete)
+            updateZaehlerBox(*m_context.store, true);
+    } catch (const std::exception &error) {
+        // The service has the change; a queued copy is sent once more later, which it takes as the same.
+        printException(exceptionPrefix, error);
+    }
+    co_return true;
 }
 
 QCoro::Task<> Repository::saveZWUebernahemBoxLS(QString lsNr)

@@ -1,5 +1,8 @@
 // Repository: take-over into billing, validity period, data points and the upload.
 #include "api/Repository.h"
+#include "utilities/Globals.h"
+#include "store/LocalStore.h"
+#include "platform/ConnectivityProbe.h"
 
 #include "api/ServiceAnswer.h"
 #include "api/ServiceError.h"
@@ -44,19 +47,40 @@ QCoro::Task<std::optional<bool>> Repository::uebernahmeZaehlerwerte()
     co_return std::nullopt;
 }
 
+QString Repository::validityCacheKey(const QString &identZaehler) const
+{
+    return (m_isZaehlerView ? QStringLiteral("gueltig_") : QStringLiteral("gueltigLS_")) + identZaehler;
+}
+
 QCoro::Task<std::optional<QJsonObject>> Repository::getGueltigerZeitraum(QString identZaehler)
 {
+    StoreCollection &cache = m_context.store->collection(globals::cacheCollection);
+    const QString cacheKey = validityCacheKey(identZaehler);
+    // Without a connection (or an answer) the period fetched last for the meter serves.
+    const auto cached = [&]() -> std::optional<QJsonObject> {
+        try {
+            if (const std::optional<QVariantMap> period = cache.get<QVariantMap>(cacheKey))
+                return QJsonObject::fromVariantMap(*period);
+        } catch (const std::exception &error) {
+            printException(QStringLiteral("Exception getGueltigerZeitraum!!! : "), error);
+        }
+        return std::nullopt;
+    };
     try {
         OrderedMap body = withChosenProperty(credentialsBody());
         body.insert(QStringLiteral("IdentZaehler"), OrderedMap::text(identZaehler));
         const ServiceAnswer answer =
             ServiceAnswer::decode(co_await makeHttpRequest(m_endpoints.gueltigerZeitraum, std::move(body)));
-        if (answer.statusIsOk() && answer.succeeded())
-            co_return answer.object();
+        if (!answer.statusIsOk() || !answer.succeeded())
+            co_return std::nullopt;
+        const QJsonObject &period = answer.object();
+        cache.put(cacheKey, QVariantMap{{QStringLiteral("Von"), period.value(QStringLiteral("Von")).toVariant()},
+                                        {QStringLiteral("Bis"), period.value(QStringLiteral("Bis")).toVariant()}});
+        co_return period;
     } catch (const std::exception &error) {
         printException(QStringLiteral("Exception getGueltigerZeitraum!!! : "), error);
     }
-    co_return std::nullopt;
+    co_return cached();
 }
 
 QCoro::Task<std::pair<QString, bool>> Repository::lsGUID(QString lsNr)

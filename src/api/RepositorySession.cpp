@@ -5,6 +5,7 @@
 #include "BuildConfig.h"
 #include "api/ServiceAnswer.h"
 #include "api/ServiceError.h"
+#include "api/ServiceRefusal.h"
 #include "platform/ConnectivityProbe.h"
 #include "utilities/Console.h"
 #include "utilities/Messages.h"
@@ -144,6 +145,8 @@ QCoro::Task<AccountModel> Repository::getAccountInfo()
                 ServiceAnswer::decode(co_await makeHttpRequest(m_endpoints.accountInfo, std::move(body)));
             answer.success(); // must be a boolean, but does not change the course
             const QJsonValue login = answer.object().value(QStringLiteral("Login"));
+            if (!login.isObject() && !answer.succeeded() && !answer.message().isEmpty())
+                throw ServiceRefusal(answer.message());
             if (!login.isObject())
                 throw ServiceError(QStringLiteral("TypeError: \"Login\" is not an object"));
             m_prefs.addJsonToSF(login.toObject());

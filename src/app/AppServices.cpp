@@ -2,13 +2,20 @@
 
 #include "api/ServiceContext.h"
 #include "session/AuthBloc.h"
+#include "views/zaehler/bloc/QueueAutoSender.h"
+
+#include <QGuiApplication>
 
 AppServices::AppServices(LocalStore &store)
 {
     ServiceContext::setApp({&m_network, &m_probe, &store, authBloc().closeOnExpiry()});
+    m_autoSender = std::make_unique<QueueAutoSender>(ServiceContext::app(), [] {
+        return QGuiApplication::applicationState() == Qt::ApplicationActive;
+    });
 }
 
 AppServices::~AppServices()
 {
+    m_autoSender.reset();
     ServiceContext::setApp({});
 }

@@ -4,11 +4,15 @@
 
 #include <QNetworkAccessManager>
 
+#include <memory>
+
 class LocalStore;
+class QueueAutoSender;
 
 // The services the running app's service clients share: the one network
 // manager, the connectivity probe, the local store and the app's session
-// state. Lives for the whole run; while it does, it is the app's service context.
+// state. Lives for the whole run; while it does, it is the app's service context,
+// and the offline queue is sent by itself when the connection comes back.
 class AppServices
 {
 public:
@@ -20,4 +24,5 @@ public:
 private:
     QNetworkAccessManager m_network;
     NetworkInformationProbe m_probe;
+    std::unique_ptr<QueueAutoSender> m_autoSender;
 };

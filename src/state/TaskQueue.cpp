@@ -5,10 +5,11 @@
 #include <QPointer>
 
 #include <exception>
+#include <optional>
 
-void TaskQueue::add(QString name, Job job)
+void TaskQueue::add(QString name, Job job, FailureHandler onFailure)
 {
-    m_entries.push_back({std::move(name), std::move(job)});
+    m_entries.push_back({std::move(name), std::move(job), std::move(onFailure)});
     if (!m_running)
         drain();
 }
@@ -20,13 +21,17 @@ QCoro::Task<> TaskQueue::drain()
     while (!m_entries.empty()) {
         Entry entry = std::move(m_entries.front());
         m_entries.pop_front();
+        std::optional<QString> failure;
         try {
             co_await entry.job();
         } catch (const std::exception &error) {
-            console::print(QStringLiteral("Exception %1: %2").arg(entry.name, QString::fromUtf8(error.what())));
+            failure = QString::fromUtf8(error.what());
+            console::print(QStringLiteral("Exception %1: %2").arg(entry.name, *failure));
         }
         if (!alive)
             co_return; // the queue went with its owner
+        if (failure && entry.onFailure)
+            entry.onFailure(*failure);
     }
     m_running = false;
 }

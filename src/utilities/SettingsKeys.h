@@ -26,6 +26,14 @@ inline const QString zwSaveDate = QStringLiteral("zwSaveDate");     // the date 
 inline const QString zwSaveWert = QStringLiteral("zwSaveWert");     // its value; "-1" deletes
 inline const QString zwDialog = QStringLiteral("zwDialog");         // the take-over info dialog is switched off
 
+// ---- the offline queue
+// When the queue last went out for `loginname` (ISO 8601, UTC): the home panel's
+// "Zuletzt übertragen" line.
+inline QString queueLastSent(const QString &loginname)
+{
+    return QStringLiteral("queueLastSent_") + loginname;
+}
+
 // ---- the app
 inline const QString selectedTheme = QStringLiteral("key_selected_theme"); // the theme's text form as JSON
 

@@ -202,10 +202,8 @@ private Q_SLOTS:
     void httpErrorStatusesAreAnswersNotTransportErrors_data()
     {
         QTest::addColumn<int>("status");
-        QTest::newRow("401") << 401;
-        QTest::newRow("404") << 404;
-        QTest::newRow("500") << 500;
-        QTest::newRow("503") << 503;
+        for (const int status : {400, 401, 403, 404, 409, 418, 422, 429, 500, 502, 503})
+            QTest::newRow(qPrintable(QString::number(status))) << status;
     }
     void httpErrorStatusesAreAnswersNotTransportErrors()
     {

@@ -1,5 +1,6 @@
 // Sending the offline queue to the reading service on loopback: order, partial
 // acceptance, failures on the way, restarts and runs that overlap.
+#include "api/OfflineQueue.h"
 #include "api/Repository.h"
 #include "store/LocalStore.h"
 #include "support/ServiceClientFixture.h"
@@ -156,7 +157,14 @@ private Q_SLOTS:
 
         QCOMPARE(queuedMeters(), QStringList{"Z-100-1-2"});
         QCOMPARE(savedPosts->count(), 1);
-        QCOMPARE(shown(), QList<Messages::Message>{countToast(2)});
+        QCOMPARE(shown().first(), countToast(2));
+        QCOMPARE(shown().size(), 2);
+        QCOMPARE(shown().last().kind, Messages::Error); // the refusal is told, too
+        // The refused entry keeps the service's reason and the time, for the list of queued readings.
+        const QList<QueueEntry> left = OfflineQueue(f->store()).entries();
+        QVERIFY(left.first().refusal.has_value());
+        QVERIFY(!left.first().refusal->message.isEmpty());
+        QVERIFY(left.first().refusal->at.isValid());
         QVERIFY(out->lines().contains(QStringLiteral("Übertragen 0")));
         QVERIFY(out->lines().contains(QStringLiteral("Übertragen 2")));
     }
@@ -257,7 +265,7 @@ private Q_SLOTS:
         Repository first(f->context());
         Repository second(f->context());
 
-        QCoro::Task<> running = first.checkForConnectionAndTrySubmit(reportToSavedPosts());
+        auto running = first.checkForConnectionAndTrySubmit(reportToSavedPosts());
         await(second.checkForConnectionAndTrySubmit(reportToSavedPosts())); // returns at once
         QCOMPARE(sentBodies().size(), 0);
         await(std::move(running));
@@ -265,6 +273,93 @@ private Q_SLOTS:
         QCOMPARE(sentBodies().size(), 3);
         QVERIFY(queue().isEmpty());
         QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Success, allSent}}));
+    }
+
+    void eachUserSendsOnlyTheirOwnEntries()
+    {
+        // A works offline, then logs out; B logs in on the same device and sends.
+        f->choose(QStringLiteral("100"), QStringLiteral("W-100-1"), QStringLiteral("Z-100-1-1"));
+        f->probe().setOnline(false);
+        {
+            Repository userA(f->context());
+            QVERIFY(await(userA.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 41.5)));
+        }
+        f->setSetting(QStringLiteral("sessionId"), QString());
+        Repository loggedOut(f->context());
+        f->probe().setOnline(true);
+        QVERIFY(!await(loggedOut.checkForConnectionAndTrySubmit(reportToSavedPosts())).ran); // nobody logged in
+
+        const QString sessionB = f->logIn(QStringLiteral("pinnutzer"));
+        f->choose(QStringLiteral("300"), QStringLiteral("W-300-1"), QStringLiteral("Z-300-1-1"));
+        f->probe().setOnline(false);
+        {
+            Repository userB(f->context());
+            QVERIFY(await(userB.saveZW(QStringLiteral("Z-300-1-1"), daysAgo(0), 7.0)));
+            QCOMPARE(await(userB.savedZaehlerWerte()), 1); // B counts only B's entry
+        }
+        QCOMPARE(OfflineQueue(f->store()).countOfOthers(QStringLiteral("pinnutzer")), 1);
+        f->probe().setOnline(true);
+        Messages::instance().clearHistory();
+
+        submit();
+
+        QCOMPARE(sentBodies().size(), 1);
+        QCOMPARE(sentBodies().first().value(QStringLiteral("Loginname")).toString(), QStringLiteral("pinnutzer"));
+        QCOMPARE(sentBodies().first().value(QStringLiteral("SessionId")).toString(), sessionB);
+        QCOMPARE(f->serviceReading(QStringLiteral("Z-300-1-1"), daysAgo(0)), 7.0);
+        QCOMPARE(queuedMeters(), QStringList{"Z-100-1-1"}); // A's entry waits, untouched
+        QCOMPARE(savedPosts->count(), 0);
+        QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Success, allSent}}));
+
+        // A logs in again: now A's entry goes, under A's new session.
+        const QString sessionA = f->logIn(QStringLiteral("ableser"));
+        f->service().clearRequests();
+        submit();
+        QCOMPARE(sentBodies().size(), 1);
+        QCOMPARE(sentBodies().first().value(QStringLiteral("SessionId")).toString(), sessionA);
+        QCOMPARE(f->serviceReading(QStringLiteral("Z-100-1-1"), daysAgo(0)), 41.5);
+        QVERIFY(queue().isEmpty());
+    }
+
+    void anOlderEntryWithItsSessionIsReadAndSentWithTheCurrentOne()
+    {
+        enqueue(QStringLiteral("Z-100-1-1"), 0, 3.5, true, QStringLiteral("sitzung-von-damals"));
+        QCOMPARE(queuedMeters(), QStringList{"Z-100-1-1"});
+        submit();
+        QCOMPARE(sentBodies().size(), 1);
+        QCOMPARE(sentBodies().first().value(QStringLiteral("SessionId")).toString(), sessionId);
+        QVERIFY(queue().isEmpty());
+    }
+
+    void theQueueKeepsNoSessionId()
+    {
+        f->probe().setOnline(false);
+        Repository repository(f->context());
+        QVERIFY(await(repository.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 3.0)));
+        QVERIFY(!queue().values<QVariantMap>().first().contains(QStringLiteral("SessionId")));
+    }
+
+    void anAutomaticRunIsQuietUnlessItSentOrWasRefused_data()
+    {
+        QTest::addColumn<bool>("refuse");
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<int>("toasts");
+        QTest::newRow("sent: the summary") << false << true << 1;
+        QTest::newRow("refused: the summary and the refusal") << true << true << 2;
+        QTest::newRow("offline: nothing") << false << false << 0;
+    }
+    void anAutomaticRunIsQuietUnlessItSentOrWasRefused()
+    {
+        QFETCH(bool, refuse);
+        QFETCH(bool, online);
+        QFETCH(int, toasts);
+        enqueue(QStringLiteral("Z-100-1-1"), refuse ? 400 : 0, 1.0); // 400 days back: outside the period
+        f->probe().setOnline(online);
+        Repository repository(f->context());
+
+        await(repository.checkForConnectionAndTrySubmit({}, QueueRunMode::Automatic));
+
+        QCOMPARE(shown().size(), toasts);
     }
 
     void aChangeQueuedWhileItsOlderValueIsOnTheWayStaysQueued()

@@ -275,11 +275,18 @@ private Q_SLOTS:
         QVERIFY(cache().contains(QStringLiteral("zaehlerLSWert_Z-100-1-1")));
     }
 
-    void theQueueSizeIsCounted()
+    void theLoggedInUsersQueuedReadingsAreCounted()
     {
         Repository repository(f->context());
         QCOMPARE(await(repository.savedZaehlerWerte()), 0);
-        f->store().collection(globals::offlineQueueCollection).add(QVariantMap{{QStringLiteral("a"), 1}});
+        StoreCollection &queue = f->store().collection(globals::offlineQueueCollection);
+        const auto change = [](const QString &login) {
+            return ReadingChange{login, QString(), QStringLiteral("100"), QStringLiteral("Z-100-1-1"), daysAgo(0), 1.0, true};
+        };
+        queue.add(change(QStringLiteral("ableser")).toVariantMap());
+        // Another user's reading and an entry nobody can read wait, but are not this user's to send.
+        queue.add(change(QStringLiteral("pinnutzer")).toVariantMap());
+        queue.add(QVariantMap{{QStringLiteral("a"), 1}});
         QCOMPARE(await(repository.savedZaehlerWerte()), 1);
     }
 };

@@ -1,6 +1,7 @@
 // Saving and deleting readings, online and into the offline queue, against the
 // reading service on loopback.
 #include "api/Repository.h"
+#include "records/ZaehlerResponse.h"
 #include "store/LocalStore.h"
 #include "support/ServiceClientFixture.h"
 #include "api/DetermineState.h"
@@ -168,10 +169,11 @@ private Q_SLOTS:
                                      : await(repository.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 4.5));
 
         QVERIFY(result);
+        // Queued before it went on the way; still queued after the failure.
         QCOMPARE(out->lines().size(), 2);
-        QVERIFY2(out->lines().at(0).startsWith(line), qPrintable(out->text()));
-        QVERIFY(out->lines().at(0).contains(QStringLiteral(" stacktrace: ")));
-        QCOMPARE(out->lines().at(1), QStringLiteral("Data saved in savePosts"));
+        QCOMPARE(out->lines().at(0), QStringLiteral("Data saved in savePosts"));
+        QVERIFY2(out->lines().at(1).startsWith(line), qPrintable(out->text()));
+        QVERIFY(out->lines().at(1).contains(QStringLiteral(" stacktrace: ")));
         QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Info, queuedToast}}));
         QCOMPARE(queued().size(), 1);
         QCOMPARE(queued().first().isDeletion(), deletion);
@@ -197,9 +199,10 @@ private Q_SLOTS:
         QVERIFY(await(repository.saveZW(QStringLiteral("Z-100-1-1"), date, 333.25)));
 
         QVERIFY(f->service().requests().isEmpty());
-        QCOMPARE(out->lines(), QStringList({"Offline", "Data saved in savePosts"}));
+        QCOMPARE(out->lines(), QStringList({"Data saved in savePosts", "Offline"}));
         QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Info, queuedToast}}));
-        const ReadingChange expected{QStringLiteral("ableser"), sessionId, QStringLiteral("100"),
+        // The queue keeps no session id: the session of the send goes in when it is sent.
+        const ReadingChange expected{QStringLiteral("ableser"), QString(), QStringLiteral("100"),
                                      QStringLiteral("Z-100-1-1"), date, 333.25, true};
         QCOMPARE(queued(), QList<ReadingChange>{expected});
         const auto cached = cache().get<ZaehlerWertResponse>(key);
@@ -226,8 +229,9 @@ private Q_SLOTS:
         QVERIFY(deletion ? await(repository.deleteZW(QStringLiteral("Z-100-LS"), daysAgo(2)))
                          : await(repository.saveZW(QStringLiteral("Z-100-LS"), daysAgo(2), 101.0)));
 
-        QCOMPARE(cache().get<ZaehlerWertResponse>(propertyKey)->zwList->first(),
-                 ZaehlerWertModel(daysAgo(2), deletion ? -1.0 : 101.0));
+        // A deletion takes the reading out of the history; it never shows as a value -1.
+        const ZaehlerWertResponse expected = deletion ? history({}) : history({{daysAgo(2), 101.0}});
+        QCOMPARE(cache().get<ZaehlerWertResponse>(propertyKey), expected);
         QCOMPARE(cache().get<ZaehlerWertResponse>(apartmentKey), history({{daysAgo(2), 100.5}}));
         QCOMPARE(queued().first().isZaehler, false);
     }
@@ -268,6 +272,108 @@ private Q_SLOTS:
                           .arg(change.wertAsDouble());
         }
         QCOMPARE(result, expected);
+    }
+
+    void anOfflineChangeKeepsTheHistoryInDateOrder_data()
+    {
+        // The cached history (days ago, newest first), the change (days ago, value; -1 deletes),
+        // the history afterwards and the meter's last value and state after the refresh.
+        QTest::addColumn<QList<int>>("days");
+        QTest::addColumn<int>("changeDay");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QList<int>>("expectedDays");
+        QTest::addColumn<double>("newest");
+        QTest::addColumn<qint64>("status");
+        QTest::newRow("an older date goes in its place") << QList<int>{2, 30} << 10 << 5.0 << QList<int>{2, 10, 30} << 102.0 << qint64(1);
+        QTest::newRow("the oldest date goes last") << QList<int>{2, 30} << 40 << 5.0 << QList<int>{2, 30, 40} << 102.0 << qint64(1);
+        QTest::newRow("a newer date goes first") << QList<int>{20, 30} << 1 << 5.0 << QList<int>{1, 20, 30} << 5.0 << qint64(1);
+        QTest::newRow("deleting the newest: the one before is the last value")
+            << QList<int>{1, 30} << 1 << -1.0 << QList<int>{30} << 130.0 << qint64(0);
+        QTest::newRow("deleting an older one keeps the newest") << QList<int>{1, 30} << 30 << -1.0 << QList<int>{1} << 101.0 << qint64(1);
+    }
+    void anOfflineChangeKeepsTheHistoryInDateOrder()
+    {
+        QFETCH(QList<int>, days);
+        QFETCH(int, changeDay);
+        QFETCH(double, value);
+        QFETCH(QList<int>, expectedDays);
+        QFETCH(double, newest);
+        QFETCH(qint64, status);
+        const QString meter = QStringLiteral("Z-100-1-1");
+        const QString key = cachekeys::zaehlerWert(meter);
+        // Each reading's value is 100 plus its age, so that the order shows in the values.
+        QList<std::pair<QString, double>> readings;
+        for (const int day : days)
+            readings.append({daysAgo(day), 100.0 + day});
+        cache().put(key, history(readings));
+        Repository online(f->context());
+        QVERIFY(await(online.getZaehler(QStringLiteral("W-100-1"), true)).has_value());
+        f->probe().setOnline(false);
+        Repository repository(f->context());
+
+        QVERIFY(value < 0 ? await(repository.deleteZW(meter, daysAgo(changeDay)))
+                          : await(repository.saveZW(meter, daysAgo(changeDay), value)));
+        const auto meters = await(repository.getZaehler(QStringLiteral("W-100-1"), false));
+        await(repository.getListeZaehlerWerte(meter, false));
+
+        QStringList order;
+        const std::optional<ZaehlerWertResponse> after = cache().get<ZaehlerWertResponse>(key);
+        for (const ZaehlerWertModel &reading : after->zwList.value())
+            order << reading.date.value_or(QString());
+        QStringList expectedOrder;
+        for (const int day : expectedDays)
+            expectedOrder << daysAgo(day);
+        QCOMPARE(order, expectedOrder);
+        const auto refreshed = cache().get<ZaehlerResponse>(cachekeys::zaehler(QStringLiteral("W-100-1")));
+        const auto it = std::find_if(refreshed->zaehler->cbegin(), refreshed->zaehler->cend(),
+                                     [&](const ZaehlerModel &m) { return m.ident == meter; });
+        QVERIFY(it != refreshed->zaehler->cend());
+        QCOMPARE(it->neu, std::optional<double>(newest));
+        QCOMPARE(it->status, std::optional<qint64>(status));
+        QVERIFY(meters.has_value());
+    }
+
+    void aChangeIsOnDiskBeforeItGoesOnTheWay()
+    {
+        // The service takes every request (the session check first) but never answers:
+        // the change waits in the queue from the first request on, not only once the
+        // requests have failed.
+        HttpClient::setTransferTimeout(300ms);
+        f->service().setFault(Fault::hanging());
+        QStringList queuedAtEachRequest;
+        QObject::connect(&f->service(), &ReadingService::requestReceived, this, [&](const QString &path) {
+            queuedAtEachRequest << path + QStringLiteral(": ") + QString::number(queued().size());
+        });
+        Repository repository(f->context());
+
+        QVERIFY(await(repository.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 8.25)));
+
+        QCOMPARE(queuedAtEachRequest, QStringList({"/Session/CheckSession: 1", "/Verbrauch/SpeichernZaehlerwert: 1"}));
+        QCOMPARE(queued().size(), 1);
+        QCOMPARE(queued().first().wertAsDouble(), 8.25);
+        QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Info, queuedToast}}));
+    }
+
+    void aRefusedDirectSaveRestoresWhatWasQueuedBefore()
+    {
+        // An offline value waits; a direct save of the same reading is refused: the
+        // waiting value must stay as it was, and the history with it.
+        const QString key = cachekeys::zaehlerWert(QStringLiteral("Z-100-1-1"));
+        cache().put(key, history({{daysAgo(1), 320.0}}));
+        f->probe().setOnline(false);
+        Repository offline(f->context());
+        QVERIFY(await(offline.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 330.0)));
+        f->probe().setOnline(true);
+        f->service().setFault(Fault::refused(422, QStringLiteral("Wert unplausibel")),
+                              QStringLiteral("/Verbrauch/SpeichernZaehlerwert"));
+        Repository online(f->context());
+
+        QVERIFY(!await(online.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 9999.0)));
+
+        QCOMPARE(queued().size(), 1);
+        QCOMPARE(queued().first().wertAsDouble(), 330.0);
+        QCOMPARE(cache().get<ZaehlerWertResponse>(key), history({{daysAgo(0), 330.0}, {daysAgo(1), 320.0}}));
+        QCOMPARE(shown().last(), (Messages::Message{Messages::Error, QStringLiteral("Wert unplausibel")}));
     }
 
     void theQueueEntryAndTheCachedHistorySurviveARestartTogether()

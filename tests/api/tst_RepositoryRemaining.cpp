@@ -170,6 +170,37 @@ private Q_SLOTS:
         QVERIFY(out->lines().first().startsWith(QStringLiteral("Exception getGueltigerZeitraum!!! : Network error")));
     }
 
+    void theLastValidityPeriodServesWithoutAConnection_data()
+    {
+        QTest::addColumn<bool>("fetchedBefore");
+        QTest::addColumn<bool>("zaehlerViewLater");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("fetched before") << true << true << true;
+        QTest::newRow("never fetched") << false << true << false;
+        QTest::newRow("fetched for the other meter view") << true << false << false;
+    }
+    void theLastValidityPeriodServesWithoutAConnection()
+    {
+        QFETCH(bool, fetchedBefore);
+        QFETCH(bool, zaehlerViewLater);
+        QFETCH(bool, answered);
+        const QString meter = QStringLiteral("Z-100-1-1");
+        if (fetchedBefore) {
+            Repository online(f->context());
+            QVERIFY(await(online.getGueltigerZeitraum(meter)));
+        }
+        qputenv("TESSARIA_BASE_URL", "http://127.0.0.1:1"); // no service within reach
+        Repository offline(f->context(), meterScopeOf(zaehlerViewLater));
+
+        const auto period = await(offline.getGueltigerZeitraum(meter));
+
+        QCOMPARE(period.has_value(), answered);
+        if (answered) {
+            QCOMPARE(period->value(QStringLiteral("Von")).toString(), daysAgo(30));
+            QCOMPARE(period->value(QStringLiteral("Bis")).toString(), daysAgo(0));
+        }
+    }
+
     void propertyGuid_data()
     {
         QTest::addColumn<bool>("online");

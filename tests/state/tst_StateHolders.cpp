@@ -56,6 +56,17 @@ protected:
     }
 };
 
+// A holder whose error state is the value -1.
+class CounterBlocWithErrorState : public CounterBloc
+{
+protected:
+    std::optional<CounterState> stateAfterFailure(const QString &message) const override
+    {
+        Q_UNUSED(message);
+        return CounterState{-1};
+    }
+};
+
 } // namespace
 
 class TestStateHolders : public QObject
@@ -110,6 +121,17 @@ private Q_SLOTS:
         bloc.add(CounterEvents::increment);
         QCOMPARE(bloc.state().value, 1);
         QCOMPARE(console.lines(), QStringList{"Exception CounterEvents.fail: boom"});
+    }
+
+    void aFailingHandlerEndsInTheHoldersErrorState()
+    {
+        console::Capture console;
+        CounterBlocWithErrorState bloc;
+        bloc.add(CounterEvents::increment);
+        bloc.add(CounterEvents::fail);
+        QCOMPARE(bloc.state().value, -1); // not left on the state before, as if still at work
+        bloc.add(CounterEvents::increment);
+        QCOMPARE(bloc.state().value, 0);
     }
 
     void aBlocDestroyedWhileHandlingDropsTheRestQuietly()

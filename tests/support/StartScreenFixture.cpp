@@ -38,7 +38,7 @@ StartScreenFixture::~StartScreenFixture()
     Globals::instance().setIsTest(false);
 }
 
-bool StartScreenFixture::start()
+bool StartScreenFixture::open()
 {
     if (!m_service.error().isEmpty()) {
         qWarning().noquote() << m_service.error();
@@ -46,7 +46,12 @@ bool StartScreenFixture::start()
     }
     // A restored session: the app finds it in the settings store at start.
     m_service.logIn(m_options.login);
-    if (!m_ui->loadApp())
+    return m_ui->loadApp();
+}
+
+bool StartScreenFixture::start()
+{
+    if (!open())
         return false;
     return m_ui->find(QStringLiteral("bottomBar"), 10000) && m_ui->find(QStringLiteral("homeScreen"));
 }

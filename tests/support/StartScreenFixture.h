@@ -33,6 +33,8 @@ public:
 
     // Loads the app, opens the session and waits for the start screen's tabs; false when they never show.
     bool start();
+    // Loads the app with the session open, without waiting for anything on screen.
+    bool open();
 
     UiHarness &ui() { return *m_ui; }
     ServiceClientFixture &service() { return m_service; }

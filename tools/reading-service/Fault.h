@@ -14,6 +14,8 @@ struct Fault {
     bool hang = false;                                 // the request is never answered
     bool expiredSession = false;                       // the endpoint treats the request's session as expired
     bool dropConnection = false;                       // the connection is closed without an answer
+    // The endpoint does nothing and answers {"bSuccess": false, "sMessage": refusal}.
+    QString refusal = {};
     // How many requests the fault affects; -1 until it is cleared. Note that Qt's network
     // access resends a request once when the connection closes before any answer, so a
     // dropped connection needs at least two.
@@ -30,6 +32,7 @@ struct Fault {
     static Fault hanging() { return {.hang = true}; }
     static Fault sessionExpired() { return {.expiredSession = true}; }
     static Fault droppedConnection() { return {.dropConnection = true}; }
+    static Fault refused(int code, const QString &message) { return {.status = code, .refusal = message}; }
 
     Fault andStatus(int code) const
     {

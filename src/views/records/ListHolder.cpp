@@ -30,7 +30,9 @@ void ListHolder::addEvent(int event)
 {
     // Named as the console names every event: "LSEvents.fetchLS".
     const QString name = QString::fromLatin1(m_eventEnum.enumName()) + u'.' + QString::fromLatin1(m_eventEnum.valueToKey(event));
-    m_events.add(name, [this, event] { return handle(event); });
+    m_events.add(
+            name, [this, event] { return handle(event); },
+            [this](const QString &message) { setState(ListStatus::Error, message); });
 }
 
 void ListHolder::setState(ListStatus status, const QString &errorMessage)

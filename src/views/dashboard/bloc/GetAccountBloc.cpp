@@ -1,12 +1,16 @@
 #include "views/dashboard/bloc/GetAccountBloc.h"
 
 #include "api/Repository.h"
+#include "api/ServiceRefusal.h"
 #include "utilities/SharedPref.h"
 #include "utilities/SettingsKeys.h"
 
 #include <QPointer>
 
 #include <stdexcept>
+
+const QString GetAccountBloc::accountNotLoaded =
+    QStringLiteral("Die Kontodaten konnten nicht geladen werden. Bitte prüfen Sie die Verbindung und versuchen Sie es erneut.");
 
 GetAccountBloc::GetAccountBloc(QObject *parent) : GetAccountBloc(ServiceContext::app(), parent) { }
 
@@ -61,9 +65,14 @@ QCoro::Task<> GetAccountBloc::handle(GetAccountEvents event)
         requireNetwork();
         Repository repository(m_context);
         account = co_await repository.getAccountInfo();
-    } catch (const std::exception &error) {
+    } catch (const ServiceRefusal &refusal) {
         if (alive)
-            emitState(GetAccountError{QString::fromUtf8(error.what())});
+            emitState(GetAccountError{QString::fromUtf8(refusal.what())});
+        co_return;
+    } catch (const std::exception &) {
+        // The call has printed the details; the user gets a line to act on.
+        if (alive)
+            emitState(GetAccountError{accountNotLoaded});
         co_return;
     }
     if (!alive)

@@ -52,6 +52,9 @@ public:
     enum class Status { Init, Loading, Loaded, Error };
     Q_ENUM(Status)
 
+    // The error line when the account could not be loaded and the service gave no reason.
+    static const QString accountNotLoaded;
+
     // Each call makes its service client from `context`.
     explicit GetAccountBloc(QObject *parent = nullptr);
     GetAccountBloc(ServiceContext context, QObject *parent);
@@ -74,6 +77,11 @@ public:
 
 protected:
     QCoro::Task<> handle(GetAccountEvents event) override;
+    std::optional<GetAccountState> stateAfterFailure(const QString &message) const override
+    {
+        Q_UNUSED(message); // printed already; the user gets the German line
+        return GetAccountError{accountNotLoaded};
+    }
 
 private:
     void requireNetwork() const;

@@ -25,7 +25,8 @@ Page {
             accountBloc.fetchAccData()
             break
         case GetAccountBloc.Error:
-            // An expired session ends in the login screen; otherwise the loader stays.
+            // An expired session ends in the login screen; otherwise the error stays
+            // on show with a way to try again and the logout.
             accountBloc.checkConnection()
             break
         case GetAccountBloc.Loaded:
@@ -82,7 +83,44 @@ Page {
 
     CircularLoader {
         anchors.horizontalCenter: parent.horizontalCenter
-        visible: !startState.hasAccount
+        visible: !startState.hasAccount && accountBloc.status !== GetAccountBloc.Error
+    }
+
+    HomeScreenState {
+        id: session
+    }
+
+    Column {
+        objectName: "accountErrorView"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 40, 500)
+        spacing: 16
+        visible: !startState.hasAccount && accountBloc.status === GetAccountBloc.Error
+
+        Label {
+            objectName: "accountErrorText"
+            width: parent.width
+            text: accountBloc.errorMessage
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+        }
+
+        Button {
+            objectName: "retryAccountButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Erneut versuchen"
+            Accessible.name: text
+            onClicked: accountBloc.fetchAccData()
+        }
+
+        Button {
+            objectName: "errorLogoutButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Abmelden"
+            Accessible.name: text
+            flat: true
+            onClicked: session.logout()
+        }
     }
 
     Item {

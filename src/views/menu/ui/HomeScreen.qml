@@ -115,8 +115,15 @@ Page {
             SavedZaehlerWerte {
                 width: parent.width
                 count: SavedPostsCubit.count
+                onShowQueueRequested: screen.StackView.view.push(offlineQueueScreen)
             }
         }
+    }
+
+    Component {
+        id: offlineQueueScreen
+
+        OfflineQueueScreen {}
     }
 
     Component {

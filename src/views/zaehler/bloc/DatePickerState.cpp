@@ -44,6 +44,17 @@ bool DatePickerState::hasMonth(int year, int month) const
     return start.isValid() && start <= m_last && start.addMonths(1) > m_first;
 }
 
+const QString DatePickerState::noPeriodNotice =
+    QStringLiteral("Ohne Verbindung bleibt das gewählte Datum; andere Daten können erst mit Verbindung gewählt werden.");
+
+void DatePickerState::setNotice(const QString &notice)
+{
+    if (m_notice == notice)
+        return;
+    m_notice = notice;
+    Q_EMIT noticeChanged();
+}
+
 void DatePickerState::setBusy(bool busy)
 {
     if (m_busy == busy)
@@ -71,8 +82,11 @@ QCoro::Task<> DatePickerState::loadPeriod(QString selectedDate)
     if (!alive)
         co_return;
     setBusy(false);
-    if (!answer)
+    if (!answer) {
+        setNotice(noPeriodNotice);
         co_return;
+    }
+    setNotice(QString());
     try {
         m_first = parseRecordDate(answer->value(QStringLiteral("Von")).toString()).date();
         m_last = parseRecordDate(answer->value(QStringLiteral("Bis")).toString()).date();

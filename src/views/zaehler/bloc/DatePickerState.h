@@ -20,6 +20,8 @@ class DatePickerState : public QObject
     Q_PROPERTY(QString lastDate READ lastDate NOTIFY periodReady)
     Q_PROPERTY(int openingYear READ openingYear NOTIFY periodReady)
     Q_PROPERTY(int openingMonth READ openingMonth NOTIFY periodReady)
+    // A line for the user when no period is known (offline, nothing cached); else "".
+    Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
 
 public:
     explicit DatePickerState(QObject *parent = nullptr);
@@ -30,6 +32,9 @@ public:
     QString lastDate() const { return text(m_last); }
     int openingYear() const { return m_opening.year(); }
     int openingMonth() const { return m_opening.month() - 1; }
+    QString notice() const { return m_notice; }
+
+    static const QString noPeriodNotice;
 
     // Asks for the period; periodReady() follows when it came. Without an answer the
     // choice does not open. A request while one runs is ignored.
@@ -46,10 +51,12 @@ public:
 Q_SIGNALS:
     void busyChanged();
     void periodReady();
+    void noticeChanged();
 
 private:
     QCoro::Task<> loadPeriod(QString selectedDate);
     void setBusy(bool busy);
+    void setNotice(const QString &notice);
     static QString text(QDate date);
 
     ServiceContext m_context;
@@ -57,4 +64,5 @@ private:
     QDate m_first;
     QDate m_last;
     QDate m_opening;
+    QString m_notice;
 };

@@ -103,6 +103,7 @@ Q_SIGNALS:
 
 protected:
     QCoro::Task<> handle(ZWEvent event) override;
+    std::optional<ZWState> stateAfterFailure(const QString &message) const override { return ZWError{message}; }
 
 private:
     ZWEvent preparedChange(ZWEvents kind) const;

@@ -1,16 +1,15 @@
 #include "views/zaehler/bloc/OfflineQueueResend.h"
 
-#include "api/Repository.h"
 #include "state/HolderRegistry.h"
-#include "utilities/Console.h"
 #include "state/SavedPostsCubit.h"
+#include "utilities/Console.h"
 
 #include <QPointer>
 
-QCoro::Task<> resendOfflineQueue(ServiceContext context)
+QCoro::Task<QueueRunResult> resendOfflineQueue(ServiceContext context, QueueRunMode mode)
 {
     if (!context.network || !context.probe || !context.store)
-        co_return;
+        co_return QueueRunResult{};
     HolderRegistry *registry = HolderRegistry::current();
     SavedPostsCubit *savedPosts = registry ? registry->get<SavedPostsCubit>() : nullptr;
     try {
@@ -21,8 +20,10 @@ QCoro::Task<> resendOfflineQueue(ServiceContext context)
             if (posts)
                 posts->showPosts(left);
         };
-        co_await repository.checkForConnectionAndTrySubmit(reportLeft);
+        const QueueRunResult result = co_await repository.checkForConnectionAndTrySubmit(reportLeft, mode);
+        co_return result;
     } catch (const std::exception &error) {
         console::print(QStringLiteral("Exception checkForConnectionAndTrySubmit: ") + QString::fromUtf8(error.what()));
     }
+    co_return QueueRunResult{};
 }

@@ -1,21 +1,55 @@
 #include "views/zaehler/bloc/SavedZaehlerWerteState.h"
 
+#include "api/OfflineQueue.h"
+#include "api/Repository.h"
 #include "state/HolderRegistry.h"
-#include "store/LocalStore.h"
-#include "utilities/Console.h"
-#include "utilities/Globals.h"
-#include "views/zaehler/bloc/OfflineQueueResend.h"
 #include "state/SavedPostsCubit.h"
+#include "utilities/Clock.h"
+#include "utilities/Console.h"
+#include "utilities/SettingsKeys.h"
+#include "utilities/SharedPref.h"
+#include "views/zaehler/bloc/OfflineQueueResend.h"
+#include "views/zaehler/bloc/QueueTexts.h"
+
+#include <QPointer>
+
+namespace {
+QCoro::Task<> submitAndRefresh(ServiceContext context, QPointer<SavedZaehlerWerteState> state)
+{
+    co_await resendOfflineQueue(context);
+    if (state)
+        state->refresh();
+}
+} // namespace
 
 SavedZaehlerWerteState::SavedZaehlerWerteState(QObject *parent) : SavedZaehlerWerteState(ServiceContext::app(), parent) { }
 
 SavedZaehlerWerteState::SavedZaehlerWerteState(ServiceContext context, QObject *parent)
     : QObject(parent), m_context(context)
 {
+    refresh();
+}
+
+void SavedZaehlerWerteState::refresh()
+{
+    if (!m_context.store)
+        return;
+    const SharedPref prefs;
+    const QString loginname = prefs.getStringValueSF(settingskeys::loginname).value_or(QString());
+    const OfflineQueue queue(*m_context.store);
     HolderRegistry *registry = HolderRegistry::current();
-    if (registry && m_context.store)
-        registry->get<SavedPostsCubit>()->showPosts(
-            int(m_context.store->collection(globals::offlineQueueCollection).count()));
+    if (registry)
+        registry->get<SavedPostsCubit>()->showPosts(int(queue.countOf(loginname)));
+
+    const QDateTime sent = QDateTime::fromString(
+        prefs.getStringValueSF(settingskeys::queueLastSent(loginname)).value_or(QString()), Qt::ISODate);
+    const QString othersLine = queuetexts::othersWaiting(queue.countOfOthers(loginname));
+    const QString lastSentLine = queuetexts::lastSent(sent, Clock::now());
+    if (othersLine == m_othersLine && lastSentLine == m_lastSentLine)
+        return;
+    m_othersLine = othersLine;
+    m_lastSentLine = lastSentLine;
+    Q_EMIT linesChanged();
 }
 
 void SavedZaehlerWerteState::logCount(int count)
@@ -25,5 +59,5 @@ void SavedZaehlerWerteState::logCount(int count)
 
 void SavedZaehlerWerteState::submit()
 {
-    resendOfflineQueue(m_context);
+    submitAndRefresh(m_context, this);
 }

@@ -73,6 +73,15 @@ Column {
         }
     }
 
+    Label {
+        objectName: field.current ? "datumNotice" : ""
+        width: field.width
+        visible: text !== ""
+        text: period.notice
+        wrapMode: Text.Wrap
+        font.pixelSize: 12
+    }
+
     Connections {
         target: TapCubit
         function onStateChanged() { field.select(TapCubit.date) }

@@ -2,46 +2,94 @@ import QtQuick
 import QtQuick.Controls
 import Tessaria
 
-// The home screen's card of readings waiting in the offline queue; nothing while
-// the queue is empty. A tap sends the queue when there is a connection.
-AbstractButton {
+// The home screen's panel of the offline queue: the card with the user's waiting
+// readings (a tap sends them), the way to the list of them, a line when other users'
+// readings wait on this device, and when the queue last went out.
+Column {
     id: panel
 
     // The count of SavedPostsCubit.
     property int count: 0
 
-    objectName: "savedZaehlerWerte"
-    visible: count >= 1
-    implicitHeight: visible ? 100 : 0
-    padding: 12
-    Accessible.name: countLabel.text
-    Accessible.description: "Tippen, um die Werte jetzt zu übertragen"
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
-    onClicked: queue.submit()
-    onCountChanged: queue.logCount(count)
+    // Asks the screen to show the list of queued readings.
+    signal showQueueRequested()
+
+    objectName: "savedZaehlerWertePanel"
+    spacing: 8
+    onCountChanged: {
+        queue.logCount(count)
+        queue.refresh()
+    }
     Component.onCompleted: queue.logCount(count)
 
     SavedZaehlerWerteState {
         id: queue
     }
 
-    background: Rectangle {
-        radius: 4
-        color: Globals.themelight ? Globals.whiteColor : Globals.darkColor
-        border.width: 1
-        border.color: Globals.themelight ? "#1F000000" : "#1FFFFFFF"
+    // The time of the last run is shown relative to now.
+    Timer {
+        interval: 30000
+        running: panel.visible
+        repeat: true
+        onTriggered: queue.refresh()
     }
 
-    contentItem: Label {
-        id: countLabel
+    AbstractButton {
+        id: card
 
-        objectName: "savedZaehlerWerteText"
-        text: "Gespeicherte Offline Werte: " + panel.count
-        font.pixelSize: 20
-        font.bold: true
+        objectName: "savedZaehlerWerte"
+        width: parent.width
+        visible: panel.count >= 1
+        height: visible ? 100 : 0
+        padding: 12
+        Accessible.name: countLabel.text
+        Accessible.description: "Tippen, um die Werte jetzt zu übertragen"
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        onClicked: queue.submit()
+
+        background: Rectangle {
+            radius: 4
+            color: Globals.themelight ? Globals.whiteColor : Globals.darkColor
+            border.width: 1
+            border.color: Globals.themelight ? "#1F000000" : "#1FFFFFFF"
+        }
+
+        contentItem: Label {
+            id: countLabel
+
+            objectName: "savedZaehlerWerteText"
+            text: "Gespeicherte Offline Werte: " + panel.count
+            font.pixelSize: 20
+            font.bold: true
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+    }
+
+    Button {
+        objectName: "showQueueButton"
+        visible: panel.count >= 1
+        text: "Gespeicherte Werte anzeigen"
+        Accessible.name: text
+        flat: true
+        onClicked: panel.showQueueRequested()
+    }
+
+    Label {
+        objectName: "othersWaitingText"
+        width: parent.width
+        visible: text !== ""
+        text: queue.othersLine
         wrapMode: Text.Wrap
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
+    }
+
+    Label {
+        objectName: "lastSentText"
+        width: parent.width
+        visible: text !== ""
+        text: queue.lastSentLine
+        wrapMode: Text.Wrap
     }
 }

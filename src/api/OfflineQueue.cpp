@@ -1,0 +1,225 @@
+#include "api/OfflineQueue.h"
+
+#include "store/LocalStore.h"
+#include "utilities/Console.h"
+#include "utilities/Globals.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+std::set<StoreKey> &keysBeingSent()
+{
+    static std::set<StoreKey> keys;
+    return keys;
+}
+
+std::optional<QDate> readingDate(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    const QDate date = QDate::fromString(*text, QStringLiteral("dd.MM.yyyy"));
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
+// Stored beside the change's own keys; never part of what is sent.
+const QString refusedKey = QStringLiteral("Abgelehnt");
+const QString refusedAtKey = QStringLiteral("AbgelehntAm");
+
+QVariantMap storedForm(const ReadingChange &change, const std::optional<QueueRefusal> &refusal)
+{
+    QVariantMap stored = change.toVariantMap();
+    if (refusal) {
+        stored.insert(refusedKey, refusal->message);
+        stored.insert(refusedAtKey, refusal->at.toUTC().toString(Qt::ISODateWithMs));
+    }
+    return stored;
+}
+
+std::optional<QueueRefusal> refusalOf(const QVariantMap &stored)
+{
+    const QVariant message = stored.value(refusedKey);
+    if (message.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QDateTime at = QDateTime::fromString(stored.value(refusedAtKey).toString(), Qt::ISODateWithMs);
+    return QueueRefusal{message.toString(), at.isValid() ? at.toLocalTime() : QDateTime()};
+}
+
+} // namespace
+
+ZaehlerWertResponse withChange(ZaehlerWertResponse history, const ReadingChange &change)
+{
+    QList<ZaehlerWertModel> readings = history.zwList.value_or(QList<ZaehlerWertModel>());
+    const auto sameDate = [&](const ZaehlerWertModel &reading) { return reading.date == change.datum; };
+    if (change.isDeletion()) {
+        readings.removeIf(sameDate);
+    } else {
+        const ZaehlerWertModel reading(change.datum, change.wertAsDouble());
+        const auto same = std::find_if(readings.begin(), readings.end(), sameDate);
+        if (same != readings.end()) {
+            *same = reading;
+        } else {
+            const std::optional<QDate> date = readingDate(change.datum);
+            // Before the first reading that is older; readings without a readable date keep their place.
+            qsizetype at = date ? readings.size() : 0;
+            for (qsizetype i = 0; date && i < readings.size(); ++i) {
+                const std::optional<QDate> other = readingDate(readings.at(i).date);
+                if (other && *other < *date) {
+                    at = i;
+                    break;
+                }
+            }
+            readings.insert(at, reading);
+        }
+    }
+    history.zwList = std::move(readings);
+    return history;
+}
+
+OfflineQueue::OfflineQueue(LocalStore &store) : m_store(store) { }
+
+StoreCollection &OfflineQueue::queue() const
+{
+    return m_store.collection(globals::offlineQueueCollection);
+}
+
+std::optional<StoreKey> OfflineQueue::findSameReading(const ReadingChange &change) const
+{
+    for (const QueueEntry &queued : entries()) {
+        if (queued.change.identZaehler == change.identZaehler && queued.change.datum == change.datum
+            && queued.change.loginname == change.loginname)
+            return queued.key;
+    }
+    return std::nullopt;
+}
+
+QueuedChange OfflineQueue::enqueue(const ReadingChange &change, const QString &cacheKey)
+{
+    StoreCollection &cache = m_store.collection(globals::cacheCollection);
+    QueuedChange queued{StoreKey(qint64(-1)), change, std::nullopt, cacheKey, std::nullopt, std::nullopt};
+    const std::optional<StoreKey> same = findSameReading(change);
+    if (same)
+        queued.replaced = queue().get<QVariantMap>(*same);
+    queued.historyBefore = cache.get<ZaehlerWertResponse>(cacheKey);
+    if (queued.historyBefore)
+        queued.historyAfter = withChange(*queued.historyBefore, change);
+
+    // The entry and the history that shows it survive a restart together, or neither does.
+    m_store.transaction([&] {
+        if (same) {
+            queue().put(*same, change.toVariantMap());
+            queued.key = *same;
+        } else {
+            queued.key = queue().add(change.toVariantMap());
+        }
+        if (queued.historyAfter)
+            cache.put(cacheKey, *queued.historyAfter);
+    });
+    console::print(QStringLiteral("Data saved in ") + queue().name());
+    return queued;
+}
+
+void OfflineQueue::withdraw(const QueuedChange &queued)
+{
+    StoreCollection &cache = m_store.collection(globals::cacheCollection);
+    const std::optional<QueueEntry> now = entry(queued.key);
+    const bool entryUnchanged = now && now->change.sameChangeAs(queued.change);
+    const bool historyUnchanged =
+        queued.historyAfter && cache.get<ZaehlerWertResponse>(queued.cacheKey) == queued.historyAfter;
+    m_store.transaction([&] {
+        if (entryUnchanged && queued.replaced)
+            queue().put(queued.key, *queued.replaced);
+        else if (entryUnchanged)
+            queue().remove(queued.key);
+        if (historyUnchanged)
+            cache.put(queued.cacheKey, *queued.historyBefore);
+    });
+}
+
+void OfflineQueue::removeIfUnchanged(const StoreKey &key, const ReadingChange &sent)
+{
+    removeAllUnchanged({QueueEntry{key, sent}});
+}
+
+void OfflineQueue::removeAllUnchanged(const QList<QueueEntry> &sent)
+{
+    m_store.transaction([&] {
+        for (const QueueEntry &done : sent) {
+            const std::optional<QueueEntry> now = entry(done.key);
+            // A change of the same reading queued while this one was on its way
+            // replaced it under the same key; that newer change stays queued.
+            if (now && now->change.sameChangeAs(done.change))
+                queue().remove(done.key);
+        }
+    });
+}
+
+void OfflineQueue::recordRefusal(const StoreKey &key, const ReadingChange &refused, const QueueRefusal &refusal)
+{
+    const std::optional<QueueEntry> now = entry(key);
+    if (!now || !now->change.sameChangeAs(refused))
+        return;
+    queue().put(key, storedForm(now->change, refusal));
+}
+
+void OfflineQueue::discard(const StoreKey &key)
+{
+    queue().remove(key);
+}
+
+std::optional<QueueEntry> OfflineQueue::entry(const StoreKey &key) const
+{
+    try {
+        const std::optional<QVariantMap> stored = queue().get<QVariantMap>(key);
+        std::optional<ReadingChange> change = stored ? ReadingChange::fromVariantMap(*stored) : std::nullopt;
+        if (change)
+            return QueueEntry{key, std::move(*change), refusalOf(*stored)};
+    } catch (const std::exception &error) {
+        console::print(QStringLiteral("Queue entry %1 cannot be read: %2")
+                           .arg(describeKey(key), QString::fromUtf8(error.what())));
+    }
+    return std::nullopt;
+}
+
+QList<QueueEntry> OfflineQueue::entries() const
+{
+    QList<QueueEntry> readable;
+    for (const StoreKey &key : queue().keys()) {
+        if (std::optional<QueueEntry> queued = entry(key))
+            readable.append(std::move(*queued));
+    }
+    return readable;
+}
+
+QList<QueueEntry> OfflineQueue::entriesOf(const QString &loginname) const
+{
+    QList<QueueEntry> own = entries();
+    own.removeIf([&](const QueueEntry &queued) { return queued.change.loginname != loginname; });
+    return own;
+}
+
+qsizetype OfflineQueue::countOf(const QString &loginname) const
+{
+    return entriesOf(loginname).size();
+}
+
+qsizetype OfflineQueue::countOfOthers(const QString &loginname) const
+{
+    return queue().count() - countOf(loginname);
+}
+
+bool OfflineQueue::isBeingSent(const StoreKey &key)
+{
+    return keysBeingSent().contains(key);
+}
+
+void OfflineQueue::markBeingSent(const StoreKey &key, bool sending)
+{
+    if (sending)
+        keysBeingSent().insert(key);
+    else
+        keysBeingSent().erase(key);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// The German lines the queue's screens show.
+namespace queuetexts {
+
+// "Zuletzt übertragen: vor 5 Minuten" and its kin; "" when the queue never went out.
+QString lastSent(const QDateTime &sent, const QDateTime &now);
+// The line about other users' entries waiting on this device; "" when none wait.
+QString othersWaiting(qsizetype count);
+// "dd.MM.yyyy HH:mm", local time.
+QString moment(const QDateTime &at);
+
+} // namespace queuetexts

@@ -1,0 +1,147 @@
+import QtQuick
+import QtQuick.Controls
+import Tessaria
+
+// "Gespeicherte Werte": the user's readings in the offline queue, each waiting or
+// refused with the service's message and time. "Jetzt senden" sends them; a refused
+// reading can be discarded after a confirmation.
+Page {
+    id: screen
+
+    objectName: "offlineQueueScreen"
+    background: Rectangle {
+        color: Globals.themelight ? Globals.greyColor : Globals.blackColor
+    }
+    header: NestedScreenAppBar {
+        title: "Gespeicherte Werte"
+        helpTopic: "Start"
+        navigator: screen.StackView.view
+    }
+
+    OfflineQueueListState {
+        id: queueList
+    }
+
+    Column {
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 8
+
+        Button {
+            objectName: "sendNowButton"
+            text: "Jetzt senden"
+            Accessible.name: text
+            enabled: !queueList.sending && queueList.entries.length > 0
+            onClicked: queueList.sendNow()
+        }
+
+        Label {
+            objectName: "emptyQueueText"
+            visible: queueList.entries.length === 0
+            text: "Es warten keine Werte auf die Übertragung."
+        }
+
+        ListView {
+            id: list
+
+            objectName: "offlineQueueList"
+            width: parent.width
+            height: parent.height - y
+            clip: true
+            spacing: 6
+            model: queueList.entries
+            activeFocusOnTab: true
+            Accessible.name: "Gespeicherte Werte"
+
+            delegate: Rectangle {
+                id: row
+
+                required property var modelData
+                required property int index
+
+                objectName: "queueEntry" + index
+                width: ListView.view.width
+                height: rowContent.implicitHeight + 16
+                radius: 4
+                color: Globals.themelight ? Globals.whiteColor : Globals.darkColor
+                border.width: 1
+                border.color: row.modelData.refused ? "#C62828" : "#1F000000"
+
+                Column {
+                    id: rowContent
+
+                    x: 8
+                    y: 8
+                    width: parent.width - 16 - (discardButton.visible ? discardButton.width + 8 : 0)
+                    spacing: 2
+
+                    Label {
+                        text: "Zähler " + row.modelData.meter + " · Liegenschaft " + row.modelData.property
+                        font.bold: true
+                        wrapMode: Text.Wrap
+                        width: parent.width
+                    }
+                    Label {
+                        text: row.modelData.date + ": " + row.modelData.value
+                    }
+                    Label {
+                        objectName: "queueEntryStatus" + row.index
+                        text: row.modelData.status
+                        color: row.modelData.refused ? "#C62828" : palette.text
+                        wrapMode: Text.Wrap
+                        width: parent.width
+                    }
+                }
+
+                Button {
+                    id: discardButton
+
+                    objectName: "discardButton" + row.index
+                    anchors.right: parent.right
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: row.modelData.refused
+                    text: "Verwerfen"
+                    Accessible.name: "Verwerfen: Zähler " + row.modelData.meter + ", " + row.modelData.date
+                    onClicked: {
+                        confirmDiscard.row = row.index
+                        confirmDiscard.open()
+                    }
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: confirmDiscard
+
+        property int row: -1
+
+        objectName: "confirmDiscardDialog"
+        anchors.centerIn: parent
+        width: Math.min(screen.width - 40, 400)
+        modal: true
+        title: "Wert verwerfen?"
+
+        contentItem: Label {
+            text: "Der abgelehnte Wert wird nicht übertragen und aus dem Gerät gelöscht."
+            wrapMode: Text.Wrap
+        }
+
+        footer: DialogButtonBox {
+            Button {
+                objectName: "confirmDiscardButton"
+                text: "Verwerfen"
+                Accessible.name: text
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+            Button {
+                objectName: "cancelDiscardButton"
+                text: "Abbrechen"
+                Accessible.name: text
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+        }
+        onAccepted: queueList.discard(row)
+    }
+}
