@@ -136,7 +136,8 @@ private Q_SLOTS:
         QVERIFY(ui().isShown(QStringLiteral("passwordField")));
     }
 
-    void aFirstStepWithoutAnswerStaysWithoutAMessage()
+    // The first step stays; the user reads one line that the service could not be reached.
+    void aFirstStepWithoutAnswerStaysAndSaysTheServiceIsUnreachable()
     {
         app->service().setFault(Fault::withStatus(401), requestSession);
         app->enterText(QStringLiteral("nameField"), QStringLiteral("ableser"));
@@ -145,7 +146,8 @@ private Q_SLOTS:
         QTRY_COMPARE(app->loginRequests(), 1);
         QTRY_VERIFY(!ui().object(QStringLiteral("loginProgress"))->property("visible").toBool());
         QVERIFY(!ui().isShown(QStringLiteral("passwordField")));
-        QVERIFY(app->takeMessages().isEmpty());
+        QCOMPARE(app->takeMessages(), QStringList{"Der Dienst ist nicht erreichbar. Bitte prüfen Sie die Verbindung "
+                                                  "und versuchen Sie es erneut."});
         QVERIFY(ui().object(QStringLiteral("anmeldenButton"))->property("enabled").toBool());
     }
 

@@ -403,4 +403,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(TestBleFunctions)
-#include "tst_blefunctions.moc"
+#include "tst_BleFunctions.moc"
