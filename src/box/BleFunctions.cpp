@@ -1,5 +1,7 @@
 #include "box/BleFunctions.h"
 
+#include <algorithm>
+
 #include "box/BoxAnswerError.h"
 #include "box/BoxFraming.h"
 #include "records/BoxAnswerJson.h"
@@ -220,6 +222,24 @@ void BleFunctions::appendToCombinedList(const ZaehlerBoxEntry &entry)
         return;
     m_combinedZaehlerBoxList->append(entry);
     Q_EMIT listsChanged();
+}
+
+bool BleFunctions::addWaitingNumber(const QString &nr)
+{
+    if (!m_combinedZaehlerBoxList)
+        return false;
+    if (std::any_of(m_combinedZaehlerBoxList->cbegin(), m_combinedZaehlerBoxList->cend(),
+                    [&nr](const ZaehlerBoxEntry &e) { return e->nr == nr; }))
+        return false;
+    auto entry = std::make_shared<ZaehlerBoxModel>();
+    entry->nr = nr;
+    entry->hersteller = QString();
+    entry->typ = QStringLiteral("00");
+    entry->hinweis = QString();
+    entry->datum = QString();
+    entry->saved = true;
+    appendToCombinedList(entry);
+    return true;
 }
 
 void BleFunctions::clearOutput()

@@ -48,6 +48,9 @@ public:
     const std::optional<ZaehlerBoxList> &combinedZaehlerBoxList() const { return m_combinedZaehlerBoxList; }
     // The device screen appends numbers that the installer adds.
     void appendToCombinedList(const ZaehlerBoxEntry &entry);
+    // Appends a saved entry of type "00" (waiting) for a number the installer added;
+    // false while there is no merged list or when the number is on it already.
+    bool addWaitingNumber(const QString &nr);
     const std::optional<QList<ScanStatusModel>> &statusZaehlerList() const { return m_statusZaehlerList; }
     const std::optional<QList<HerstellerData>> &statusHerstellerList() const { return m_statusHerstellerList; }
 

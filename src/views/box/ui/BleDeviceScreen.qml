@@ -1,0 +1,150 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tessaria
+
+// Where the installer manages the meters the box collects: the tab "Montage"
+// with the number field, the meter code scan and the installation list, and the
+// tab "Geräte-Liste" with the box's saved list.
+Page {
+    id: screen
+
+    property string deviceId
+    property string boxName
+
+    objectName: "bleDeviceScreen"
+    background: Rectangle {
+        color: Globals.themelight ? Globals.greyColor : Globals.blackColor
+    }
+    header: NestedBleAppBar {
+        id: bar
+
+        title: "Box: " + screen.boxName
+        device: screen.deviceId
+        navigator: screen.StackView.view
+        connectionControl: BleAppBarConnectionBtns {}
+    }
+    Component.onCompleted: deviceState.open()
+
+    BleDeviceScreenState {
+        id: deviceState
+
+        deviceId: screen.deviceId
+        onSnackBarRequested: text => snackBar.show(text)
+        onSearchFieldReleased: screen.forceActiveFocus()
+    }
+
+    StackLayout {
+        anchors.fill: parent
+        currentIndex: bar.currentTab
+
+        RefreshableTab {
+            objectName: "montageTab"
+            onRefreshRequested: deviceState.refreshMontage()
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+
+                SearchWidget {
+                    id: search
+
+                    Layout.preferredWidth: (parent.width - 8) * 0.6
+                    searchText: deviceState.searchText
+                    onChanged: text => deviceState.searchZaehler(text)
+                }
+                Button {
+                    objectName: "zaehlerScanButton"
+                    Layout.preferredWidth: (parent.width - 8) * 0.4
+                    text: "Zähler Scan"
+                    font.capitalization: Font.MixedCase
+                    Material.background: Globals.greenColor
+                    Material.foreground: Globals.whiteColor
+                    Accessible.name: "Zähler Scan"
+                    contentItem: RowLayout {
+                        spacing: 6
+
+                        Item { Layout.fillWidth: true }
+                        FontIcon {
+                            size: 20
+                            codePoint: 0xf206 // qr_code_scanner
+                            color: Globals.whiteColor
+                        }
+                        Label {
+                            text: "Zähler Scan"
+                            font.pixelSize: 14
+                            font.bold: true
+                            color: Globals.whiteColor
+                            elide: Text.ElideRight
+                        }
+                        Item { Layout.fillWidth: true }
+                    }
+                    onClicked: deviceState.scanMeterCode()
+                }
+            }
+
+            CircularLoader {
+                Layout.alignment: Qt.AlignHCenter
+                visible: deviceState.loading
+            }
+
+            Button {
+                id: addButton
+
+                objectName: "hinzufuegenButton"
+                Layout.alignment: Qt.AlignHCenter
+                visible: !deviceState.loading && HinweisCubit.count === 0
+                enabled: deviceState.searchText.length === 8
+                text: "Hinzufügen"
+                font.capitalization: Font.MixedCase
+                Accessible.name: "Hinzufügen"
+                contentItem: RowLayout {
+                    spacing: 6
+
+                    FontIcon {
+                        size: 20
+                        codePoint: 0xe145 // add
+                        color: addButton.enabled ? Globals.accentColor : "grey"
+                    }
+                    Label {
+                        text: "Hinzufügen"
+                        font.pixelSize: 14
+                        font.bold: true
+                        color: addButton.enabled ? Globals.accentColor : "grey"
+                    }
+                }
+                onClicked: {
+                    deviceState.addNewZaehlerToBox(deviceState.searchText, "")
+                    screen.forceActiveFocus()
+                }
+            }
+
+            BuildZaehlerTabMontage {
+                Layout.fillWidth: true
+                visible: !deviceState.loading && HinweisCubit.count > 0
+                deviceId: screen.deviceId
+            }
+        }
+
+        RefreshableTab {
+            objectName: "geraeteListeTab"
+            onRefreshRequested: deviceState.refreshSavedList()
+
+            CircularLoader {
+                Layout.alignment: Qt.AlignHCenter
+                visible: deviceState.loading || BoxData.savedList.count === 0
+            }
+
+            BuildZaehlerTabFull {
+                Layout.fillWidth: true
+                visible: !deviceState.loading && BoxData.savedList.count > 0
+                model: BoxData.savedList
+            }
+        }
+    }
+
+    CustomSnackBar {
+        id: snackBar
+    }
+}
