@@ -4,6 +4,7 @@
 
 #include "box/BoxAnswerError.h"
 #include "box/BoxFraming.h"
+#include "box/SerialRequestQueue.h"
 #include "records/BoxAnswerJson.h"
 #include "utilities/Console.h"
 #include "utilities/Globals.h"
@@ -44,10 +45,36 @@ ZaehlerBoxList markedSaved(ZaehlerBoxList list, bool saved)
 
 } // namespace
 
-BleFunctions::BleFunctions(QObject *parent) : QObject(parent) {}
+BleFunctions::BleFunctions(QObject *parent) : QObject(parent), m_exchanges(new SerialRequestQueue(this)) {}
 
 QCoro::Task<std::optional<QString>> BleFunctions::bleWriteReadLogic(BleCentral *central, int id, QString input,
                                                                     QList<BleService> services)
+{
+    std::optional<QString> answer;
+    std::exception_ptr failure;
+    // The box takes one command at a time: the screens' queues take turns here.
+    SerialRequestQueue::Request exchange = [this, central, id, input, services, &answer, &failure] {
+        return exchangeNow(central, id, input, services, &answer, &failure);
+    };
+    co_await m_exchanges->run(exchange);
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return answer;
+}
+
+QCoro::Task<> BleFunctions::exchangeNow(QPointer<BleCentral> central, int id, QString input, QList<BleService> services,
+                                        std::optional<QString> *answer, std::exception_ptr *failure)
+{
+    try {
+        if (central)
+            *answer = co_await writeAndRead(central, id, input, services);
+    } catch (...) {
+        *failure = std::current_exception();
+    }
+}
+
+QCoro::Task<std::optional<QString>> BleFunctions::writeAndRead(BleCentral *central, int id, QString input,
+                                                               QList<BleService> services)
 {
     QPointer<BleFunctions> self(this);
     std::optional<QString> answer;

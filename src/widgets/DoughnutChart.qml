@@ -11,11 +11,13 @@ Item {
 
     property string title
     property var rows: []
+    // The rows drawn: none while `rows` is not set.
+    readonly property var shownRows: rows || []
     readonly property var segmentColors: ["#42A5F5", "#66BB6A", "#FFA726", "#AB47BC", "#EF5350", "#26C6DA", "#8D6E63",
         "#D4E157", "#EC407A", "#78909C"]
     readonly property real total: {
         let sum = 0
-        for (const row of rows)
+        for (const row of shownRows)
             sum += row.anzahl
         return sum
     }
@@ -24,15 +26,15 @@ Item {
     property int hoveredRow: -1
 
     function colorOf(index) {
-        const row = rows[index]
-        return row.color !== undefined ? row.color : segmentColors[index % segmentColors.length]
+        const row = shownRows[index]
+        return row && row.color !== undefined ? row.color : segmentColors[index % segmentColors.length]
     }
 
     // Where each row's segment starts, in degrees from the top, clockwise.
     function startAngle(index) {
         let before = 0
         for (let i = 0; i < index; ++i)
-            before += rows[i].anzahl
+            before += shownRows[i].anzahl
         return total > 0 ? before / total * 360 - 90 : -90
     }
 
@@ -46,14 +48,15 @@ Item {
         if (angle < 0)
             angle += 360
         let end = 0
-        for (let i = 0; i < rows.length; ++i) {
-            end += rows[i].anzahl / total * 360
+        for (let i = 0; i < shownRows.length; ++i) {
+            end += shownRows[i].anzahl / total * 360
             if (angle < end)
                 return i
         }
         return -1
     }
 
+    onRowsChanged: hoveredRow = -1
     Accessible.role: Accessible.Chart
     Accessible.name: title
 
@@ -78,7 +81,7 @@ Item {
         anchors.margins: 8
         width: parent.width * 0.4
         clip: true
-        model: chart.rows
+        model: chart.shownRows
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
         delegate: Row {
@@ -119,7 +122,7 @@ Item {
         anchors.margins: 8
 
         Repeater {
-            model: chart.rows
+            model: chart.shownRows
 
             Shape {
                 id: segment
@@ -164,8 +167,10 @@ Item {
 
         ToolTip {
             objectName: chart.objectName + "Tooltip"
-            visible: chart.hoveredRow >= 0 && chart.hoveredRow < chart.rows.length
-            text: visible ? chart.rows[chart.hoveredRow].label : ""
+            readonly property var row: chart.shownRows[chart.hoveredRow]
+
+            visible: row !== undefined
+            text: row !== undefined ? row.label : ""
             x: pointer.mouseX + 12
             y: pointer.mouseY - height - 4
         }

@@ -1,7 +1,9 @@
 #include "support/BoxScreens.h"
 
 #include "BoxSimulator.h"
+#include "box/BleFunctions.h"
 #include "state/BLEConnectedCubit.h"
+#include "state/BLERequestRunningCubit.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -83,4 +85,12 @@ bool BoxScreens::settle()
 {
     QObject *navigator = m_ui->object(QStringLiteral("boxNavigator"));
     return navigator && QTest::qWaitFor([navigator] { return !navigator->property("busy").toBool(); }, 10000);
+}
+
+bool BoxScreens::waitUntilIdle()
+{
+    auto *running = m_ui->registry().get<BLERequestRunningCubit>();
+    auto *functions = m_ui->registry().get<BleFunctions>();
+    return QTest::qWaitFor([running, functions] { return !running->requestRunning() && !functions->isLoading(); },
+                           20000);
 }

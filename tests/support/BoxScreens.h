@@ -30,6 +30,8 @@ public:
     // The text of the item's `text` property.
     QString textOf(const QString &objectName);
     bool back();
+    // Waits until no box request runs and the charts are not loading.
+    bool waitUntilIdle();
     // Waits until the navigator has finished moving screens.
     bool settle();
 

@@ -1,12 +1,12 @@
 #include "support/BoxScreens.h"
 #include "support/BoxSimulatorTestMain.h"
-#include "box/BleFunctions.h"
 #include "platform/BleCentral.h"
-#include "state/BLERequestRunningCubit.h"
 #include "utilities/Console.h"
 #include "utilities/Messages.h"
 
 #include <QGuiApplication>
+
+#include <algorithm>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -27,13 +27,6 @@ class TestBoxDashboard : public QObject
                 return i;
         }
         return -1;
-    }
-
-    static bool settled(BoxScreens &screens)
-    {
-        auto *running = screens.ui().registry().get<BLERequestRunningCubit>();
-        auto *functions = screens.ui().registry().get<BleFunctions>();
-        return QTest::qWaitFor([&] { return !running->requestRunning() && !functions->isLoading(); }, 20000);
     }
 
     static void pullDown(BoxScreens &screens)
@@ -65,7 +58,7 @@ private Q_SLOTS:
         QVERIFY(screens.start());
         QVERIFY(screens.openConnectedDashboard());
         QVERIFY(screens.waitForCommands(3));
-        QVERIFY(settled(screens));
+        QVERIFY(screens.waitUntilIdle());
         QCOMPARE(screens.newCommands(), (QStringList{"30 ", "40 ", "41 "}));
         // The transfer unit was asked for before the first command went out.
         const int unit = indexOf(out.lines(), "BLE MTU angefragt: 240");
@@ -94,11 +87,19 @@ BoxChartCard {
     loading: false
 })", {{"rows", rows}}));
         QCOMPARE(ui.object("cardChartTitle")->property("text").toString(), QString("Geräte: 5"));
-        // The tooltip names the segment under the pointer.
-        QQuickItem *chart = ui.find("cardChart");
-        QTest::mouseMove(ui.window(), chart->mapToScene(QPointF(chart->width() * 0.8, chart->height() * 0.2)).toPoint());
-        QTRY_VERIFY(ui.object("cardChartTooltip")->property("visible").toBool());
-        QVERIFY(ui.object("cardChartTooltip")->property("text").toString().endsWith(")"));
+        // The tooltip names the segment under the pointer: the first one starts at the top.
+        QQuickItem *pointer = ui.find("cardChartPointer");
+        const qreal ring = std::min(pointer->width(), pointer->height()) / 2 * 0.8;
+        const QPoint top = pointer->mapToScene(QPointF(pointer->width() / 2 + 5, pointer->height() / 2 - ring)).toPoint();
+        QTest::mouseMove(ui.window(), top - QPoint(0, 30));
+        QTest::mouseMove(ui.window(), top);
+        QTRY_COMPARE(ui.object("cardChartTooltip")->property("text").toString(), QString("WWZ (3)"));
+        QVERIFY(ui.object("cardChartTooltip")->property("visible").toBool());
+        // A tap on the other segment names it.
+        const QPoint left = pointer->mapToScene(QPointF(pointer->width() / 2 - ring, pointer->height() / 2)).toPoint();
+        QTest::mouseClick(ui.window(), Qt::LeftButton, {}, left);
+        QTRY_COMPARE(ui.object("cardChartTooltip")->property("text").toString(), QString("KWZ (2)"));
+        ui.screenshot("chart-tooltip");
     }
 
     void theScanTabPollsTheCounter()
@@ -108,7 +109,7 @@ BoxChartCard {
         QVERIFY(screens.start());
         QVERIFY(screens.openConnectedDashboard());
         QVERIFY(screens.waitForCommands(3));
-        QVERIFY(settled(screens));
+        QVERIFY(screens.waitUntilIdle());
         screens.newCommands();
 
         QVERIFY(screens.ui().click("tabScan"));
@@ -124,7 +125,7 @@ BoxChartCard {
         pullDown(screens);
         QVERIFY(screens.waitForCommands(3));
         QTRY_VERIFY_WITH_TIMEOUT(out.lines().contains("TESSARIA BLE DASHBOARD contiRead: -1"), 20000);
-        QVERIFY(settled(screens));
+        QVERIFY(screens.waitUntilIdle());
         QCOMPARE(screens.textOf("scanCounter"), QString("42"));
 
         // Back on "Geräte" its charts load once more; from then on both tabs keep theirs.
@@ -132,7 +133,7 @@ BoxChartCard {
         screens.newCommands();
         QVERIFY(screens.ui().click("tabGeräte"));
         QVERIFY(screens.waitForCommands(3));
-        QVERIFY(settled(screens));
+        QVERIFY(screens.waitUntilIdle());
         QCOMPARE(screens.newCommands(), (QStringList{"30 ", "40 ", "41 "}));
         QVERIFY(screens.ui().click("tabScan"));
         QVERIFY(screens.ui().click("tabGeräte"));
@@ -146,7 +147,7 @@ BoxChartCard {
         QVERIFY(screens.start());
         QVERIFY(screens.openConnectedDashboard());
         QVERIFY(screens.waitForCommands(3));
-        QVERIFY(settled(screens));
+        QVERIFY(screens.waitUntilIdle());
         QVERIFY(screens.ui().click("bleConnectionButton"));
         QTRY_COMPARE_WITH_TIMEOUT(screens.textOf("bleConnectionLabel"), QString("Verbinden"), 10000);
         screens.newCommands();
@@ -170,7 +171,7 @@ BoxChartCard {
         QVERIFY(screens.start());
         QVERIFY(screens.openConnectedDashboard());
         QVERIFY(screens.waitForCommands(3));
-        QVERIFY(settled(screens));
+        QVERIFY(screens.waitUntilIdle());
         auto *central = screens.ui().registry().get<BleCentral>();
 
         console::Capture out;

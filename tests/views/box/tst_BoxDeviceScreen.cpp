@@ -20,7 +20,8 @@ class TestBoxDeviceScreen : public QObject
     // The dashboard's own commands are done when the device screen opens.
     bool openDeviceScreen(BoxScreens &screens)
     {
-        if (!screens.start() || !screens.openConnectedDashboard() || !screens.waitForCommands(3))
+        if (!screens.start() || !screens.openConnectedDashboard() || !screens.waitForCommands(3) ||
+            !screens.waitUntilIdle())
             return false;
         screens.newCommands();
         if (!screens.openDeviceScreen() || !screens.waitForCommands(2))

@@ -43,42 +43,49 @@ Page {
             objectName: "montageTab"
             onRefreshRequested: deviceState.refreshMontage()
 
-            RowLayout {
+            // The number field (six tenths) and the scan button (four tenths).
+            Item {
+                id: inputRow
+
                 Layout.fillWidth: true
-                spacing: 8
+                implicitHeight: 40
 
                 SearchWidget {
-                    id: search
-
-                    Layout.preferredWidth: (parent.width - 8) * 0.6
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: (inputRow.width - 8) * 0.6
                     searchText: deviceState.searchText
                     onChanged: text => deviceState.searchZaehler(text)
                 }
                 Button {
                     objectName: "zaehlerScanButton"
-                    Layout.preferredWidth: (parent.width - 8) * 0.4
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: (inputRow.width - 8) * 0.4
                     text: "Zähler Scan"
                     font.capitalization: Font.MixedCase
                     Material.background: Globals.greenColor
                     Material.foreground: Globals.whiteColor
                     Accessible.name: "Zähler Scan"
-                    contentItem: RowLayout {
-                        spacing: 6
+                    contentItem: Item {
+                        implicitHeight: 24
 
-                        Item { Layout.fillWidth: true }
-                        FontIcon {
-                            size: 20
-                            codePoint: 0xf206 // qr_code_scanner
-                            color: Globals.whiteColor
+                        Row {
+                            anchors.centerIn: parent
+                            spacing: 6
+
+                            FontIcon {
+                                size: 20
+                                codePoint: 0xf206 // qr_code_scanner
+                                color: Globals.whiteColor
+                            }
+                            Label {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "Zähler Scan"
+                                font.pixelSize: 14
+                                font.bold: true
+                                color: Globals.whiteColor
+                            }
                         }
-                        Label {
-                            text: "Zähler Scan"
-                            font.pixelSize: 14
-                            font.bold: true
-                            color: Globals.whiteColor
-                            elide: Text.ElideRight
-                        }
-                        Item { Layout.fillWidth: true }
                     }
                     onClicked: deviceState.scanMeterCode()
                 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Tessaria
 
 // One meter of the installation list, coloured by its state: dark grey when only
@@ -25,6 +24,7 @@ AbstractButton {
                                      && hersteller !== "@@@"
 
     objectName: "montageRow_" + nr
+    implicitWidth: 320
     implicitHeight: 64
     leftPadding: 8
     rightPadding: 8
@@ -40,11 +40,16 @@ AbstractButton {
         border.color: Globals.accentColor
     }
 
-    contentItem: RowLayout {
-        spacing: 8
+    // Placed by hand, not by a layout: the widths follow the row's width, which a
+    // layout would in turn take from them.
+    contentItem: Item {
+        implicitHeight: 64
 
-        RowLayout {
-            Layout.preferredWidth: 70
+        Row {
+            id: signal
+
+            anchors.verticalCenter: parent.verticalCenter
+            width: 70
             spacing: 2
 
             FontIcon {
@@ -60,9 +65,11 @@ AbstractButton {
                 color: row.textColor
             }
         }
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 0
+        Column {
+            anchors.left: signal.right
+            anchors.right: note.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
 
             Label {
                 text: row.nr
@@ -70,7 +77,7 @@ AbstractButton {
                 color: row.textColor
             }
             Label {
-                Layout.fillWidth: true
+                width: parent.width
                 text: row.typName + (row.hasMaker ? " (" + row.hersteller + ")" : "")
                 font.pixelSize: 16
                 color: row.textColor
@@ -81,8 +88,10 @@ AbstractButton {
             id: note
 
             objectName: "montageNote_" + row.nr
-            Layout.preferredWidth: Math.min(220, row.width * 0.35)
-            Layout.preferredHeight: 35
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(220, parent.width * 0.35)
+            height: 35
             topPadding: 0
             bottomPadding: 0
             horizontalAlignment: TextInput.AlignHCenter
