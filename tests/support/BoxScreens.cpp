@@ -17,6 +17,7 @@ import Tessaria
 
 StackView {
     objectName: "boxNavigator"
+    anchors.fill: parent
     initialItem: BleAdapterScreen {}
 }
 )";

@@ -1,15 +1,15 @@
+#include "platform/BleCentral.h"
 #include "support/BoxScreens.h"
 #include "support/BoxSimulatorTestMain.h"
-#include "platform/BleCentral.h"
 #include "utilities/Console.h"
 #include "utilities/Messages.h"
 
 #include <QGuiApplication>
 
-#include <algorithm>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 
 // The dashboard of the simulated box, through the app's real Qt Bluetooth code:
 // what it asks the box for and in which order, the scan view, the charts, the
@@ -85,12 +85,14 @@ BoxChartCard {
     height: 250
     title: "Geräte: " + 5
     loading: false
-})", {{"rows", rows}}));
+})",
+                           {{"rows", rows}}));
         QCOMPARE(ui.object("cardChartTitle")->property("text").toString(), QString("Geräte: 5"));
         // The tooltip names the segment under the pointer: the first one starts at the top.
         QQuickItem *pointer = ui.find("cardChartPointer");
         const qreal ring = std::min(pointer->width(), pointer->height()) / 2 * 0.8;
-        const QPoint top = pointer->mapToScene(QPointF(pointer->width() / 2 + 5, pointer->height() / 2 - ring)).toPoint();
+        const QPoint top =
+            pointer->mapToScene(QPointF(pointer->width() / 2 + 5, pointer->height() / 2 - ring)).toPoint();
         QTest::mouseMove(ui.window(), top - QPoint(0, 30));
         QTest::mouseMove(ui.window(), top);
         QTRY_COMPARE(ui.object("cardChartTooltip")->property("text").toString(), QString("WWZ (3)"));
@@ -179,8 +181,7 @@ BoxChartCard {
         QTRY_COMPARE_WITH_TIMEOUT(central->connectionState(BoxScreens::box()), ble::ConnectionState::disconnected,
                                   10000);
         Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
-        QTRY_COMPARE_WITH_TIMEOUT(central->connectionState(BoxScreens::box()), ble::ConnectionState::connected,
-                                  10000);
+        QTRY_COMPARE_WITH_TIMEOUT(central->connectionState(BoxScreens::box()), ble::ConnectionState::connected, 10000);
         // A new connection asks for the transfer unit again.
         QTRY_VERIFY_WITH_TIMEOUT(out.lines().contains("BLE MTU angefragt: 240"), 10000);
     }

@@ -1,6 +1,6 @@
+#include "platform/FakeScanner.h"
 #include "support/BoxScreens.h"
 #include "support/BoxSimulatorTestMain.h"
-#include "platform/FakeScanner.h"
 #include "support/ControlAudit.h"
 
 #include <QQuickItem>
@@ -51,10 +51,7 @@ private Q_SLOTS:
         Scanner::setCurrent(&scanner);
     }
 
-    void cleanupTestCase()
-    {
-        Scanner::setCurrent(nullptr);
-    }
+    void cleanupTestCase() { Scanner::setCurrent(nullptr); }
 
     void init()
     {
@@ -89,21 +86,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code"); // "" stands for a cancelled scan
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("commands");
-        QTest::newRow("Qundis, 10 characters") << "0012345678" << "Qundis Zähler 1234567 hinzugefügt!"
-                                               << QStringList{"24 1234567"};
-        QTest::newRow("Qundis, + at the ninth place") << "87654321+123" << "Qundis Zähler 87654321 hinzugefügt!"
-                                                      << QStringList{"24 87654321"};
-        QTest::newRow("Techem, 31 characters")
-            << "ABCDEF11112222GHIJKLMNOPQRSTUVW" << "Techem Zähler 11112222 hinzugefügt!" << QStringList{"24 11112222"};
-        QTest::newRow("30 characters")
-            << "ABCDEF11112222GHIJKLMNOPQRSTUV"
-            << "Bitte Prüfen Sie ob die Zähler-Nr auf dem Zähler mit dem Scan ABCDEF11112222GHIJKLMNOPQRSTUV übereinstimmt."
-            << QStringList{};
-        QTest::newRow("exactly 8 characters") << "99887766" << " Zähler 99887766 hinzugefügt!"
-                                              << QStringList{"24 99887766"};
-        QTest::newRow("cancelled") << "" << "Zähler scannen abgebrochen." << QStringList{};
-        QTest::newRow("already listed") << "12345678" << "Zähler 12345678 befindet sich bereits in der Liste!"
-                                        << QStringList{};
+        QTest::newRow("Qundis, 10 characters") << "0012345678"
+                                               << "Qundis Zähler 1234567 hinzugefügt!" << QStringList{"24 1234567"};
+        QTest::newRow("Qundis, + at the ninth place")
+            << "87654321+123"
+            << "Qundis Zähler 87654321 hinzugefügt!" << QStringList{"24 87654321"};
+        QTest::newRow("Techem, 31 characters") << "ABCDEF11112222GHIJKLMNOPQRSTUVW"
+                                               << "Techem Zähler 11112222 hinzugefügt!" << QStringList{"24 11112222"};
+        QTest::newRow("30 characters") << "ABCDEF11112222GHIJKLMNOPQRSTUV"
+                                       << "Bitte Prüfen Sie ob die Zähler-Nr auf dem Zähler mit dem Scan "
+                                          "ABCDEF11112222GHIJKLMNOPQRSTUV übereinstimmt."
+                                       << QStringList{};
+        QTest::newRow("exactly 8 characters") << "99887766"
+                                              << " Zähler 99887766 hinzugefügt!" << QStringList{"24 99887766"};
+        QTest::newRow("cancelled") << ""
+                                   << "Zähler scannen abgebrochen." << QStringList{};
+        QTest::newRow("already listed") << "12345678"
+                                        << "Zähler 12345678 befindet sich bereits in der Liste!" << QStringList{};
     }
 
     void scannedCodes()

@@ -1,6 +1,6 @@
+#include "platform/BleCentral.h"
 #include "support/BoxScreens.h"
 #include "support/BoxSimulatorTestMain.h"
-#include "platform/BleCentral.h"
 
 #include <QCoroTask>
 #include <QQuickItem>
@@ -45,7 +45,8 @@ private Q_SLOTS:
     {
         simulator.setPowered(false);
         BoxScreens screens(simulator);
-        QVERIFY(screens.ui().loadQml("import QtQuick.Controls\nimport Tessaria\nStackView { initialItem: BleAdapterScreen {} }"));
+        QVERIFY(screens.ui().loadQml(
+            "import QtQuick.Controls\nimport Tessaria\nStackView { initialItem: BleAdapterScreen {} }"));
         QVERIFY(screens.ui().find("bluetoothOffScreen", 10000));
         QCOMPARE(screens.textOf("adapterStateText"), QString("Bluetooth Adapter ist aus."));
         screens.ui().screenshot("bluetooth-off");
@@ -89,8 +90,8 @@ private Q_SLOTS:
     void theTableSorts()
     {
         UiHarness ui;
-        const QVariantList results{result("30451234", -70), result("", -40), result("X", -30),
-                                   result("30459999", -90), result("20450001", -50)};
+        const QVariantList results{result("30451234", -70), result("", -40), result("X", -30), result("30459999", -90),
+                                   result("20450001", -50)};
         QVERIFY(ui.loadComponent("views/box/ui/BleDataTableView.qml", {{"results", results}}));
         QObject *table = ui.item();
         // Unsorted at first; a row with a one-character name has an empty level.
@@ -103,8 +104,7 @@ private Q_SLOTS:
         QVERIFY(ui.click("sortSeriennummer"));
         QCOMPARE(shownNames(table), (QStringList{"", "20450001", "30451234", "30459999", "X"}));
         QVERIFY(ui.isShown("sortSeriennummerIndicator"));
-        QCOMPARE(ui.object("bleResult_X")->findChild<QObject *>("pegelCell")->property("text").toString(),
-                 QString());
+        QCOMPARE(ui.object("bleResult_X")->findChild<QObject *>("pegelCell")->property("text").toString(), QString());
         QCOMPARE(ui.object("bleResult_30451234")->findChild<QObject *>("pegelCell")->property("text").toString(),
                  QString("-70"));
     }

@@ -29,15 +29,24 @@ private Q_SLOTS:
         QTest::addColumn<bool>("read");
         QTest::addColumn<QString>("manufacturer");
         QTest::addColumn<QString>("number");
-        QTest::newRow("Qundis, 10 characters from 0") << "0012345678" << true << "Qundis" << "1234567";
-        QTest::newRow("Qundis, letters dropped") << "0AB0123456" << true << "Qundis" << "12345";
-        QTest::newRow("10 characters not from 0") << "1012345678" << false << "" << "";
-        QTest::newRow("Qundis, + at the ninth place") << "87654321+123" << true << "Qundis" << "87654321";
-        QTest::newRow("Techem, 31 characters") << "ABCDEF12345678GHIJKLMNOPQRSTUVW" << true << "Techem" << "12345678";
-        QTest::newRow("30 characters") << "ABCDEF12345678GHIJKLMNOPQRSTUV" << false << "" << "";
-        QTest::newRow("cancelled") << "-1" << false << "" << "";
-        QTest::newRow("only zeros give no number") << "0000000000" << false << "" << "";
-        QTest::newRow("a comma cannot stand in the list") << "12,45678+12" << false << "" << "";
+        QTest::newRow("Qundis, 10 characters from 0") << "0012345678" << true << "Qundis"
+                                                      << "1234567";
+        QTest::newRow("Qundis, letters dropped") << "0AB0123456" << true << "Qundis"
+                                                 << "12345";
+        QTest::newRow("10 characters not from 0") << "1012345678" << false << ""
+                                                  << "";
+        QTest::newRow("Qundis, + at the ninth place") << "87654321+123" << true << "Qundis"
+                                                      << "87654321";
+        QTest::newRow("Techem, 31 characters") << "ABCDEF12345678GHIJKLMNOPQRSTUVW" << true << "Techem"
+                                               << "12345678";
+        QTest::newRow("30 characters") << "ABCDEF12345678GHIJKLMNOPQRSTUV" << false << ""
+                                       << "";
+        QTest::newRow("cancelled") << "-1" << false << ""
+                                   << "";
+        QTest::newRow("only zeros give no number") << "0000000000" << false << ""
+                                                   << "";
+        QTest::newRow("a comma cannot stand in the list") << "12,45678+12" << false << ""
+                                                          << "";
     }
 
     void meterCodes()
@@ -56,8 +65,8 @@ private Q_SLOTS:
 
     void theListSortsIntoItsGroups()
     {
-        ZaehlerBoxList list{entry("300", true, "00"), entry("20", false), entry("100", true),
-                            entry("9", true, "00"), entry("abc", false), entry("3", false), entry("25", true)};
+        ZaehlerBoxList list{entry("300", true, "00"), entry("20", false), entry("100", true), entry("9", true, "00"),
+                            entry("abc", false),      entry("3", false),  entry("25", true)};
         sortNewSavedScan(list);
         QStringList order;
         for (const ZaehlerBoxEntry &e : list)

@@ -67,7 +67,8 @@ void BleDeviceScreenState::open()
     m_searchList = m_functions->combinedZaehlerBoxList();
     showInMontageList(m_functions->combinedZaehlerBoxList());
     const bool requestRunning = m_running && m_running->requestRunning();
-    console::print(QStringLiteral("init RequestRunning ") + (requestRunning ? QStringLiteral("true") : QStringLiteral("false")));
+    console::print(QStringLiteral("init RequestRunning ") +
+                   (requestRunning ? QStringLiteral("true") : QStringLiteral("false")));
     if (m_functions->scanZaehlerBoxList() || m_functions->zaehlerListeLangBoxList())
         stopLoaderAndRequest();
 }

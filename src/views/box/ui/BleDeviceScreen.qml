@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tessaria
 
@@ -63,9 +62,13 @@ Page {
                     width: (inputRow.width - 8) * 0.4
                     text: "Zähler Scan"
                     font.capitalization: Font.MixedCase
-                    Material.background: Globals.greenColor
-                    Material.foreground: Globals.whiteColor
                     Accessible.name: "Zähler Scan"
+                    background: Rectangle {
+                        radius: 4
+                        color: parent.down ? Qt.darker(Globals.greenColor, 1.2) : Globals.greenColor
+                        border.width: parent.visualFocus ? 2 : 0
+                        border.color: Globals.themelight ? Globals.blackColor : Globals.whiteColor
+                    }
                     contentItem: Item {
                         implicitHeight: 24
 
