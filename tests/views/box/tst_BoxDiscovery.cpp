@@ -115,6 +115,9 @@ private Q_SLOTS:
         QVERIFY(screens.start());
         QVERIFY(screens.openConnectedDashboard());
         QTRY_COMPARE_WITH_TIMEOUT(screens.textOf("bleConnectionLabel"), QString("Trennen"), 10000);
+        // The dashboard's first requests are answered before the box is disconnected.
+        QVERIFY(screens.waitForCommands(3));
+        QVERIFY(screens.waitUntilIdle());
         QObject *label = screens.ui().object("bleConnectionLabel");
         QSignalSpy labels(label, SIGNAL(textChanged(QString)));
 
