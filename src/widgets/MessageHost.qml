@@ -15,6 +15,9 @@ Item {
     property int snackBarDuration: 4000
     // The message on show: {kind, text}, or null.
     property var current: null
+    // How much of the window's bottom a snack bar takes now: the app lifts its screens
+    // by this much, so that a snack bar covers nothing (the version text, the tab bar).
+    readonly property real occupiedBottom: snackBar.visible ? snackBar.height : 0
     property var waiting: []
 
     function colorOf(kind) {
@@ -84,6 +87,8 @@ Item {
     }
 
     SnackBar {
+        id: snackBar
+
         visible: !host.usesToasts && host.current !== null
         text: host.current ? host.current.text : ""
         color: host.current ? host.colorOf(host.current.kind) : "transparent"

@@ -81,7 +81,6 @@ ColumnLayout {
                 objectName: "tab" + modelData
                 text: modelData
                 font.pixelSize: 18
-                font.capitalization: Font.MixedCase
                 Accessible.name: modelData
             }
         }
