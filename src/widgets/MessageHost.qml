@@ -20,6 +20,11 @@ Item {
     readonly property real occupiedBottom: snackBar.visible ? snackBar.height : 0
     property var waiting: []
 
+    // The text on every kind's background, in both themes: black reaches the 4.5:1 of
+    // WCAG AA on all three (6.0 on the red, 10.4 on the green, 9.5 on the blue), where
+    // white reached only 3.5, 2.0 and 2.2.
+    readonly property color textColor: "#000000"
+
     function colorOf(kind) {
         switch (kind) {
         case Messages.Success:
@@ -83,6 +88,7 @@ Item {
         visible: host.usesToasts && host.current !== null
         text: host.current ? host.current.text : ""
         color: host.current ? host.colorOf(host.current.kind) : "transparent"
+        textColor: host.textColor
         atTop: host.current !== null && host.current.kind === Messages.ErrorTop
     }
 
@@ -92,5 +98,6 @@ Item {
         visible: !host.usesToasts && host.current !== null
         text: host.current ? host.current.text : ""
         color: host.current ? host.colorOf(host.current.kind) : "transparent"
+        textColor: host.textColor
     }
 }
