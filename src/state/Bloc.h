@@ -10,16 +10,12 @@
 // A holder driven by events: add() queues an event, and the events are
 // handled one at a time, in arrival order, by the subclass's handle().
 // A handler that is still awaiting something keeps later events waiting.
-// Like StateHolder, it comes second to StateNotifier among the holder's bases:
-//
-//     class ThemeBloc : public StateNotifier, public Bloc<ThemeEvent, ThemeState>
-//     ThemeBloc::ThemeBloc(QObject *parent) : StateNotifier(parent), Bloc(this, ThemeState{...}) {}
 template <typename Event, typename State>
 class Bloc : public StateHolder<State>
 {
 public:
-    Bloc(StateNotifier *notifier, State initial)
-        : StateHolder<State>(notifier, std::move(initial)), m_events(notifier)
+    explicit Bloc(State initial, QObject *parent = nullptr)
+        : StateHolder<State>(std::move(initial), parent), m_events(this)
     {
     }
 

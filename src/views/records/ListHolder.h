@@ -51,12 +51,7 @@ public:
     QString errorMessage() const { return m_errorMessage; }
     bool isBusy() const { return m_events.isBusy(); }
 
-    // Loads the holder's list, letting a cached list serve.
-    Q_INVOKABLE void fetch() { addEvent(loadEvent(false)); }
-    // Loads the holder's list from the service when it is reachable.
-    Q_INVOKABLE void refresh() { addEvent(loadEvent(true)); }
-
-    // Sends an event by its name ("fetchLS"): QML reaches no enum value that begins with
+    // QML sends an event by its name ("fetchLS"): QML reaches no enum value that begins with
     // a lower-case letter. An unknown name is written to the console and dropped.
     Q_INVOKABLE void send(const QString &eventName);
 
@@ -67,8 +62,6 @@ protected:
     void addEvent(int event);
     // Handles one event of the holder's enumeration, mostly by one call of load().
     virtual QCoro::Task<> handle(int event) = 0;
-    // The event of the holder's enumeration that fetch() (cached) or refresh() sends.
-    virtual int loadEvent(bool refresh) const = 0;
 
     // The frame of every event: "loading"; then the records `query` answers go to `show`
     // and the state is "loaded", or its message (or the text of its exception) is the error.

@@ -11,7 +11,7 @@
 GetAccountBloc::GetAccountBloc(QObject *parent) : GetAccountBloc(ServiceContext::app(), parent) { }
 
 GetAccountBloc::GetAccountBloc(ServiceContext context, QObject *parent)
-    : StateNotifier(parent), Bloc(this, GetAccountInitState{}), m_context(context)
+    : Bloc(GetAccountInitState{}, parent), m_context(context)
 {
 }
 

@@ -29,8 +29,6 @@ class GetLSBloc : public ListHolder
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(LSListModel *list READ list CONSTANT)
-    // fetch() and refresh() load only the properties with a box data point.
-    Q_PROPERTY(bool boxOnly MEMBER m_boxOnly)
 
 public:
     explicit GetLSBloc(QObject *parent = nullptr);
@@ -47,9 +45,7 @@ public:
 
 protected:
     QCoro::Task<> handle(int event) override;
-    int loadEvent(bool refresh) const override;
 
 private:
     LSListModel *m_list;
-    bool m_boxOnly = false;
 };

@@ -41,10 +41,6 @@ public:
 
 protected:
     QCoro::Task<> handle(int event) override;
-    int loadEvent(bool refresh) const override
-    {
-        return int(refresh ? WohnungEvents::refreshWohn : WohnungEvents::fetchWohn);
-    }
 
 private:
     WohnungListModel *m_list;

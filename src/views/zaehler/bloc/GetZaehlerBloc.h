@@ -26,8 +26,6 @@ class GetZaehlerBloc : public ListHolder
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(ZaehlerListModel *list READ list CONSTANT)
-    // fetch() and refresh() load the chosen property's own meters, not the apartment's.
-    Q_PROPERTY(bool propertyMeters MEMBER m_propertyMeters)
 
 public:
     explicit GetZaehlerBloc(QObject *parent = nullptr);
@@ -45,9 +43,7 @@ public:
 
 protected:
     QCoro::Task<> handle(int event) override;
-    int loadEvent(bool refresh) const override;
 
 private:
     ZaehlerListModel *m_list;
-    bool m_propertyMeters = false;
 };
