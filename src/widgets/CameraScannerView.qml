@@ -9,7 +9,7 @@ Rectangle {
     id: view
 
     objectName: "cameraScannerView"
-    color: "black"
+    color: Theme.cameraBackground
     focus: true
     Keys.onEscapePressed: CameraScanner.cancel()
     Keys.onBackPressed: CameraScanner.cancel()
@@ -39,7 +39,7 @@ Rectangle {
         height: width
         radius: 12
         color: "transparent"
-        border.color: "white"
+        border.color: Theme.cameraFrame
         border.width: 3
     }
 

@@ -22,7 +22,7 @@ Item {
         y: 80
 
         ShapePath {
-            strokeColor: Globals.greenColor
+            strokeColor: Theme.positive
             strokeWidth: 2
             fillColor: "transparent"
             capStyle: ShapePath.RoundCap

@@ -20,11 +20,11 @@ Item {
     function colorOf(kind) {
         switch (kind) {
         case Messages.Success:
-            return "#81C784"
+            return Theme.messageSuccess
         case Messages.Info:
-            return "#64B5F6"
+            return Theme.messageInfo
         default:
-            return "#EF5350"
+            return Theme.messageError
         }
     }
 

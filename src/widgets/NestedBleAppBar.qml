@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Tessaria
 
 // The app bar of the box screens: back chevron, title (size 14), the connection
@@ -11,12 +12,10 @@ ColumnLayout {
 
     property string title
     property var device
-    property StackView navigator
-    property bool lightTheme: Globals.themelight
+    property T.StackView navigator
     // Made with `device` set; it shows and changes the box connection.
     property Component connectionControl
     property alias currentTab: tabs.currentIndex
-    readonly property color orangeAccent: "#FFAB40"
 
     objectName: "nestedBleAppBar"
     spacing: 0
@@ -27,12 +26,11 @@ ColumnLayout {
         Layout.fillWidth: true
         title: bleBar.title
         titleSize: 14
-        lightTheme: bleBar.lightTheme
         helpTopic: "BLE-Geräte"
         Material.elevation: 0
         leading: BackButton {
             navigator: bleBar.navigator
-            color: bar.accent
+            color: Theme.accent
         }
 
         Loader {
@@ -47,8 +45,8 @@ ColumnLayout {
 
         Layout.fillWidth: true
         Material.background: bar.Material.background
-        Material.accent: bleBar.orangeAccent
-        Material.foreground: Qt.rgba(1, 0.671, 0.251, 0.7)
+        Material.accent: Theme.bleAccent
+        Material.foreground: Theme.bleForeground
 
         contentItem: ListView {
             model: tabs.contentModel
@@ -67,7 +65,7 @@ ColumnLayout {
                     width: parent.width
                     height: 1
                     y: parent.height - height
-                    color: bleBar.orangeAccent
+                    color: Theme.bleAccent
                 }
             }
         }

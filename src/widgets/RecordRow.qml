@@ -13,18 +13,18 @@ ItemDelegate {
     property bool complete
     // Marked as the row the keyboard is on.
     property bool keyboardCurrent: activeFocus
-    readonly property color textColor: complete || Globals.themelight ? Globals.blackColor : Globals.whiteColor
+    readonly property color textColor: complete || Theme.text
 
     padding: 8
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 
     background: Rectangle {
-        readonly property color baseColor: row.complete ? Globals.stateColorGreen
-                                                         : Globals.themelight ? Globals.whiteColor : Globals.darkColor
+        readonly property color baseColor: row.complete ? Theme.completedRow
+                                                         : Theme.cardBackground
 
         color: row.down ? Qt.darker(baseColor, 1.1) : baseColor
         border.width: row.keyboardCurrent ? 2 : 0
-        border.color: Globals.accentColor
+        border.color: Theme.accent
     }
 }

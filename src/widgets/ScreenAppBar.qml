@@ -10,18 +10,17 @@ ToolBar {
     id: bar
 
     property string title
-    property bool lightTheme: Globals.themelight
     property string helpTopic
     property int titleSize: 20
     property alias leading: leadingSlot.sourceComponent
     // Actions shown before the help button.
     default property alias actions: actionRow.data
-    readonly property color accent: lightTheme ? Globals.greenColor : Globals.yellowColor
+    readonly property color accent: Theme.accent
 
     implicitHeight: 56
-    Material.background: lightTheme ? Globals.whiteColor : Globals.blackColor
+    Material.background: Theme.barBackground
     Material.foreground: accent
-    Material.theme: lightTheme ? Material.Light : Material.Dark
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
 
     RowLayout {
         anchors.fill: parent
@@ -48,7 +47,6 @@ ToolBar {
         }
         AppBarHelpModal {
             topic: bar.helpTopic
-            lightTheme: bar.lightTheme
         }
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tessaria
 
 // A message bar across the bottom of the window.
 Rectangle {
@@ -24,7 +25,7 @@ Rectangle {
         rightPadding: 16
         topPadding: 14
         bottomPadding: 14
-        color: "white"
+        color: Theme.onMessage
         font.pixelSize: 14
         wrapMode: Text.Wrap
         verticalAlignment: Text.AlignVCenter

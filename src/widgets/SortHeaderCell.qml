@@ -37,7 +37,7 @@ AbstractButton {
             text: cell.title
             font.pixelSize: 16
             font.bold: true
-            color: Globals.accentColor
+            color: Theme.accent
             elide: Text.ElideRight
             Layout.maximumWidth: cell.availableWidth - (cell.sorted ? 22 : 0)
         }
@@ -46,7 +46,7 @@ AbstractButton {
             visible: cell.sorted
             size: 18
             codePoint: cell.rows && cell.rows.sortAscending ? 0xe5d8 : 0xe5db // arrow_upward, arrow_downward
-            color: Globals.accentColor
+            color: Theme.accent
         }
         Item { Layout.fillWidth: true }
     }

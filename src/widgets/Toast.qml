@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tessaria
 
 // A short message floating above the screen, at the bottom or at the top.
 Rectangle {
@@ -36,7 +37,7 @@ Rectangle {
         padding: 12
         leftPadding: 20
         rightPadding: 20
-        color: "white"
+        color: Theme.onMessage
         font.pixelSize: 15
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter

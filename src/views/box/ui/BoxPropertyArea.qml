@@ -21,13 +21,12 @@ ColumnLayout {
         text: "Schritt 2: Wählen Sie einen Datenpunkt aus."
         wrapMode: Text.Wrap
         font.pixelSize: 16
-        color: Globals.accentColor
+        color: Theme.accent
     }
 
     TessariaSearchWidget {
         Layout.fillWidth: true
         settingsKey: "searchLS"
-        event: "refreshBoxLS"
         bloc: area.lsBloc
     }
 
@@ -41,7 +40,7 @@ ColumnLayout {
             objectName: "boxLSList"
             spacing: 8
             model: area.lsBloc.list
-            onRefreshRequested: area.lsBloc.send("refreshBoxLS")
+            onRefreshRequested: area.lsBloc.refresh()
             delegate: BoxPropertyCard {
                 required property int index
                 required nr

@@ -13,7 +13,7 @@ ListCard {
     property string strasse
     property string plzOrt
     property bool uploadEnabled: false
-    readonly property color textColor: Globals.themelight ? Globals.blackColor : Globals.whiteColor
+    readonly property color textColor: Theme.text
 
     signal uploadRequested()
 
@@ -44,7 +44,7 @@ ListCard {
             Rectangle {
                 width: parent.width
                 height: 1
-                color: Globals.themelight ? "#1F000000" : "#1FFFFFFF"
+                color: Theme.cardBorder
             }
             CardText {
                 width: parent.width
@@ -71,11 +71,11 @@ ListCard {
                 FontIcon {
                     family: IconFonts.community
                     codePoint: 0xFB8C // upload
-                    color: uploadButton.enabled ? Globals.accentColor : Globals.borderDark
+                    color: uploadButton.enabled ? Theme.accent : Theme.disabled
                 }
                 Label {
                     text: "Hochladen"
-                    color: uploadButton.enabled ? Globals.accentColor : uploadButton.Material.hintTextColor
+                    color: uploadButton.enabled ? Theme.accent : uploadButton.Material.hintTextColor
                 }
             }
             Keys.onReturnPressed: clicked()

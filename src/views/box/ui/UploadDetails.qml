@@ -13,7 +13,7 @@ ColumnLayout {
     property string nr
     property string strasse
     property string plzOrt
-    readonly property color textColor: Globals.themelight ? Globals.blackColor : Globals.whiteColor
+    readonly property color textColor: Theme.text
 
     spacing: 8
 
@@ -21,7 +21,7 @@ ColumnLayout {
         text: "Liegenschaft"
         font.pixelSize: 18
         font.bold: true
-        color: Globals.accentColor
+        color: Theme.accent
     }
     ListCard {
         objectName: "dataPointPropertyCard"
@@ -67,7 +67,7 @@ ColumnLayout {
         text: "Datei"
         font.pixelSize: 18
         font.bold: true
-        color: Globals.accentColor
+        color: Theme.accent
     }
     UploadFileCard {
         objectName: "uploadFileCard"
@@ -88,7 +88,7 @@ ColumnLayout {
         FontIcon {
             objectName: details.detailedState.compatible ? "compatibleIcon" : "incompatibleIcon"
             codePoint: details.detailedState.compatible ? 0xe834 : 0xe5cd // check box, close
-            color: details.detailedState.compatible ? Globals.greenColor : "#D32F2F"
+            color: details.detailedState.compatible ? Theme.positive : Theme.error
         }
         Label {
             objectName: "incompatibleText"
@@ -98,7 +98,7 @@ ColumnLayout {
                   + details.detailedState.filter + "."
             wrapMode: Text.Wrap
             font.pixelSize: 16
-            color: "#D32F2F"
+            color: Theme.error
         }
         Item {
             visible: details.detailedState.compatible
@@ -123,12 +123,12 @@ ColumnLayout {
             Item { Layout.fillWidth: true }
             FontIcon {
                 codePoint: 0xe2c3 // cloud upload
-                color: uploadButton.enabled ? Globals.accentColor : uploadButton.Material.hintTextColor
+                color: uploadButton.enabled ? Theme.accent : uploadButton.Material.hintTextColor
             }
             Label {
                 text: uploadButton.text
                 font: uploadButton.font
-                color: uploadButton.enabled ? Globals.accentColor : uploadButton.Material.hintTextColor
+                color: uploadButton.enabled ? Theme.accent : uploadButton.Material.hintTextColor
             }
             Item { Layout.fillWidth: true }
         }
@@ -155,6 +155,6 @@ ColumnLayout {
         text: details.detailedState.uploadError
         wrapMode: Text.Wrap
         font.pixelSize: 16
-        color: "#D32F2F"
+        color: Theme.error
     }
 }

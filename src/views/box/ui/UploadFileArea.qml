@@ -24,13 +24,13 @@ ColumnLayout {
             text: "Schritt 1: Wählen Sie eine Zählerdatei aus."
             wrapMode: Text.Wrap
             font.pixelSize: 16
-            color: Globals.accentColor
+            color: Theme.accent
         }
         FontIcon {
             objectName: "fileChosenCheck"
             visible: area.lsState.hasFile
             codePoint: 0xe86c // check circle
-            color: Globals.greenColor
+            color: Theme.positive
         }
     }
 
@@ -49,13 +49,13 @@ ColumnLayout {
                 Layout.alignment: Qt.AlignVCenter
                 family: IconFonts.community
                 codePoint: 0xFC58 // file upload
-                color: Globals.accentColor
+                color: Theme.accent
             }
             Label {
                 Layout.fillWidth: true
                 text: "Zählerdatei auswählen"
                 font.pixelSize: 16
-                color: Globals.accentColor
+                color: Theme.accent
             }
         }
         Keys.onReturnPressed: clicked()

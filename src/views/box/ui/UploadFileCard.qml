@@ -12,7 +12,7 @@ ListCard {
     property string fileName
     property int iconCodePoint
     property bool removable: false
-    readonly property color textColor: Globals.themelight ? Globals.blackColor : Globals.whiteColor
+    readonly property color textColor: Theme.text
 
     signal removeRequested()
 
@@ -33,7 +33,7 @@ ListCard {
             family: IconFonts.community
             codePoint: card.iconCodePoint
             size: 30
-            color: Globals.accentColor
+            color: Theme.accent
         }
 
         Label {
@@ -51,7 +51,7 @@ ListCard {
             Accessible.name: "Datei entfernen"
             contentItem: FontIcon {
                 codePoint: 0xe872 // delete
-                color: "#D32F2F" // red
+                color: Theme.error // red
             }
             onClicked: card.removeRequested()
         }

@@ -31,7 +31,7 @@ Dialog {
             anchors.horizontalCenter: parent.horizontalCenter
             codePoint: 0xe86c // check circle
             size: 64
-            color: Globals.greenColor
+            color: Theme.positive
 
             SequentialAnimation on scale {
                 running: dialog.visible
@@ -57,15 +57,15 @@ Dialog {
             objectName: "uploadSuccessOk"
             text: "Ok"
             font.capitalization: Font.MixedCase
-            Material.foreground: Globals.whiteColor
+            Material.foreground: Theme.onPositive
             background: Rectangle {
                 implicitWidth: 88
                 implicitHeight: 40
                 radius: 4
-                color: okButton.down ? Qt.darker(Globals.greenColor, 1.15) : Globals.greenColor
+                color: okButton.down ? Qt.darker(Theme.positive, 1.15) : Theme.positive
             }
             Accessible.name: text
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            DialogButtonBox.buttonRole: DialogRole.Accept
         }
     }
 }

@@ -11,7 +11,7 @@ Page {
 
     objectName: "vBoxLSAuswahlScreen"
     background: Rectangle {
-        color: Globals.themelight ? Globals.greyColor : Globals.blackColor
+        color: Theme.screenBackground
     }
     header: StartScreenAppBar {
         title: "Zählerdatei Upload (1/2)"
@@ -19,18 +19,19 @@ Page {
         helpTopic: "Datenpunkt-Upload1"
     }
 
-    Component.onCompleted: lsBloc.send("fetchBoxLS")
+    Component.onCompleted: lsBloc.fetch()
 
     // The areas are drawn anew at every change of the file, and each time ask for the list.
     Connections {
         target: FileCubit
-        function onStateChanged() { lsBloc.send("fetchBoxLS") }
+        function onStateChanged() { lsBloc.fetch() }
     }
 
     GetLSBloc {
         id: lsBloc
 
         objectName: "boxLSBloc"
+        boxOnly: true
         onStateChanged: {
             if (status === ListStatus.Init)
                 send("fetchBoxLS")

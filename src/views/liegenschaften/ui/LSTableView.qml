@@ -56,19 +56,16 @@ RefreshableListView {
         onClicked: table.propertyChosen(index)
 
         contentItem: Item {
-            implicitHeight: Math.max(adresse.implicitHeight, nummer.implicitHeight)
+            // The cells lie at the top: the higher one sets the row's height.
+            implicitHeight: childrenRect.height
 
             CellLines {
-                id: adresse
-
                 width: parent.width * 0.55
                 first: row.strasse
                 second: row.plzOrt
                 color: row.textColor
             }
             CellLines {
-                id: nummer
-
                 x: parent.width * 0.55
                 width: parent.width * 0.45
                 first: row.nr

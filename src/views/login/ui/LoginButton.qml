@@ -30,7 +30,7 @@ Button {
             radius: 6
             color: "transparent"
             border.width: 2
-            border.color: "#2196F3" // Material blue, the primary colour
+            border.color: Theme.primary // Material blue, the primary colour
             visible: button.visualFocus
         }
     }

@@ -11,7 +11,6 @@ import Tessaria
 Page {
     id: screen
 
-    readonly property bool lightTheme: Globals.themelight
     // Shrinks while the on-screen keyboard is up (phones and tablets).
     property real logoHeight: 125
 
@@ -37,7 +36,7 @@ Page {
 
     objectName: "loginScreen"
     background: Rectangle {
-        color: screen.lightTheme ? Globals.greyColor : Globals.blackColor
+        color: Theme.screenBackground
     }
 
     Component.onCompleted: {
@@ -65,10 +64,10 @@ Page {
     // Checks the version again whenever the app comes back to the foreground
     // (not when it first gets there: the start has checked).
     Connections {
-        property bool wasActive: Qt.application.state === Qt.ApplicationActive
+        property bool wasActive: Application.state === Qt.ApplicationActive
         property bool wentAway: false
 
-        target: Qt.application
+        target: Application
 
         function onStateChanged(state) {
             if (state !== Qt.ApplicationActive) {
@@ -87,7 +86,9 @@ Page {
         enabled: Platform.isMobile
 
         function onVisibleChanged() {
-            screen.followKeyboard(Qt.inputMethod.visible)
+            // Qt 6.4's tools know Qt.inputMethod only as a QObject.
+            const inputMethod = Object(Qt.inputMethod)
+            screen.followKeyboard(inputMethod.visible)
         }
     }
 
@@ -138,9 +139,9 @@ Page {
                 Layout.maximumWidth: 500
                 Layout.preferredWidth: 500
                 padding: 20
-                Material.background: screen.lightTheme ? Globals.whiteColor : Globals.darkColor
+                Material.background: Theme.cardBackground
                 background: RaisedBackground {
-                    color: screen.lightTheme ? Globals.whiteColor : Globals.darkColor
+                    color: Theme.cardBackground
                     elevation: 4
                 }
 
@@ -153,7 +154,7 @@ Page {
                         objectName: "loginHeading"
                         text: "Anmelden"
                         font.pixelSize: 20
-                        color: screen.lightTheme ? Globals.blackColor : Globals.yellowColor
+                        color: Theme.inputBorder
                         Accessible.role: Accessible.Heading
                     }
 
@@ -232,8 +233,8 @@ Page {
                             enabled: !loginBloc.loading
                             text: "QR-Login"
                             iconCodePoint: 0xf206 // qr_code_scanner
-                            backgroundColor: Globals.yellowColor
-                            textColor: Globals.blackColor
+                            backgroundColor: Theme.highlight
+                            textColor: Theme.onHighlight
                             onClicked: screenState.qrLogin()
                         }
 
@@ -241,8 +242,8 @@ Page {
                             objectName: "anmeldenButton"
                             enabled: !loginBloc.loading
                             text: "Anmelden"
-                            backgroundColor: Globals.greenColor
-                            textColor: Globals.whiteColor
+                            backgroundColor: Theme.positive
+                            textColor: Theme.onPositive
                             onClicked: screen.submit()
                         }
                     }
@@ -256,7 +257,7 @@ Page {
                 Layout.fillWidth: true
                 Layout.maximumWidth: 500
                 Layout.preferredWidth: 500
-                Layout.preferredHeight: item ? item.implicitHeight : 0
+                Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
 
                 sourceComponent: SettingsCardDynamic {
                     objectName: "boxCard"

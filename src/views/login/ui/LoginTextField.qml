@@ -29,7 +29,7 @@ ColumnLayout {
         text: field.label
         font.pixelSize: 12
         opacity: input.activeFocus ? 1 : 0.7
-        color: input.activeFocus ? Globals.accentColor : input.color
+        color: input.activeFocus ? Theme.accent : input.color
         Accessible.ignored: true
     }
 
@@ -51,7 +51,7 @@ ColumnLayout {
         objectName: field.errorName
         visible: field.errorText !== ""
         text: field.errorText
-        color: "#EF5350"
+        color: Theme.errorText
         font.pixelSize: 12
         wrapMode: Text.Wrap
         Layout.fillWidth: true

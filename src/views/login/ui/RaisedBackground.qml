@@ -1,4 +1,5 @@
 import QtQuick
+import Tessaria
 
 // A rounded surface with a soft shadow below it, drawn with plain rectangles so
 // that it looks the same on every renderer.
@@ -22,7 +23,7 @@ Item {
             anchors.leftMargin: -index / 2
             anchors.rightMargin: -index / 2
             radius: surface.radius + index
-            color: Qt.rgba(0, 0, 0, 0.12 / (index + 1))
+            color: Theme.shadow(0.12 / (index + 1))
         }
     }
 

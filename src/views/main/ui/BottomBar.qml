@@ -28,14 +28,14 @@ Rectangle {
 
     objectName: "bottomBar"
     implicitHeight: 60
-    color: Globals.themelight ? Globals.whiteColor : Globals.darkColor
+    color: Theme.cardBackground
     Accessible.role: Accessible.PageTabList
     Accessible.name: "Navigation"
 
     Rectangle {
         width: parent.width
         height: 0.5
-        color: Globals.whiteColor
+        color: Theme.barEdge
     }
 
     RowLayout {

@@ -10,8 +10,8 @@ AbstractButton {
     property int iconCodePoint
     property string iconFamily: IconFonts.material
     property bool selected: false
-    readonly property color tint: selected ? Globals.accentColor
-                                           : (Globals.themelight ? "#757575" : "#BDBDBD")
+    readonly property color tint: selected ? Theme.accent
+                                           : Theme.inactive
 
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.PageTab
@@ -21,7 +21,7 @@ AbstractButton {
     Keys.onEnterPressed: clicked()
 
     background: Rectangle {
-        color: item.visualFocus ? Qt.rgba(0.5, 0.5, 0.5, 0.2) : "transparent"
+        color: item.visualFocus ? Theme.focusHighlight : "transparent"
     }
 
     contentItem: Column {

@@ -16,7 +16,7 @@ Page {
     objectName: "startScreen"
     focus: true
     background: Rectangle {
-        color: Globals.themelight ? Globals.greyColor : Globals.blackColor
+        color: Theme.screenBackground
     }
 
     function followAccount() {
@@ -47,7 +47,7 @@ Page {
     // current tab; on a tab's first screen goes to "Start"; on Start's first screen
     // lets a phone close the app.
     function goBack() {
-        const navigator = navigators.itemAt(startState.currentTabIndex)
+        const navigator = navigators.itemAt(startState.currentTabIndex) as StackView
         if (navigator && navigator.depth > 1) {
             navigator.pop()
             return

@@ -12,7 +12,7 @@ Page {
 
     objectName: "settingScreen"
     background: Rectangle {
-        color: Globals.themelight ? Globals.greyColor : Globals.blackColor
+        color: Theme.screenBackground
     }
     header: NestedScreenAppBar {
         title: "Einstellungen"
@@ -51,7 +51,7 @@ Page {
                 Switch {
                     objectName: "themeSwitch"
                     Accessible.name: "Helle Darstellung"
-                    Material.accent: Globals.greenColor
+                    Material.accent: Theme.positive
                     checked: settings.lightTheme
                     onToggled: {
                         const light = checked
@@ -78,7 +78,7 @@ Page {
                 Switch {
                     objectName: "reminderSwitch"
                     Accessible.name: "Monatliche Ablese Benachrichtigung"
-                    Material.accent: Globals.greenColor
+                    Material.accent: Theme.positive
                     enabled: !settings.reminderBusy
                     checked: settings.reminderOn
                     onToggled: {
@@ -106,7 +106,7 @@ Page {
                 Switch {
                     objectName: "takeOverMessageSwitch"
                     Accessible.name: "Meldung Ablesewerte übernehmen"
-                    Material.accent: Globals.greenColor
+                    Material.accent: Theme.positive
                     checked: settings.takeOverMessageOn
                     onToggled: {
                         const on = checked

@@ -63,26 +63,21 @@ RefreshableListView {
         onClicked: table.apartmentChosen(index)
 
         contentItem: Item {
-            implicitHeight: Math.max(nrCell.implicitHeight, lageCell.implicitHeight, nutzerCell.implicitHeight)
+            // The cells lie at the top: the highest one sets the row's height.
+            implicitHeight: childrenRect.height
 
             CardText {
-                id: nrCell
-
                 width: parent.width * 0.2
                 text: row.nr
                 color: row.textColor
             }
             CardText {
-                id: lageCell
-
                 x: parent.width * 0.2
                 width: parent.width * 0.35
                 text: row.lage
                 color: row.textColor
             }
             CardText {
-                id: nutzerCell
-
                 x: parent.width * 0.55
                 width: parent.width * 0.45
                 text: row.nutzer

@@ -66,7 +66,7 @@ Dialog {
                 horizontalAlignment: Text.AlignHCenter
                 font.pixelSize: 16
                 font.bold: true
-                text: grid.locale.standaloneMonthName(dialog.shownMonth) + " " + dialog.shownYear
+                text: Qt.locale().standaloneMonthName(dialog.shownMonth) + " " + dialog.shownYear
             }
             ToolButton {
                 objectName: "nextMonthButton"
@@ -77,8 +77,8 @@ Dialog {
             }
         }
 
+        // Month and day names come from the app's locale, German (set at start).
         DayOfWeekRow {
-            locale: grid.locale
             Layout.fillWidth: true
             delegate: Label {
                 required property string shortName
@@ -97,7 +97,6 @@ Dialog {
             Layout.preferredHeight: 6 * 40
             year: dialog.shownYear
             month: dialog.shownMonth
-            locale: Qt.locale("de_DE")
 
             delegate: AbstractButton {
                 id: dayButton
@@ -123,14 +122,14 @@ Dialog {
                     width: Math.min(parent.width, parent.height)
                     height: width
                     radius: width / 2
-                    color: dayButton.chosen ? Globals.accentColor : "transparent"
+                    color: dayButton.chosen ? Theme.accent : "transparent"
                 }
                 contentItem: Label {
                     text: dayButton.day
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     opacity: dayButton.enabled ? 1 : 0.3
-                    color: dayButton.chosen ? Globals.blackColor : dialog.Material.foreground
+                    color: dayButton.chosen ? Theme.onAccent : dialog.Material.foreground
                 }
             }
         }
@@ -142,14 +141,14 @@ Dialog {
             text: "Abbrechen"
             flat: true
             Accessible.name: text
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogRole.Reject
         }
         Button {
             objectName: "datePickerOk"
             text: "OK"
             flat: true
             Accessible.name: "Datum übernehmen"
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            DialogButtonBox.buttonRole: DialogRole.Accept
         }
     }
 

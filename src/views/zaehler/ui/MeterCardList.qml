@@ -57,7 +57,7 @@ RefreshableListView {
             visible: list.ruled
             width: parent.width
             height: 1
-            color: Globals.themelight ? "#1F000000" : "#1FFFFFFF"
+            color: Theme.cardBorder
         }
     }
 }

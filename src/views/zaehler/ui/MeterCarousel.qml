@@ -30,7 +30,8 @@ Item {
     implicitHeight: 330 + navigation.implicitHeight
     Component.onCompleted: {
         view.currentIndex = currentPosition
-        view.contentItem.positionViewAtIndex(currentPosition, ListView.Beginning)
+        const pageList = view.contentItem as ListView
+        pageList.positionViewAtIndex(currentPosition, ListView.Beginning)
         ready = true
     }
 
@@ -96,7 +97,7 @@ Item {
             objectName: "previousMeterButton"
             enabled: view.currentIndex > 0
             Accessible.name: "Voriger Zähler"
-            contentItem: FontIcon { codePoint: 0xE5CB; color: Globals.accentColor } // chevron left
+            contentItem: FontIcon { codePoint: 0xE5CB; color: Theme.accent } // chevron left
             onClicked: view.decrementCurrentIndex()
         }
         Item { Layout.fillWidth: true }
@@ -111,7 +112,7 @@ Item {
             objectName: "nextMeterButton"
             enabled: view.currentIndex < view.count - 1
             Accessible.name: "Nächster Zähler"
-            contentItem: FontIcon { codePoint: 0xE5CC; color: Globals.accentColor } // chevron right
+            contentItem: FontIcon { codePoint: 0xE5CC; color: Theme.accent } // chevron right
             onClicked: view.incrementCurrentIndex()
         }
     }

@@ -9,12 +9,13 @@ AbstractButton {
 
     // The count of SavedPostsCubit.
     property int count: 0
+    readonly property string countText: "Gespeicherte Offline Werte: " + count
 
     objectName: "savedZaehlerWerte"
     visible: count >= 1
     implicitHeight: visible ? 100 : 0
     padding: 12
-    Accessible.name: countLabel.text
+    Accessible.name: countText
     Accessible.description: "Tippen, um die Werte jetzt zu übertragen"
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
@@ -28,16 +29,14 @@ AbstractButton {
 
     background: Rectangle {
         radius: 4
-        color: Globals.themelight ? Globals.whiteColor : Globals.darkColor
+        color: Theme.cardBackground
         border.width: 1
-        border.color: Globals.themelight ? "#1F000000" : "#1FFFFFFF"
+        border.color: Theme.cardBorder
     }
 
     contentItem: Label {
-        id: countLabel
-
         objectName: "savedZaehlerWerteText"
-        text: "Gespeicherte Offline Werte: " + panel.count
+        text: panel.countText
         font.pixelSize: 20
         font.bold: true
         wrapMode: Text.Wrap

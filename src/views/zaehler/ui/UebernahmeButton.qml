@@ -31,11 +31,11 @@ Item {
         text: "Ablesewerte in Abrechnung übernehmen"
         font.pixelSize: 16
         font.capitalization: Font.MixedCase
-        Material.foreground: Globals.whiteColor
+        Material.foreground: Theme.onPositive
         background: Rectangle {
             implicitHeight: 48
             radius: 4
-            color: button.down ? Qt.darker(Globals.greenColor, 1.15) : Globals.greenColor
+            color: button.down ? Qt.darker(Theme.positive, 1.15) : Theme.positive
         }
         Accessible.name: text
         Keys.onReturnPressed: clicked()

@@ -89,11 +89,11 @@ Item {
             text: "Speichern"
             focusPolicy: area.current ? Qt.StrongFocus : Qt.NoFocus
             Accessible.ignored: !area.current
-            Material.foreground: Globals.whiteColor
+            Material.foreground: Theme.onPositive
             background: Rectangle {
                 implicitHeight: 44
                 radius: 4
-                color: saveButton.down ? Qt.darker(Globals.greenColor, 1.15) : Globals.greenColor
+                color: saveButton.down ? Qt.darker(Theme.positive, 1.15) : Theme.positive
             }
             Accessible.name: text
             Keys.onReturnPressed: clicked()

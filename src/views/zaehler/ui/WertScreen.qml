@@ -68,7 +68,7 @@ Page {
     objectName: "wertScreen"
     title: "Zählerwert"
     background: Rectangle {
-        color: Globals.themelight ? Globals.greyColor : Globals.blackColor
+        color: Theme.screenBackground
     }
     header: NestedScreenAppBar {
         title: "Zählerwert"

@@ -21,9 +21,9 @@ Rectangle {
     objectName: card.named ? "zaehlerWertInfoCard" : ""
     implicitHeight: 70
     radius: 10
-    color: Globals.themelight ? Globals.whiteColor : Globals.darkColor
+    color: Theme.cardBackground
     border.width: 1
-    border.color: Globals.themelight ? "#1F000000" : "#1FFFFFFF"
+    border.color: Theme.cardBorder
     Accessible.role: Accessible.StaticText
     Accessible.name: "Zähler-Nr. " + shown(meter.zNr) + ", Lfd.Nr. " + shown(meter.nr)
                      + ", Typ " + shown(meter.typ) + ", Raum " + shown(meter.raum)

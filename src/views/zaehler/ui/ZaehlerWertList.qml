@@ -48,11 +48,15 @@ Rectangle {
     objectName: "zaehlerWertList"
     implicitHeight: column.implicitHeight + 16
     radius: 10
-    color: Globals.themelight ? Globals.whiteColor : Globals.darkColor
+    color: Theme.cardBackground
     border.width: 1
-    border.color: Globals.themelight ? "#1F000000" : "#1FFFFFFF"
+    border.color: Theme.cardBorder
     // After the screen has stored its current meter.
-    Component.onCompleted: Qt.callLater(follow)
+    Component.onCompleted: {
+        // Qt 6.4's tools flag Qt.callLater(...) itself as a call of a QJSValue property.
+        const callLater = Qt.callLater
+        callLater(follow)
+    }
 
     Connections {
         target: card.bloc
@@ -81,7 +85,7 @@ Rectangle {
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: 1
-            color: Globals.accentColor
+            color: Theme.accent
             opacity: 0.5
         }
 
@@ -143,7 +147,7 @@ Rectangle {
                 Rectangle {
                     anchors.fill: parent
                     visible: tile.x < 0
-                    color: "#E53935"
+                    color: Theme.danger
 
                     AbstractButton {
                         objectName: "deleteAction_" + row.date
@@ -157,8 +161,8 @@ Rectangle {
                         contentItem: RowLayout {
                             spacing: 4
                             Item { Layout.fillWidth: true }
-                            FontIcon { codePoint: 0xE872; color: "white"; size: 20 } // delete
-                            Label { text: "Löschen"; color: "white"; font.pixelSize: 14 }
+                            FontIcon { codePoint: 0xE872; color: Theme.onDanger; size: 20 } // delete
+                            Label { text: "Löschen"; color: Theme.onDanger; font.pixelSize: 14 }
                             Item { Layout.fillWidth: true }
                         }
                     }
@@ -199,7 +203,7 @@ Rectangle {
                     anchors.bottom: parent.bottom
                     width: parent.width
                     height: 1
-                    color: Globals.themelight ? "#14000000" : "#14FFFFFF"
+                    color: Theme.divider
                 }
             }
         }

@@ -19,7 +19,7 @@ Rectangle {
     }
 
     implicitHeight: 40
-    color: Globals.themelight ? Globals.whiteColor : Globals.darkColor
+    color: Theme.cardBackground
 
     RowLayout {
         anchors.fill: parent
