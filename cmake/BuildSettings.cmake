@@ -22,6 +22,8 @@ if(NOT _tessaria_client_id_length EQUAL 32)
     message(FATAL_ERROR "TESSARIA_CLIENT_ID must be exactly 32 hexadecimal digits long (it has ${_tessaria_client_id_length}).")
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/CheckBaseUrl.cmake)
+
 if(TESSARIA_IS_TEST)
     set(TESSARIA_IS_TEST_VALUE true)
 else()

@@ -1,5 +1,9 @@
 #include "api/HttpClient.h"
 
+#include "api/AnswerLimits.h"
+#include "api/RequestLimits.h"
+#include "utilities/ServiceConfig.h"
+
 #include <QFile>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
@@ -77,19 +81,30 @@ QNetworkRequest HttpClient::makeRequest(const QUrl &url, const QByteArray &conte
     return request;
 }
 
+namespace {
+// Nothing leaves over plain http to a host off this machine, whatever address was configured.
+const QString refusedScheme = QStringLiteral("Network error: plain http is allowed only to a loopback host");
+} // namespace
+
 QCoro::Task<HttpResult> HttpClient::post(QUrl url, OrderedMap body)
 {
+    if (!serviceconfig::isAllowedServiceUrl(url))
+        co_return HttpResult{0, {}, refusedScheme};
     const QNetworkRequest request = makeRequest(url, QByteArrayLiteral("application/json"));
     co_return co_await finish(m_network.post(request, body.toJson()));
 }
 
 QCoro::Task<HttpResult> HttpClient::get(QUrl url)
 {
+    if (!serviceconfig::isAllowedServiceUrl(url))
+        co_return HttpResult{0, {}, refusedScheme};
     co_return co_await finish(m_network.get(makeRequest(url, {})));
 }
 
 QCoro::Task<HttpResult> HttpClient::uploadFile(QUrl url, QString filePath, UploadProgress progress)
 {
+    if (!serviceconfig::isAllowedServiceUrl(url))
+        co_return HttpResult{0, {}, refusedScheme};
     auto file = std::make_unique<QFile>(filePath);
     if (!file->open(QIODevice::ReadOnly))
         co_return HttpResult{0, {}, QStringLiteral("File error: the file cannot be read")};
@@ -104,9 +119,12 @@ QCoro::Task<HttpResult> HttpClient::uploadFile(QUrl url, QString filePath, Uploa
 QCoro::Task<HttpResult> HttpClient::finish(QNetworkReply *started)
 {
     const ReplyOwner owner(started);
+    const QPointer<AnswerLimits> limits = new AnswerLimits(started, requestlimits::maxAnswerBytes(), requestlimits::deadline());
     QNetworkReply *reply = co_await started;
     if (!reply || !owner.alive())
         co_return HttpResult{0, {}, QStringLiteral("Network error: the request was aborted")};
+    if (limits && !limits->breach().isEmpty())
+        co_return HttpResult{0, {}, limits->breach()};
 
     const QNetworkReply::NetworkError error = reply->error();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -32,7 +32,8 @@ struct HttpResult {
 // The app's HTTP transport to the reading service. Sends only the header
 // "Content-Type" of its own, follows redirects only within the same origin,
 // verifies every certificate and gives up on a transfer that stalls longer
-// than the transfer time-out.
+// than the transfer time-out, and on an answer beyond the limits of
+// RequestLimits.h (size, overall deadline).
 class HttpClient
 {
 public:

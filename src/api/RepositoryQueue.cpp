@@ -39,8 +39,12 @@ void showSummary(const QueueRunResult &result, QueueRunMode mode)
         return;
     if (result.left == 0)
         showSuccessToast(QStringLiteral("Alle gespeicherten Werte erfolgreich Übertragen!"));
-    else
+    else if (result.sent > 0)
         showInfoToast(QString::number(result.sent) + QStringLiteral(" Werte erfolgreich übertragen!"));
+    else if (result.refused == 0)
+        // Nothing went out: no count of zero that reads like a success.
+        showErrorToast(QStringLiteral("Die gespeicherten Werte konnten nicht übertragen werden. "
+                                      "Sie bleiben gespeichert und werden später erneut gesendet."));
     if (result.refused > 0)
         showErrorToast(QStringLiteral("%1 gespeicherte Werte wurden vom Server abgelehnt. Die Gründe stehen unter "
                                       "„Gespeicherte Werte anzeigen“.")

@@ -77,13 +77,14 @@ QCoro::Task<std::optional<QString>> Repository::login(QString userName, QString 
         const ServiceAnswer answer =
             ServiceAnswer::decode(co_await makeHttpRequest(m_endpoints.requestSession, std::move(body)));
         const bool success = answer.success();
-        if (answer.statusIsOk() && success) {
-            // A missing session id counts as an empty one, which the caller takes as a refusal.
-            co_return answer.value().value_or(QStringLiteral(""));
-        }
+        // Only a non-empty text opens a session; any other "sValue" is a refused login.
+        const QJsonValue sessionId = answer.object().value(QStringLiteral("sValue"));
+        const bool opens = success && sessionId.isString() && !sessionId.toString().isEmpty();
+        if (answer.statusIsOk() && opens)
+            co_return sessionId.toString();
         if (answer.statusCode() == 401)
             throw ServiceError(QStringLiteral("Error: 401!"));
-        if (!success && showError)
+        if (!opens && showError)
             showErrorToast(QStringLiteral("Login Fehlgeschlagen! Nutzername oder Passwort falsch."));
         co_return std::nullopt;
     } catch (const std::exception &error) {

@@ -15,12 +15,16 @@
 #include "utilities/Console.h"
 #include "utilities/NotificationHelper.h"
 #include "store/LocalStore.h"
+#include "store/StoreRecovery.h"
 #include "store/RecordLayouts.h"
 #include "store/StoreError.h"
+#include "utilities/Globals.h"
+#include "utilities/Messages.h"
 #include "utilities/SharedPref.h"
 
 #include <QCommandLineParser>
 #include <QCoroTask>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -148,8 +152,12 @@ int startUp(int argc, char *argv[])
     }
 
     std::unique_ptr<LocalStore> store;
+    QString storeNotice;
     try {
-        store = LocalStore::open(localStorePath());
+        StoreRecovery::Opened opened = StoreRecovery::open(localStorePath(), {globals::offlineQueueCollection},
+                                                           QDateTime::currentDateTime());
+        store = std::move(opened.store);
+        storeNotice = opened.notice;
         registerRecordLayouts(*store);
     } catch (const StoreError &error) {
         console::print(QString::fromUtf8(error.what()));
@@ -198,6 +206,11 @@ int startUp(int argc, char *argv[])
         return 1;
     }
     placeWindow(window);
+    if (!storeNotice.isEmpty()) {
+        // Told once the first frame is up, so that the message host listens.
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [storeNotice] { showErrorToast(storeNotice); },
+                         Qt::SingleShotConnection);
+    }
 
     if (options->selfTest) {
         QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] {

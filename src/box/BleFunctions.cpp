@@ -1,7 +1,10 @@
 #include "box/BleFunctions.h"
 
+#include <algorithm>
+
 #include "box/BoxAnswerError.h"
 #include "box/BoxFraming.h"
+#include "box/SerialRequestQueue.h"
 #include "records/BoxAnswerJson.h"
 #include "utilities/Console.h"
 #include "utilities/Globals.h"
@@ -42,10 +45,36 @@ ZaehlerBoxList markedSaved(ZaehlerBoxList list, bool saved)
 
 } // namespace
 
-BleFunctions::BleFunctions(QObject *parent) : QObject(parent) {}
+BleFunctions::BleFunctions(QObject *parent) : QObject(parent), m_exchanges(new SerialRequestQueue(this)) {}
 
 QCoro::Task<std::optional<QString>> BleFunctions::bleWriteReadLogic(BleCentral *central, int id, QString input,
                                                                     QList<BleService> services)
+{
+    std::optional<QString> answer;
+    std::exception_ptr failure;
+    // The box takes one command at a time: the screens' queues take turns here.
+    SerialRequestQueue::Request exchange = [this, central, id, input, services, &answer, &failure] {
+        return exchangeNow(central, id, input, services, &answer, &failure);
+    };
+    co_await m_exchanges->run(exchange);
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return answer;
+}
+
+QCoro::Task<> BleFunctions::exchangeNow(QPointer<BleCentral> central, int id, QString input, QList<BleService> services,
+                                        std::optional<QString> *answer, std::exception_ptr *failure)
+{
+    try {
+        if (central)
+            *answer = co_await writeAndRead(central, id, input, services);
+    } catch (...) {
+        *failure = std::current_exception();
+    }
+}
+
+QCoro::Task<std::optional<QString>> BleFunctions::writeAndRead(BleCentral *central, int id, QString input,
+                                                               QList<BleService> services)
 {
     QPointer<BleFunctions> self(this);
     std::optional<QString> answer;
@@ -220,6 +249,24 @@ void BleFunctions::appendToCombinedList(const ZaehlerBoxEntry &entry)
         return;
     m_combinedZaehlerBoxList->append(entry);
     Q_EMIT listsChanged();
+}
+
+bool BleFunctions::addWaitingNumber(const QString &nr)
+{
+    if (!m_combinedZaehlerBoxList)
+        return false;
+    if (std::any_of(m_combinedZaehlerBoxList->cbegin(), m_combinedZaehlerBoxList->cend(),
+                    [&nr](const ZaehlerBoxEntry &e) { return e->nr == nr; }))
+        return false;
+    auto entry = std::make_shared<ZaehlerBoxModel>();
+    entry->nr = nr;
+    entry->hersteller = QString();
+    entry->typ = QStringLiteral("00");
+    entry->hinweis = QString();
+    entry->datum = QString();
+    entry->saved = true;
+    appendToCombinedList(entry);
+    return true;
 }
 
 void BleFunctions::clearOutput()

@@ -8,11 +8,15 @@
 #include "records/ZaehlerBoxModel.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 
 #include <QCoroTask>
 
+#include <exception>
 #include <optional>
+
+class SerialRequestQueue;
 
 // The box command protocol and the lists that hold the box's last answers. It
 // holds no connection: each command is given the services just discovered on the
@@ -25,6 +29,7 @@ public:
 
     // Writes the command to the first matching characteristic and reads its
     // answer; nothing when the box offers no matching characteristic or every read failed.
+    // Commands from several screens take turns: each waits until the one before has its answer.
     QCoro::Task<std::optional<QString>> bleWriteReadLogic(BleCentral *central, int id, QString input,
                                                           QList<BleService> services);
     // Writes the chunks, then after a pause the end mark "#". A failed write ends the writing and is printed.
@@ -48,6 +53,9 @@ public:
     const std::optional<ZaehlerBoxList> &combinedZaehlerBoxList() const { return m_combinedZaehlerBoxList; }
     // The device screen appends numbers that the installer adds.
     void appendToCombinedList(const ZaehlerBoxEntry &entry);
+    // Appends a saved entry of type "00" (waiting) for a number the installer added;
+    // false while there is no merged list or when the number is on it already.
+    bool addWaitingNumber(const QString &nr);
     const std::optional<QList<ScanStatusModel>> &statusZaehlerList() const { return m_statusZaehlerList; }
     const std::optional<QList<HerstellerData>> &statusHerstellerList() const { return m_statusHerstellerList; }
 
@@ -70,10 +78,15 @@ Q_SIGNALS:
     void isLoadingChanged();
 
 private:
+    QCoro::Task<> exchangeNow(QPointer<BleCentral> central, int id, QString input, QList<BleService> services,
+                              std::optional<QString> *answer, std::exception_ptr *failure);
+    QCoro::Task<std::optional<QString>> writeAndRead(BleCentral *central, int id, QString input,
+                                                     QList<BleService> services);
     QCoro::Task<QString> readAnswer(BleCentral *central, BleCharacteristic characteristic);
     QCoro::Task<QString> readSingleValue(BleCentral *central, BleCharacteristic characteristic);
     void route(int id, const QString &answer);
 
+    SerialRequestQueue *m_exchanges;
     BoxTimings m_timings;
     QByteArray m_response;
     std::optional<ZaehlerBoxList> m_scanZaehlerBoxList;

@@ -39,6 +39,12 @@ std::optional<QString> QrFrameDecoder::decode(const QImage &image)
     const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
                                 int(grey.bytesPerLine()));
     ZXing::DecodeHints hints;
+    // The login QR code, and the codes printed on meters: mostly Code 128 and
+    // Interleaved 2 of 5, on some makes other one-dimensional codes or Data Matrix.
+    using ZXing::BarcodeFormat;
+    hints.setFormats(BarcodeFormat::QRCode | BarcodeFormat::DataMatrix | BarcodeFormat::Code128 | BarcodeFormat::ITF |
+                     BarcodeFormat::Code39 | BarcodeFormat::Code93 | BarcodeFormat::Codabar | BarcodeFormat::EAN13 |
+                     BarcodeFormat::EAN8 | BarcodeFormat::UPCA);
     hints.setTryHarder(true);
     hints.setTryRotate(true);
     const ZXing::Result result = ZXing::ReadBarcode(view, hints);

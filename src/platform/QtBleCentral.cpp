@@ -75,7 +75,12 @@ QtBleCentral::QtBleCentral(QObject *parent)
     connect(m_agent, &QBluetoothDeviceDiscoveryAgent::errorOccurred, this, ended);
 }
 
-QtBleCentral::~QtBleCentral() = default;
+QtBleCentral::~QtBleCentral()
+{
+    // A scan left running would keep the adapter discovering for the next user of it.
+    if (m_agent->isActive())
+        m_agent->stop();
+}
 
 ble::AdapterState QtBleCentral::adapterState() const
 {

@@ -18,7 +18,7 @@ DatenpunktModel DatenpunktModel::fromJson(const QJsonObject &json)
 {
     const JsonReader read(json);
     // A type error names the offending value; for the credentials it must not.
-    return DatenpunktModel(read.text("Adapter"_L1), read.secretText("FTPPass"_L1), read.text("FTPPfad"_L1),
-                           read.secretText("FTPUser"_L1), read.text("Filter"_L1), read.text("Host"_L1),
+    return DatenpunktModel(read.text("Adapter"_L1), read.text("FTPPass"_L1), read.text("FTPPfad"_L1),
+                           read.text("FTPUser"_L1), read.text("Filter"_L1), read.text("Host"_L1),
                            read.text("Ident"_L1), read.text("Port"_L1));
 }

@@ -1,36 +1,31 @@
 #include "records/JsonReader.h"
 
-#include <QJsonDocument>
 
 #include <utility>
 
 namespace {
 
-// A short readable form of a JSON value for error messages.
-QString describe(const QJsonValue &value)
+// The kind of a JSON value for error messages. Never the value itself: answers carry
+// account data and upload credentials.
+QString kindOf(const QJsonValue &value)
 {
-    constexpr qsizetype maxLength = 60;
-    QString text;
     switch (value.type()) {
     case QJsonValue::Undefined:
         return QStringLiteral("nothing");
     case QJsonValue::Null:
         return QStringLiteral("null");
     case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        return QStringLiteral("boolean");
     case QJsonValue::Double:
-        return QString::number(value.toDouble(), 'g', 17);
+        return QStringLiteral("number");
     case QJsonValue::String:
-        text = u'"' + value.toString() + u'"';
-        break;
+        return QStringLiteral("text");
     case QJsonValue::Array:
-        text = QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-        break;
+        return QStringLiteral("list");
     case QJsonValue::Object:
-        text = QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-        break;
+        return QStringLiteral("object");
     }
-    return text.size() > maxLength ? text.left(maxLength) + QStringLiteral("...") : text;
+    return QStringLiteral("nothing");
 }
 
 // Fields are looked at in place (QJsonValueConstRef), without copying them out of the object.
@@ -45,10 +40,9 @@ double toDecimal(QJsonValueConstRef value) { return value.toDouble(); }
 
 } // namespace
 
-void JsonReader::fail(QLatin1StringView key, const QString &expected, const QJsonValue &found, bool hideValue) const
+void JsonReader::fail(QLatin1StringView key, const QString &expected, const QJsonValue &found) const
 {
-    const QString value = hideValue ? QStringLiteral("a value of another type") : describe(found);
-    throw JsonTypeError(QString(key), expected, value);
+    throw JsonTypeError(QString(key), expected, kindOf(found));
 }
 
 QString JsonReader::elementPath(QLatin1StringView key, qsizetype index)
@@ -58,13 +52,12 @@ QString JsonReader::elementPath(QLatin1StringView key, qsizetype index)
 
 void JsonReader::failElement(const QString &path, const QJsonValue &found)
 {
-    throw JsonTypeError(path, QStringLiteral("object"), describe(found));
+    throw JsonTypeError(path, QStringLiteral("object"), kindOf(found));
 }
 
 // The value under `key` when `accepts` it, null when it is absent or null, a type error otherwise.
 template <typename Accepts, typename Convert>
-auto JsonReader::optional(QLatin1StringView key, const QString &expected, Accepts accepts, Convert convert,
-                          bool hideValue) const -> std::optional<decltype(convert(std::declval<QJsonValueConstRef>()))>
+auto JsonReader::optional(QLatin1StringView key, const QString &expected, Accepts accepts, Convert convert) const -> std::optional<decltype(convert(std::declval<QJsonValueConstRef>()))>
 {
     const auto found = m_object.constFind(key);
     if (found == m_object.constEnd())
@@ -74,7 +67,7 @@ auto JsonReader::optional(QLatin1StringView key, const QString &expected, Accept
         return convert(value);
     if (value.isNull())
         return std::nullopt;
-    fail(key, expected, value, hideValue);
+    fail(key, expected, value);
 }
 
 bool JsonReader::isWholeNumber(const QJsonValue &value)
@@ -91,11 +84,6 @@ std::optional<QString> JsonReader::text(QLatin1StringView key) const
 QString JsonReader::textOr(QLatin1StringView key, const QString &fallback) const
 {
     return text(key).value_or(fallback);
-}
-
-std::optional<QString> JsonReader::secretText(QLatin1StringView key) const
-{
-    return optional(key, QStringLiteral("text"), isText, toText, true);
 }
 
 std::optional<qint64> JsonReader::integer(QLatin1StringView key) const

@@ -12,7 +12,8 @@
 
 // Reads the fields of one JSON object by the decoding rules every record shares:
 // an absent key or a JSON null gives null (or the named fallback), a value of
-// any other JSON type than the field's throws JsonTypeError naming key and value.
+// any other JSON type than the field's throws JsonTypeError naming the key and the
+// expected and found kinds, never the value.
 //
 // Integers: Qt's JSON parser keeps no trace of how a number was written, it
 // stores 12, 12.0 and 1.2e1 alike as the whole number 12. An integer field
@@ -25,8 +26,6 @@ public:
 
     std::optional<QString> text(QLatin1StringView key) const;
     QString textOr(QLatin1StringView key, const QString &fallback) const;
-    // A text whose value never appears in an error message (upload credentials).
-    std::optional<QString> secretText(QLatin1StringView key) const;
     std::optional<qint64> integer(QLatin1StringView key) const;
     std::optional<bool> boolean(QLatin1StringView key) const;
     std::optional<double> decimal(QLatin1StringView key) const;
@@ -42,11 +41,9 @@ public:
 
 private:
     template <typename Accepts, typename Convert>
-    auto optional(QLatin1StringView key, const QString &expected, Accepts accepts, Convert convert,
-                  bool hideValue = false) const
+    auto optional(QLatin1StringView key, const QString &expected, Accepts accepts, Convert convert) const
         -> std::optional<decltype(convert(std::declval<QJsonValueConstRef>()))>;
-    [[noreturn]] void fail(QLatin1StringView key, const QString &expected, const QJsonValue &found,
-                           bool hideValue = false) const;
+    [[noreturn]] void fail(QLatin1StringView key, const QString &expected, const QJsonValue &found) const;
     [[noreturn]] static void failElement(const QString &path, const QJsonValue &found);
     static QString elementPath(QLatin1StringView key, qsizetype index);
 

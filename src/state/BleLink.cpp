@@ -2,6 +2,7 @@
 
 #include "state/HolderRegistry.h"
 
+#include <QMetaEnum>
 #include <QQmlEngine>
 
 BleLink::BleLink(BleCentral *central, QObject *parent) : QObject(parent), m_central(central)
@@ -74,4 +75,14 @@ void BleLink::disconnectDevice(const QString &deviceId)
 int BleLink::connectionState(const QString &deviceId) const
 {
     return int(m_central ? m_central->connectionState(deviceId) : ble::ConnectionState::disconnected);
+}
+
+QString BleLink::adapterStateName(int state) const
+{
+    return QString::fromLatin1(QMetaEnum::fromType<ble::AdapterState>().valueToKey(state));
+}
+
+QString BleLink::connectionStateName(int state) const
+{
+    return QString::fromLatin1(QMetaEnum::fromType<ble::ConnectionState>().valueToKey(state));
 }

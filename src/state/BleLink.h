@@ -34,6 +34,10 @@ public:
     Q_INVOKABLE void disconnectDevice(const QString &deviceId);
     // A Ble.ConnectionState value (QML compares enum values as numbers).
     Q_INVOKABLE int connectionState(const QString &deviceId) const;
+    // The names of the states ("on", "turningOff", "connected", ...): QML reaches
+    // enum values only by names that begin with a capital letter.
+    Q_INVOKABLE QString adapterStateName(int state) const;
+    Q_INVOKABLE QString connectionStateName(int state) const;
 
 Q_SIGNALS:
     void adapterStateChanged();

@@ -98,20 +98,7 @@ QString BoxData::whiteList() const
 
 bool BoxData::addNumber(const QString &nr)
 {
-    const auto &combined = m_functions->combinedZaehlerBoxList();
-    if (!combined)
-        return false;
-    if (std::any_of(combined->begin(), combined->end(), [&nr](const ZaehlerBoxEntry &e) { return e->nr == nr; }))
-        return false;
-    auto entry = std::make_shared<ZaehlerBoxModel>();
-    entry->nr = nr;
-    entry->hersteller = QString();
-    entry->typ = QStringLiteral("00");
-    entry->hinweis = QString();
-    entry->datum = QString();
-    entry->saved = true;
-    m_functions->appendToCombinedList(entry);
-    return true;
+    return m_functions->addWaitingNumber(nr);
 }
 
 void BoxData::showCombinedInMontageList()

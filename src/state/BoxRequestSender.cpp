@@ -85,13 +85,28 @@ void BoxRequestSender::send(int id, const QString &input)
 
 QCoro::Task<std::optional<QString>> BoxRequestSender::request(int id, QString input)
 {
+    std::function<int()> fixedId = [id] { return id; };
+    const std::pair<int, std::optional<QString>> result = co_await requestChosen(fixedId, input);
+    std::optional<QString> answer = result.second;
+    co_return answer;
+}
+
+QCoro::Task<std::pair<int, std::optional<QString>>> BoxRequestSender::requestChosen(std::function<int()> chooseId,
+                                                                                     QString input)
+{
     QPointer<BoxRequestSender> self(this);
+    int id = 0;
     std::optional<QString> answer;
+    // Built as a named local: a temporary made inside the co_await would be destroyed twice.
     // The queue outlives no request: it is this object's child.
-    co_await m_queue->run([this, id, input, &answer] { return sendNow(id, input, &answer); });
+    SerialRequestQueue::Request job = [this, &chooseId, &id, input, &answer] {
+        id = chooseId();
+        return sendNow(id, input, &answer);
+    };
+    co_await m_queue->run(job);
     if (self)
         Q_EMIT finished(id, answer.has_value(), answer.value_or(QString()));
-    co_return answer;
+    co_return std::pair{id, answer};
 }
 
 QCoro::Task<> BoxRequestSender::sendNow(int id, QString input, std::optional<QString> *answer)
@@ -130,7 +145,8 @@ QCoro::Task<> BoxRequestSender::sendNow(int id, QString input, std::optional<QSt
 
 QCoro::Task<> BoxRequestSender::requestTransferUnit(int unit)
 {
-    co_await m_queue->run([this, unit] { return transferUnitNow(unit); });
+    SerialRequestQueue::Request job = [this, unit] { return transferUnitNow(unit); };
+    co_await m_queue->run(job);
 }
 
 QCoro::Task<> BoxRequestSender::transferUnitNow(int unit)

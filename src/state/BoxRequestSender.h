@@ -7,7 +7,9 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 class BleCentral;
 class BleFunctions;
@@ -48,6 +50,9 @@ public:
     // Queues the command and completes with its answer; nothing when nothing was
     // sent (no connection), no matching characteristic was found, or it failed.
     QCoro::Task<std::optional<QString>> request(int id, QString input);
+    // The same for a command whose id is chosen when it starts (the dashboard's
+    // charts follow the tab shown then); completes with the id and the answer.
+    QCoro::Task<std::pair<int, std::optional<QString>>> requestChosen(std::function<int()> chooseId, QString input);
     // Queues a transfer-unit request behind the commands, and waits for it.
     QCoro::Task<> requestTransferUnit(int unit);
     // Queue a connect, a transfer-unit request (of the box's unit, 240) or a

@@ -17,7 +17,8 @@ class LocalStore
 {
 public:
     // Opens (or creates) the store file; throws StoreError naming the file when it
-    // cannot be opened or is not a database, and leaves such a file untouched.
+    // cannot be opened, StoreDamaged when it is not a database or is damaged, and
+    // leaves such a file untouched (StoreRecovery moves a damaged one aside).
     static std::unique_ptr<LocalStore> open(const QString &path);
     ~LocalStore();
     LocalStore(const LocalStore &) = delete;

@@ -8,9 +8,12 @@
 #include "records/ZaehlerResponse.h"
 #include "records/ZaehlerWertResponse.h"
 
+namespace {
+
 // The type ids are part of the stored data and never change. The fields of each
 // layout are listed in field-number order: the first is field 0.
-void registerRecordLayouts(LocalStore &store)
+template <typename Registry>
+void addLayouts(Registry &store)
 {
     store.registerLayout(makeLayout<LSResponse>(0, &LSResponse::ls, &LSResponse::info));
     store.registerLayout(makeLayout<LSModel>(1, &LSModel::abrBis, &LSModel::abrVon, &LSModel::ident, &LSModel::nr,
@@ -30,4 +33,23 @@ void registerRecordLayouts(LocalStore &store)
     store.registerLayout(makeLayout<ZaehlerWertModel>(6, &ZaehlerWertModel::date, &ZaehlerWertModel::zWert));
     store.registerLayout(
         makeLayout<ZaehlerWertResponse>(7, &ZaehlerWertResponse::zwList, &ZaehlerWertResponse::info));
+}
+
+// Gives a bare registry the name LocalStore uses.
+struct RegistryAdder {
+    LayoutRegistry &registry;
+    void registerLayout(std::unique_ptr<RecordLayout> layout) { registry.add(std::move(layout)); }
+};
+
+} // namespace
+
+void registerRecordLayouts(LocalStore &store)
+{
+    addLayouts(store);
+}
+
+void registerRecordLayouts(LayoutRegistry &registry)
+{
+    RegistryAdder adder{registry};
+    addLayouts(adder);
 }

@@ -1,6 +1,6 @@
 #include "store/SqliteDatabase.h"
 
-#include "store/StoreError.h"
+#include "store/StoreDamaged.h"
 #include "utilities/Console.h"
 
 #include <QFile>
@@ -52,6 +52,8 @@ SqliteDatabase::SqliteDatabase(const QString &path) : m_path(path)
         throw StoreError(openError(path, QString::fromUtf8(sqlite3_errstr(code))));
     try {
         setUp();
+    } catch (const StoreDamaged &error) {
+        throw StoreDamaged(openError(path, QString::fromUtf8(error.what())));
     } catch (const StoreError &error) {
         throw StoreError(openError(path, QString::fromUtf8(error.what())));
     }
@@ -67,6 +69,14 @@ void SqliteDatabase::setUp()
     runOnce("PRAGMA locking_mode = EXCLUSIVE");
     // Reading the schema tells a database from any other file without writing to it.
     runOnce("SELECT count(*) FROM sqlite_schema");
+    // A crash or a bad disk can leave broken pages that only show when they are read.
+    {
+        SqliteStatement check(m_db.get(), "PRAGMA quick_check");
+        const QString verdict = check.next() ? check.columnText(0) : QStringLiteral("no verdict");
+        check.reset();
+        if (verdict != u"ok")
+            throw StoreDamaged(QStringLiteral("the file is damaged (%1)").arg(verdict));
+    }
 
     restrictToOwner(m_path);
     {

@@ -21,8 +21,9 @@ public:
     };
 
     // Opens the database at `path`, creating it (readable by the owner only) when
-    // missing. Throws StoreError naming the file when it cannot be opened, is not a
-    // database or is held by another process; such a file is left as it was.
+    // missing. Throws StoreError naming the file when it cannot be opened or is held by
+    // another process, StoreDamaged when it is not a database or fails its quick check;
+    // such a file is left as it was.
     explicit SqliteDatabase(const QString &path);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase &) = delete;

@@ -1,6 +1,6 @@
 #include "store/SqliteStatement.h"
 
-#include "store/StoreError.h"
+#include "store/StoreDamaged.h"
 
 #include <sqlite3.h>
 
@@ -21,7 +21,11 @@ void SqliteStatement::fail(int code)
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
     if (m_statement)
         reset();
-    throw StoreError(QStringLiteral("SQLite error %1: %2").arg(code).arg(message));
+    const QString text = QStringLiteral("SQLite error %1: %2").arg(code).arg(message);
+    const int primary = code & 0xff;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        throw StoreDamaged(text);
+    throw StoreError(text);
 }
 
 void SqliteStatement::bind(int index, qint64 value)

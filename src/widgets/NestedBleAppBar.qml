@@ -5,7 +5,8 @@ import QtQuick.Layouts
 import Tessaria
 
 // The app bar of the box screens: back chevron, title (size 14), the connection
-// control for `device`, the help button, and below them the tabs "Montage" and "Geräte-Liste".
+// control for `device`, the help button, and below them the tabs "Montage" and
+// "Geräte-Liste" (the dashboard names its own tabs, help topic and title size).
 ColumnLayout {
     id: bleBar
 
@@ -16,6 +17,9 @@ ColumnLayout {
     // Made with `device` set; it shows and changes the box connection.
     property Component connectionControl
     property alias currentTab: tabs.currentIndex
+    property string helpTopic: "BLE-Geräte"
+    property var tabNames: ["Montage", "Geräte-Liste"]
+    property int titleSize: 14
     readonly property color orangeAccent: "#FFAB40"
 
     objectName: "nestedBleAppBar"
@@ -26,9 +30,9 @@ ColumnLayout {
 
         Layout.fillWidth: true
         title: bleBar.title
-        titleSize: 14
+        titleSize: bleBar.titleSize
         lightTheme: bleBar.lightTheme
-        helpTopic: "BLE-Geräte"
+        helpTopic: bleBar.helpTopic
         Material.elevation: 0
         leading: BackButton {
             navigator: bleBar.navigator
@@ -73,7 +77,7 @@ ColumnLayout {
         }
 
         Repeater {
-            model: ["Montage", "Geräte-Liste"]
+            model: bleBar.tabNames
 
             TabButton {
                 required property string modelData

@@ -1,4 +1,6 @@
 #include "api/HttpClient.h"
+#include "api/RequestLimits.h"
+#include "support/TestReadingService.h"
 
 #include <QCoroTask>
 #include <QNetworkAccessManager>
@@ -9,6 +11,8 @@
 #include <QTest>
 
 #include <chrono>
+
+Q_DECLARE_METATYPE(Fault)
 
 using namespace std::chrono_literals;
 
@@ -117,7 +121,52 @@ class TestHttpClient : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { HttpClient::setTransferTimeout(30s); }
+    void init()
+    {
+        HttpClient::setTransferTimeout(30s);
+        requestlimits::restoreDefaults();
+    }
+
+    // An answer larger than the limit, one that never ends and one that trickles in
+    // past the deadline (each byte well within the stall time-out) all end as
+    // transport failures; an answer just within the limit arrives whole.
+    void answersAreBoundedInSizeAndTime_data()
+    {
+        constexpr qint64 limit = 1024 * 1024;
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<qint64>("expectedBodyBytes"); // -1: a transport failure
+        QTest::addColumn<QString>("expectedError");
+        QTest::newRow("announced larger than the limit")
+            << Fault::hugeBody(200 * limit) << qint64(-1) << QStringLiteral("larger than 1048576 bytes");
+        QTest::newRow("endless") << Fault::endlessBody() << qint64(-1) << QStringLiteral("larger than 1048576 bytes");
+        QTest::newRow("dripping past the deadline")
+            << Fault::dripping(20) << qint64(-1) << QStringLiteral("no complete answer within 400 ms");
+        QTest::newRow("just within the limit") << Fault::hugeBody(limit) << limit << QString();
+    }
+    void answersAreBoundedInSizeAndTime()
+    {
+        QFETCH(Fault, fault);
+        QFETCH(qint64, expectedBodyBytes);
+        QFETCH(QString, expectedError);
+        requestlimits::setMaxAnswerBytes(1024 * 1024);
+        requestlimits::setDeadline(400ms);
+        TestReadingService service;
+        QVERIFY2(service.isReady(), qPrintable(service.error()));
+        service->setFault(fault);
+        QNetworkAccessManager network;
+        HttpClient client(network);
+
+        const HttpResult result = await(client.get(service.url(QStringLiteral("/app/MinVersion"))));
+
+        if (expectedBodyBytes < 0) {
+            QVERIFY(result.failed());
+            QVERIFY2(result.transportError.contains(expectedError), qPrintable(result.transportError));
+            QVERIFY(result.body.isEmpty());
+        } else {
+            QVERIFY2(!result.failed(), qPrintable(result.transportError));
+            QCOMPARE(result.body.size(), expectedBodyBytes);
+        }
+    }
 
     void postSendsTheKeysInTheirOrderWithOnlyTheContentType()
     {
@@ -240,6 +289,22 @@ private Q_SLOTS:
         QVERIFY(result.failed());
         QVERIFY(!result.transportError.contains(QStringLiteral("geheim")));
         QVERIFY(!result.transportError.contains(QStringLiteral("127.0.0.1")));
+    }
+
+    // A login must never cross the network in the clear, whatever address reaches the client.
+    void plainHttpOffThisMachineIsNeverSent()
+    {
+        QNetworkAccessManager network;
+        HttpClient client(network);
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        const QUrl remote(QStringLiteral("http://192.0.2.7:8471/Session/RequestSession"));
+
+        for (const HttpResult &result : {await(client.post(remote, {})), await(client.get(remote)),
+                                         await(client.uploadFile(remote, file.fileName()))}) {
+            QVERIFY(result.failed());
+            QCOMPARE(result.transportError, QStringLiteral("Network error: plain http is allowed only to a loopback host"));
+        }
     }
 
     void aRefusedConnectionIsATransportError()

@@ -24,6 +24,11 @@ const QString apartmentSave = QStringLiteral("/Verbrauch/SpeichernZaehlerwert");
 const QString propertySave = QStringLiteral("/Verbrauch/SpeichernZaehlerLSwert");
 
 
+// A run that sent nothing says so, never "0 Werte erfolgreich übertragen!".
+const Messages::Message nothingSent{Messages::Error, QStringLiteral("Die gespeicherten Werte konnten nicht übertragen "
+                                                                    "werden. Sie bleiben gespeichert und werden "
+                                                                    "später erneut gesendet.")};
+
 Messages::Message countToast(int count)
 {
     return {Messages::Info, QString::number(count) + QStringLiteral(" Werte erfolgreich übertragen!")};
@@ -193,7 +198,7 @@ private Q_SLOTS:
         enqueue(QStringLiteral("Z-100-1-2"), 0, 1.0);
         f->service().expireSession(sessionId);
         submit();
-        QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Info, sessionExpired}, countToast(0)}));
+        QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Info, sessionExpired}, nothingSent}));
         QCOMPARE(queue().count(), 2);
         QCOMPARE(savedPosts->count(), 2);
         QVERIFY(sentBodies().isEmpty());
@@ -204,7 +209,7 @@ private Q_SLOTS:
         enqueue(QStringLiteral("Z-100-1-1"), 0, 1.0);
         f->service().setFault(Fault::notJsonBody(), QStringLiteral("/Session/CheckSession"));
         submit();
-        QCOMPARE(shown(), QList<Messages::Message>{countToast(0)});
+        QCOMPARE(shown(), QList<Messages::Message>{nothingSent});
         QCOMPARE(queue().count(), 1);
         QVERIFY(sentBodies().isEmpty());
     }
@@ -345,7 +350,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("online");
         QTest::addColumn<int>("toasts");
         QTest::newRow("sent: the summary") << false << true << 1;
-        QTest::newRow("refused: the summary and the refusal") << true << true << 2;
+        // Nothing was sent, so no count of zero: only the refusal.
+        QTest::newRow("refused: the refusal") << true << true << 1;
         QTest::newRow("offline: nothing") << false << false << 0;
     }
     void anAutomaticRunIsQuietUnlessItSentOrWasRefused()
@@ -360,6 +366,8 @@ private Q_SLOTS:
         await(repository.checkForConnectionAndTrySubmit({}, QueueRunMode::Automatic));
 
         QCOMPARE(shown().size(), toasts);
+        if (refuse)
+            QCOMPARE(shown().first().kind, Messages::Error);
     }
 
     void aChangeQueuedWhileItsOlderValueIsOnTheWayStaysQueued()

@@ -6,6 +6,8 @@
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTest>
 
 #include <memory>
@@ -78,6 +80,18 @@ private Q_SLOTS:
                                             << "error" << "" << "Exception login!!! : Network error";
         QTest::newRow("hang") << Fault::hanging() << "geheim123" << true << "error" << ""
                               << "Exception login!!! : Network error: no answer within 300 ms";
+        // Only a non-empty text is a session id: anything else the service sends is a refusal.
+        const QList<std::pair<const char *, QJsonValue>> badSessionIds{
+            {"session id an object", QJsonObject{{QStringLiteral("id"), QStringLiteral("s1")}}},
+            {"session id a number", 4711},
+            {"session id a boolean", true},
+            {"session id a list", QJsonArray{QStringLiteral("s1")}},
+            {"session id null", QJsonValue::Null},
+            {"session id empty", QStringLiteral("")}};
+        for (const auto &[name, value] : badSessionIds) {
+            QTest::newRow(name) << Fault::wrongType(QStringLiteral("sValue"), value) << "geheim123" << true << "none"
+                                << loginFailed << "";
+        }
     }
     void loginOutcomes()
     {

@@ -85,7 +85,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("store");
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("store file that is no database") << true << QByteArray("not a database\x01\x02", 16);
         QTest::newRow("store path is a folder") << true << QByteArray();
         QTest::newRow("settings file that cannot be parsed") << false << QByteArray("[broken\nkey=\"unterminated\n");
         QTest::newRow("settings path is a folder") << false << QByteArray();
@@ -109,6 +108,25 @@ private Q_SLOTS:
         QVERIFY2(run.lines.first().contains(path), qPrintable(run.lines.first()));
         QCOMPARE(fingerprint(path), before);
         QCOMPARE(QFileInfo(path).isDir(), content.isEmpty());
+    }
+
+    // A store file that a crash cut short is kept aside and the app starts on a fresh one.
+    void aDamagedStoreIsKeptAsideAndTheAppStarts()
+    {
+        QTemporaryDir home;
+        const QString path = storePath(home.path());
+        const QByteArray damaged("not a database\x01\x02", 16);
+        writeFile(path, damaged);
+
+        const AppRun run = runApp(home.path(), {QStringLiteral("--self-test")});
+
+        QCOMPARE(run.exitCode, 0);
+        const QStringList kept = QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("tessaria.db.beschaedigt-*")});
+        QCOMPARE(kept.size(), 1);
+        const QString keptPath = QFileInfo(path).absolutePath() + u'/' + kept.first();
+        QCOMPARE(fingerprint(keptPath), QCryptographicHash::hash(damaged, QCryptographicHash::Sha256));
+        QVERIFY(run.lines.contains(QStringLiteral("The damaged local store was kept as \"%1\"; 0 queued entries were carried over.").arg(keptPath)));
+        QVERIFY(run.lines.contains(QStringLiteral("Self-test: first frame drawn.")));
     }
 
     void anUnknownFormFactorIsRefused()

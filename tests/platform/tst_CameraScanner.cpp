@@ -23,14 +23,16 @@ namespace {
 const QString loginCode = QStringLiteral("https://www.tessaria.de/app/login/QRTEST42");
 
 // A camera picture of the code: grey, with a wide quiet zone.
-QImage pictureOf(const QString &text, int size = 400)
+QImage pictureOf(const QString &text, int size = 400, ZXing::BarcodeFormat format = ZXing::BarcodeFormat::QRCode)
 {
+    const bool linear = format != ZXing::BarcodeFormat::QRCode && format != ZXing::BarcodeFormat::DataMatrix;
+    const int height = linear ? size / 3 : size;
     const ZXing::BitMatrix matrix =
-        ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode).setMargin(4).encode(text.toStdString(), size, size);
-    QImage image(size, size, QImage::Format_Grayscale8);
-    for (int y = 0; y < size; ++y) {
+        ZXing::MultiFormatWriter(format).setMargin(linear ? 40 : 4).encode(text.toStdString(), size, height);
+    QImage image(matrix.width(), matrix.height(), QImage::Format_Grayscale8);
+    for (int y = 0; y < matrix.height(); ++y) {
         uchar *line = image.scanLine(y);
-        for (int x = 0; x < size; ++x)
+        for (int x = 0; x < matrix.width(); ++x)
             line[x] = matrix.get(x, y) ? 30 : 220;
     }
     return image;
@@ -54,6 +56,25 @@ class TestCameraScanner : public QObject
 
 private Q_SLOTS:
     void init() { Messages::instance().clearHistory(); }
+
+    // The codes printed on meters, which the box's device screen scans.
+    void meterBarcodesAreRead_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Code 128, Qundis") << int(ZXing::BarcodeFormat::Code128) << "0012345678";
+        QTest::newRow("Code 128, Techem") << int(ZXing::BarcodeFormat::Code128) << "ABCDEF12345678GHIJKLMNOPQRSTUVW";
+        QTest::newRow("Interleaved 2 of 5") << int(ZXing::BarcodeFormat::ITF) << "12345678";
+        QTest::newRow("Code 39") << int(ZXing::BarcodeFormat::Code39) << "87654321";
+        QTest::newRow("Data Matrix") << int(ZXing::BarcodeFormat::DataMatrix) << "87654321+123";
+    }
+
+    void meterBarcodesAreRead()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, text);
+        QCOMPARE(QrFrameDecoder::decode(pictureOf(text, 600, ZXing::BarcodeFormat(format))), text);
+    }
 
     void theDecoderReadsTheFirstCodeOfTheCamera()
     {

@@ -2,6 +2,7 @@
 
 #include "BuildConfig.h"
 #include "api/HttpClient.h"
+#include "api/RequestLimits.h"
 #include "store/RecordLayouts.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
@@ -63,6 +64,7 @@ ServiceClientFixture::ServiceClientFixture()
     m_authBloc = std::make_unique<AuthBloc>(context());
     Globals::instance().setIsZaehlerView(true);
     HttpClient::setTransferTimeout(std::chrono::seconds(30));
+    requestlimits::restoreDefaults();
     Messages::instance().clearHistory();
 }
 

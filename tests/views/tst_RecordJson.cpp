@@ -55,8 +55,8 @@ private slots:
 
     void wrongTypesFailTheWholeRecord_data();
     void wrongTypesFailTheWholeRecord();
-    void errorNamesKeyAndValue();
-    void credentialsNeverAppearInErrors();
+    void errorsNamePathAndKindsNeverTheValue_data();
+    void errorsNamePathAndKindsNeverTheValue();
 
     void decodesProperties();
     void emptyListDecodes();
@@ -139,32 +139,50 @@ void RecordJsonTest::wrongTypesFailTheWholeRecord()
     }
 }
 
-void RecordJsonTest::errorNamesKeyAndValue()
+void RecordJsonTest::errorsNamePathAndKindsNeverTheValue_data()
 {
-    try {
-        LSResponse::fromJson(parse(R"({"LS": [{"Nr": 12}]})"));
-        QFAIL("decoding succeeded");
-    } catch (const JsonTypeError &error) {
-        QCOMPARE(QString::fromUtf8(error.what()), u"JSON type error at LS[0].Nr: expected text, found 12"_s);
-    }
-    try {
-        WohnungResponse::fromJson(parse(R"({"wohnung": [{"Ort": ["Kassel"]}]})"));
-        QFAIL("decoding succeeded");
-    } catch (const JsonTypeError &error) {
-        QCOMPARE(error.found(), uR"(["Kassel"])"_s);
-    }
+    QTest::addColumn<QString>("decoder");
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("secret"); // a piece of the value that must not appear
+
+    QTest::newRow("number for a text")
+        << u"LSResponse"_s << QByteArray(R"({"LS": [{"Nr": 918273645}]})")
+        << u"JSON type error at LS[0].Nr: expected text, found number"_s << QByteArray("918273645");
+    QTest::newRow("list for a text")
+        << u"WohnungResponse"_s << QByteArray(R"({"wohnung": [{"Ort": ["Kassel"]}]})")
+        << u"JSON type error at wohnung[0].Ort: expected text, found list"_s << QByteArray("Kassel");
+    QTest::newRow("account name as object")
+        << u"AccountModel"_s << QByteArray(R"({"Name": {"Vorname": "Erika", "Nachname": "Mustermann"}})")
+        << u"JSON type error at Name: expected text, found object"_s << QByteArray("Mustermann");
+    QTest::newRow("password as number")
+        << u"DatenpunktResponse"_s << QByteArray(R"({"Datenpunkte": [{"FTPPass": 918273645}]})")
+        << u"JSON type error at Datenpunkte[0].FTPPass: expected text, found number"_s << QByteArray("918273645");
+    QTest::newRow("user as boolean")
+        << u"DatenpunktResponse"_s << QByteArray(R"({"Datenpunkte": [{"FTPUser": true}]})")
+        << u"JSON type error at Datenpunkte[0].FTPUser: expected text, found boolean"_s << QByteArray("true");
+    QTest::newRow("data points as object, not list")
+        << u"DatenpunktResponse"_s
+        << QByteArray(R"({"Datenpunkte": {"FTPUser": "ls7", "FTPPass": "geheim-0815"}})")
+        << u"JSON type error at Datenpunkte: expected list, found object"_s << QByteArray("geheim-0815");
+    QTest::newRow("list element a text")
+        << u"ZaehlerWertResponse"_s << QByteArray(R"({"Zaehlerwert": ["31.12.2024;12,5"]})")
+        << u"JSON type error at Zaehlerwert[0]: expected object, found text"_s << QByteArray("12,5");
 }
 
-void RecordJsonTest::credentialsNeverAppearInErrors()
+void RecordJsonTest::errorsNamePathAndKindsNeverTheValue()
 {
-    for (const QByteArray key : {"FTPPass", "FTPUser"}) {
-        try {
-            DatenpunktResponse::fromJson(parse(R"({"Datenpunkte": [{")" + key + R"(": 918273645}]})"));
-            QFAIL("decoding succeeded");
-        } catch (const JsonTypeError &error) {
-            QCOMPARE(error.path(), u"Datenpunkte[0]."_s + QString::fromLatin1(key));
-            QVERIFY(!QByteArray(error.what()).contains("918273645"));
-        }
+    QFETCH(QString, decoder);
+    QFETCH(QByteArray, json);
+    QFETCH(QString, message);
+    QFETCH(QByteArray, secret);
+
+    try {
+        decoders().value(decoder)(parse(json));
+        QFAIL("decoding succeeded");
+    } catch (const JsonTypeError &error) {
+        QCOMPARE(QString::fromUtf8(error.what()), message);
+        QVERIFY(!QByteArray(error.what()).contains(secret));
     }
 }
 

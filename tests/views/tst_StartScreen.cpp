@@ -105,10 +105,10 @@ private Q_SLOTS:
 
         QVERIFY(app.ui().click("tabStart"));
         QVERIFY(app.ui().click("cardBox"));
-        QVERIFY(app.ui().find("boxPlaceholder"));
+        QVERIFY(app.ui().find("bleAdapterScreen"));
         QCOMPARE(app.currentTab(), QString("Box"));
         QCOMPARE(app.startState()->currentTabIndex(), 3);
-        app.ui().screenshot("box-placeholder");
+        app.ui().screenshot("box-tab");
 
         QVERIFY(app.ui().click("tabAblesen"));
         QVERIFY(app.ui().find("liegenschaftenScreen"));

@@ -53,6 +53,7 @@ FAULTS = {
     "mtu": 243,         # the ATT transfer unit the box grants (writes carry 3 bytes less)
     "scanStart": 3,     # meters found when the scan starts
     "scanEveryMs": 2000,  # a further meter found this often while the scan runs
+    "counter": -1,      # from 0: the scan counter (30) answers this value instead of the meters found
 }
 
 
@@ -141,7 +142,8 @@ class BoxFirmware:
         self.ready_at = self.clock() + self.faults["slowMs"] / 1000.0
         if command_id == 30:
             # The counter is at hand at once; only a slow box is not ready for it.
-            self.pending = [base64.b64encode(bytes([len(self.found_meters()) % 256]))]
+            count = self.faults["counter"] if self.faults["counter"] >= 0 else len(self.found_meters())
+            self.pending = [base64.b64encode(bytes([count % 256]))]
             return
         self.answer_text(self.answer(command_id, text))
 

@@ -16,6 +16,8 @@ struct Fault {
     bool dropConnection = false;                       // the connection is closed without an answer
     // The endpoint does nothing and answers {"bSuccess": false, "sMessage": refusal}.
     QString refusal = {};
+    qint64 bodyBytes = 0; // a property list padded to this many bytes, announced in Content-Length; -1 never ends
+    int dripMs = 0;       // the answer's bytes leave one at a time, this many ms apart
     // How many requests the fault affects; -1 until it is cleared. Note that Qt's network
     // access resends a request once when the connection closes before any answer, so a
     // dropped connection needs at least two.
@@ -33,6 +35,9 @@ struct Fault {
     static Fault sessionExpired() { return {.expiredSession = true}; }
     static Fault droppedConnection() { return {.dropConnection = true}; }
     static Fault refused(int code, const QString &message) { return {.status = code, .refusal = message}; }
+    static Fault hugeBody(qint64 bytes) { return {.bodyBytes = bytes}; }
+    static Fault endlessBody() { return {.bodyBytes = -1}; }
+    static Fault dripping(int millisecondsPerByte) { return {.dripMs = millisecondsPerByte}; }
 
     Fault andStatus(int code) const
     {

@@ -4,6 +4,7 @@
 #include "ReadingEndpoints.h"
 #include "ServiceDataLoader.h"
 #include "SessionEndpoints.h"
+#include "StreamedAnswer.h"
 #include "UploadEndpoints.h"
 
 #include "BuildConfig.h"
@@ -192,6 +193,12 @@ void ReadingService::serve(const QHttpServerRequest &request, QHttpServerRespond
     const QByteArray contentType = fault.notJson ? htmlType : jsonType;
     const QByteArray body = fault.notJson ? errorPage : QJsonDocument(answer.body).toJson(QJsonDocument::Compact);
 
+    if (fault.bodyBytes != 0 || fault.dripMs > 0) {
+        QTcpSocket *socket = responder.socket();
+        park(std::move(responder)); // the responder stays unused while the answer streams
+        StreamedAnswer::start(socket, status, contentType, {body, fault.bodyBytes, fault.dripMs});
+        return;
+    }
     if (fault.delayMs <= 0) {
         write(responder, status, contentType, body);
         return;

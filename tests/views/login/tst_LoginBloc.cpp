@@ -3,6 +3,8 @@
 #include "support/ServiceClientFixture.h"
 #include "utilities/Messages.h"
 #include "views/login/bloc/LoginBloc.h"
+#include "api/HttpClient.h"
+#include "api/RequestLimits.h"
 
 #include <QTest>
 
@@ -157,18 +159,50 @@ private Q_SLOTS:
         QVERIFY(!f->setting(QStringLiteral("loginname")));
     }
 
-    void aLoginWithoutAnswerPassesTheErrorOnSilently()
+    // No connection, a failed TLS handshake or a malformed answer: the user reads one line
+    // that the service could not be reached, and nothing about why.
+    void aLoginWithoutAUsableAnswerSaysSoInOneLine_data()
     {
-        f->service().setFault(Fault::withStatus(401), requestSession);
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<bool>("tls"); // the service speaks TLS with a certificate the app does not trust
+        QTest::newRow("dropped connection") << Fault::droppedConnection().forTimes(2) << false;
+        QTest::newRow("not JSON") << Fault::notJsonBody() << false;
+        QTest::newRow("bSuccess not a boolean") << Fault::wrongType(QStringLiteral("bSuccess")) << false;
+        QTest::newRow("no answer in time") << Fault::hanging() << false;
+        QTest::newRow("answer without end") << Fault::endlessBody() << false;
+        QTest::newRow("status 401") << Fault::withStatus(401) << false;
+        QTest::newRow("untrusted certificate") << Fault() << true;
+    }
+    void aLoginWithoutAUsableAnswerSaysSoInOneLine()
+    {
+        QFETCH(Fault, fault);
+        QFETCH(bool, tls);
+        HttpClient::setTransferTimeout(std::chrono::milliseconds(300));
+        requestlimits::setMaxAnswerBytes(1024 * 1024);
+        f->service().setFault(fault, requestSession);
+        ReadingService untrusted;
+        if (tls) {
+            QString error;
+            QVERIFY2(untrusted.setupTls(TestReadingService::dataPath(QStringLiteral("reading-service-tls.crt")),
+                                        TestReadingService::dataPath(QStringLiteral("reading-service-tls.key")), &error),
+                     qPrintable(error));
+            QVERIFY(untrusted.listen());
+            qputenv("TESSARIA_BASE_URL", untrusted.baseUrl().toString().toUtf8());
+        }
+
         bool failed = false;
         try {
             await(form->login(QStringLiteral("ableser"), QStringLiteral("geheim123"), true));
         } catch (const std::exception &) {
             failed = true;
         }
+
         QVERIFY(failed);
         QCOMPARE(loading, (QList<bool>{true, false}));
-        QVERIFY(Messages::instance().history().isEmpty());
+        QCOMPARE(Messages::instance().history(),
+                 (QList<Messages::Message>{{Messages::Error, QStringLiteral("Der Dienst ist nicht erreichbar. Bitte "
+                                                                            "prüfen Sie die Verbindung und versuchen "
+                                                                            "Sie es erneut.")}}));
         QVERIFY(sessions.isEmpty());
     }
 

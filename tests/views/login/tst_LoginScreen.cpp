@@ -2,6 +2,7 @@
 // service on loopback: both steps, the keyboard, the QR login, the messages.
 #include "support/LoginUi.h"
 #include "utilities/Console.h"
+#include "utilities/Globals.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -55,6 +56,21 @@ private Q_SLOTS:
         QCOMPARE(app->fixture().setting(QStringLiteral("loginname")), QStringLiteral("12345"));
         ServiceClientFixture::addSecret(*app->fixture().setting(QStringLiteral("sessionId")));
         QVERIFY(app->takeMessages().isEmpty());
+    }
+
+    void theBoxCardOpensTheBoxSearchInTestBuilds()
+    {
+        QVERIFY(!ui().isShown(QStringLiteral("boxCard")));
+        Globals::instance().setIsTest(true);
+        QVERIFY(open());
+        QVERIFY(ui().click(QStringLiteral("boxCard")));
+        QVERIFY(ui().find(QStringLiteral("bleAdapterScreen")));
+        ui().screenshot(QStringLiteral("box-search"));
+        // Its back chevron leads back to the login.
+        QVERIFY(ui().click(QStringLiteral("boxCloseButton")));
+        QTRY_VERIFY(!ui().isShown(QStringLiteral("bleAdapterScreen")));
+        QVERIFY(ui().isShown(QStringLiteral("nameField")));
+        Globals::instance().setIsTest(false);
     }
 
     void aShortPinAsksForTheNameWithoutCallingTheService()
@@ -136,7 +152,8 @@ private Q_SLOTS:
         QVERIFY(ui().isShown(QStringLiteral("passwordField")));
     }
 
-    void aFirstStepWithoutAnswerStaysWithoutAMessage()
+    // The first step stays; the user reads one line that the service could not be reached.
+    void aFirstStepWithoutAnswerStaysAndSaysTheServiceIsUnreachable()
     {
         app->service().setFault(Fault::withStatus(401), requestSession);
         app->enterText(QStringLiteral("nameField"), QStringLiteral("ableser"));
@@ -145,7 +162,8 @@ private Q_SLOTS:
         QTRY_COMPARE(app->loginRequests(), 1);
         QTRY_VERIFY(!ui().object(QStringLiteral("loginProgress"))->property("visible").toBool());
         QVERIFY(!ui().isShown(QStringLiteral("passwordField")));
-        QVERIFY(app->takeMessages().isEmpty());
+        QCOMPARE(app->takeMessages(), QStringList{"Der Dienst ist nicht erreichbar. Bitte prüfen Sie die Verbindung "
+                                                  "und versuchen Sie es erneut."});
         QVERIFY(ui().object(QStringLiteral("anmeldenButton"))->property("enabled").toBool());
     }
 

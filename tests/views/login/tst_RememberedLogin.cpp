@@ -12,6 +12,9 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
+
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 const QString password = QStringLiteral("geheim123");
@@ -117,6 +120,52 @@ private Q_SLOTS:
         QVERIFY(!ui().object(QStringLiteral("rememberLoginBox"))->property("checked").toBool());
     }
 
+    // The keychain gets a password only when the box is ticked and the service accepted
+    // it; an unticked login removes one kept before, whether or not it succeeds.
+    void thePasswordIsKeptOnlyWhenTickedAndAccepted_data()
+    {
+        QTest::addColumn<bool>("remember");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("storedBefore");
+        QTest::addColumn<std::optional<QString>>("storedAfter");
+        const std::optional<QString> nothing;
+        const QString wrong = QStringLiteral("falsch123");
+        QTest::newRow("ticked, accepted") << true << password << false << std::optional<QString>(password);
+        QTest::newRow("ticked, refused") << true << wrong << false << nothing;
+        QTest::newRow("ticked, refused, older one stays")
+            << true << wrong << true << std::optional<QString>(QStringLiteral("vorher-gemerkt"));
+        QTest::newRow("unticked, accepted") << false << password << false << nothing;
+        QTest::newRow("unticked, accepted, older one removed") << false << password << true << nothing;
+        QTest::newRow("unticked, refused, older one removed") << false << wrong << true << nothing;
+    }
+    void thePasswordIsKeptOnlyWhenTickedAndAccepted()
+    {
+        QFETCH(bool, remember);
+        QFETCH(QString, typed);
+        QFETCH(bool, storedBefore);
+        QFETCH(std::optional<QString>, storedAfter);
+        if (storedBefore)
+            QVERIFY(await(keychain->write(QStringLiteral("password"), QStringLiteral("vorher-gemerkt"))));
+
+        if (remember)
+            QVERIFY(ui().click(QStringLiteral("rememberLoginBox")));
+        app->enterText(QStringLiteral("nameField"), QStringLiteral("ableser"));
+        ui().pressKey(Qt::Key_Return);
+        QVERIFY(ui().find(QStringLiteral("passwordField")));
+        app->enterText(QStringLiteral("passwordField"), typed);
+        app->takeMessages();
+        ui().pressKey(Qt::Key_Return);
+        if (typed == password) {
+            QVERIFY(ui().find(QStringLiteral("startScreen")));
+            ServiceClientFixture::addSecret(*app->fixture().setting(QStringLiteral("sessionId")));
+        } else {
+            QVERIFY(app->waitForMessages().contains(QStringLiteral("Login Fehlgeschlagen! Nutzername oder Passwort falsch.")));
+        }
+
+        QTRY_COMPARE(await(keychain->read(QStringLiteral("password"))), storedAfter);
+        QVERIFY(!settingsFile().contains(typed.toUtf8()));
+    }
+
     void aPinLeavesNoPasswordBehind()
     {
         QVERIFY(await(keychain->write(QStringLiteral("password"), password)));
@@ -144,10 +193,17 @@ private Q_SLOTS:
         app->enterText(QStringLiteral("nameField"), QStringLiteral("ableser"));
         ui().pressKey(Qt::Key_Return);
         QVERIFY(ui().find(QStringLiteral("passwordField")));
-        app->enterText(QStringLiteral("passwordField"), QStringLiteral("falsch12"));
+        app->enterText(QStringLiteral("passwordField"), password);
         ui().pressKey(Qt::Key_Return);
+        QVERIFY(ui().find(QStringLiteral("startScreen")));
+        ServiceClientFixture::addSecret(*app->fixture().setting(QStringLiteral("sessionId")));
         QVERIFY(app->waitForMessages().contains(notRemembered));
+        QVERIFY(!settingsFile().contains(password.toUtf8()));
 
+        // Told once per run: the next accepted login with the box ticked stays quiet.
+        logOut();
+        QTRY_COMPARE(app->text(QStringLiteral("nameField")), QStringLiteral("ableser"));
+        QVERIFY(ui().object(QStringLiteral("rememberLoginBox"))->property("checked").toBool());
         app->enterText(QStringLiteral("nameField"), QStringLiteral("ableser"));
         ui().pressKey(Qt::Key_Return);
         QVERIFY(ui().find(QStringLiteral("passwordField")));

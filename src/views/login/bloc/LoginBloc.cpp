@@ -10,6 +10,10 @@
 
 namespace {
 const QString refusedMessage = QStringLiteral("Login Fehlgeschlagen! Nutzername oder Passwort falsch.");
+// No connection, a failed TLS handshake, a malformed answer: the user learns only that the
+// service did not answer usably; the console line of the service client has the details.
+const QString unreachableMessage =
+    QStringLiteral("Der Dienst ist nicht erreichbar. Bitte prüfen Sie die Verbindung und versuchen Sie es erneut.");
 }
 
 LoginBloc::LoginBloc(QObject *parent) : QObject(parent)
@@ -93,7 +97,7 @@ QCoro::Task<> LoginBloc::runLogin(QString userName, QString password, bool showE
     try {
         co_await login(userName, password, showError);
     } catch (const std::exception &) {
-        // The service client has printed the failure; the form shows no message for it.
+        // Told to the user and printed by login().
     }
 }
 
@@ -114,6 +118,7 @@ QCoro::Task<bool> LoginBloc::login(QString userName, QString password, bool show
     } catch (...) {
         if (alive)
             setLoading(false);
+        showErrorToast(unreachableMessage);
         throw;
     }
     if (sessionId && !sessionId->isEmpty() && session) {

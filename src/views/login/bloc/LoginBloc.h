@@ -50,7 +50,7 @@ public:
 
     // Asks the service for a session. True when one is being opened (the session
     // state announces it shortly after), false when the service refused; throws
-    // the service client's error when no answer came.
+    // the service client's error when no answer came, after telling the user in one line.
     QCoro::Task<bool> login(QString userName, QString password, bool showError);
 
     // Starts a login that nobody waits for; a failure ends it without a message

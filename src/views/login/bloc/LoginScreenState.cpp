@@ -2,7 +2,35 @@
 
 #include "platform/Scanner.h"
 #include "utilities/Messages.h"
+#include "views/login/bloc/QrLoginPayload.h"
 #include "views/login/bloc/RememberedLogin.h"
+
+#include <QPointer>
+
+#include <optional>
+
+namespace {
+
+// Logs in and, when the service opened a session while "Login speichern" was ticked, keeps
+// the password. Runs apart from the screen state, which goes away once the session opens.
+// No value when no answer came (LoginBloc has told the user).
+QCoro::Task<std::optional<bool>> loginRemembering(QPointer<LoginBloc> bloc, QString name, QString password,
+                                                  bool remember, bool showError)
+{
+    if (!bloc)
+        co_return false;
+    bool opening = false;
+    try {
+        opening = co_await bloc->login(name, password, showError);
+    } catch (const std::exception &) {
+        co_return std::nullopt;
+    }
+    if (opening && remember)
+        co_await RememberedLogin().keepPassword(password);
+    co_return opening;
+}
+
+} // namespace
 
 LoginScreenState::LoginScreenState(QObject *parent) : QObject(parent) { }
 
@@ -54,11 +82,6 @@ void LoginScreenState::setLastScanResult(const QString &text)
     Q_EMIT lastScanResultChanged();
 }
 
-QString LoginScreenState::qrLoginName(const QString &scanned)
-{
-    return scanned.mid(scanned.lastIndexOf(u'/') + 1);
-}
-
 void LoginScreenState::start()
 {
     // The remembered login arrives later, so the field is empty now.
@@ -89,7 +112,7 @@ void LoginScreenState::anmelden()
 
 QCoro::Task<> LoginScreenState::runAnmelden()
 {
-    RememberedLogin().save({m_rememberLogin, m_nameText, m_passwordText}); // not awaited
+    RememberedLogin().saveChoice(m_rememberLogin, m_nameText); // not awaited
     if (!m_loginBloc)
         co_return;
 
@@ -100,13 +123,10 @@ QCoro::Task<> LoginScreenState::runAnmelden()
         }
         // The name alone may be a PIN: try it without error messages.
         QPointer<LoginScreenState> alive(this);
-        bool opening = false;
-        try {
-            opening = co_await m_loginBloc->login(m_nameText, m_passwordText, false);
-        } catch (const std::exception &) {
-            co_return; // no answer: stay in the first step, without a message
-        }
-        if (alive && !opening)
+        const std::optional<bool> opening =
+            co_await loginRemembering(m_loginBloc, m_nameText, m_passwordText, m_rememberLogin, false);
+        // Without an answer the first step stays; a refusal asks for the password.
+        if (alive && opening == false)
             setPasswordVisible(true);
         co_return;
     }
@@ -115,7 +135,7 @@ QCoro::Task<> LoginScreenState::runAnmelden()
         showErrorToast(QStringLiteral("Nutzernamen und Passwort korrekt eingeben."));
         co_return;
     }
-    m_loginBloc->submit(m_nameText, m_passwordText);
+    loginRemembering(m_loginBloc, m_nameText, m_passwordText, m_rememberLogin, true); // not awaited
     setPasswordVisible(false);
     setNameText(QString());
     setPasswordText(QString());

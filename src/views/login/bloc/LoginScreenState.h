@@ -51,9 +51,6 @@ public:
     // "QR-Login": scans a code and logs in with it; a cancelled scan logs nobody in.
     Q_INVOKABLE void qrLogin();
 
-    // The login name in a scanned text: the part after its last "/", or all of it.
-    static QString qrLoginName(const QString &scanned);
-
 Q_SIGNALS:
     void loginBlocChanged();
     void nameTextChanged();

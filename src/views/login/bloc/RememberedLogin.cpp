@@ -28,16 +28,22 @@ QCoro::Task<RememberedLogin::Data> RememberedLogin::load()
     co_return data;
 }
 
-QCoro::Task<> RememberedLogin::save(Data data)
+QCoro::Task<> RememberedLogin::saveChoice(bool remember, QString loginname)
 {
-    m_prefs.addBoolToSF(settingskeys::rememberMe, data.remember);
-    m_prefs.addStringValueToSF(settingskeys::loginname, data.loginname);
-    if (data.password.isEmpty()) {
+    m_prefs.addBoolToSF(settingskeys::rememberMe, remember);
+    m_prefs.addStringValueToSF(settingskeys::loginname, loginname);
+    if (!remember)
+        co_await m_store.remove(passwordEntry);
+}
+
+QCoro::Task<> RememberedLogin::keepPassword(QString password)
+{
+    if (password.isEmpty()) {
         co_await m_store.remove(passwordEntry);
         co_return;
     }
-    const bool kept = co_await m_store.write(passwordEntry, data.password);
-    if (!kept && data.remember && !toldPasswordNotRemembered) {
+    const bool kept = co_await m_store.write(passwordEntry, password);
+    if (!kept && !toldPasswordNotRemembered) {
         toldPasswordNotRemembered = true;
         showInfoToast(QStringLiteral(
             "Das Passwort kann auf diesem Gerät nicht geschützt gespeichert werden und wird daher nicht gemerkt."));

@@ -26,9 +26,13 @@ public:
     // What is to be put into the login form: name and password only when the box
     // was ticked. A password that cannot be read counts as none (the reason is printed).
     QCoro::Task<Data> load();
-    // Keeps the box and the name; keeps the password where it can be protected.
-    // Where it cannot, the user is told once per run that it is not remembered.
-    QCoro::Task<> save(Data data);
+    // Keeps the box and the name when a login is sent. With the box unticked a stored
+    // password is removed at once: the user asked not to keep it.
+    QCoro::Task<> saveChoice(bool remember, QString loginname);
+    // After a login the service accepted with the box ticked: keeps the password where it
+    // can be protected (an empty one removes the stored one). Where it cannot, the user is
+    // told once per run that it is not remembered.
+    QCoro::Task<> keepPassword(QString password);
 
     // The credential entry that holds the password.
     static inline const QString passwordEntry = QStringLiteral("password");

@@ -273,6 +273,45 @@ Page {
         anchors.bottom: parent.bottom
     }
 
+    onBoxScreenRequested: boxArea.active = true
+
+    // The box area over the login screen, with its own navigator; the back chevron
+    // of its first screen (or Escape, or the system back) leads back to the login.
+    Loader {
+        id: boxArea
+
+        objectName: "loginBoxArea"
+        anchors.fill: parent
+        active: false
+        z: 10
+
+        sourceComponent: StackView {
+            id: boxNavigator
+
+            focus: true
+            Component.onCompleted: push(adapterScreen, {}, StackView.Immediate)
+
+            Shortcut {
+                sequences: ["Back", "Esc"]
+                onActivated: {
+                    if (boxNavigator.depth > 1)
+                        boxNavigator.pop()
+                    else
+                        boxArea.active = false
+                }
+            }
+
+            Component {
+                id: adapterScreen
+
+                BleAdapterScreen {
+                    closable: true
+                    onCloseRequested: boxArea.active = false
+                }
+            }
+        }
+    }
+
     // Made only when needed: a dialog made before the screen has its size gets
     // its own size wrong.
     Loader {

@@ -30,7 +30,7 @@ StackView {
             push(uploadScreen, {}, StackView.Immediate)
             break
         case "Box":
-            push(placeholder, {title: "Tessaria.Box", objectName: "boxPlaceholder"}, StackView.Immediate)
+            push(boxScreen, {}, StackView.Immediate)
             break
         }
     }
@@ -69,8 +69,8 @@ StackView {
     }
 
     Component {
-        id: placeholder
+        id: boxScreen
 
-        TabPlaceholderScreen {}
+        BleAdapterScreen {}
     }
 }

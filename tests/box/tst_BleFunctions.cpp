@@ -74,6 +74,22 @@ private Q_SLOTS:
         functions->setTimings(fast);
     }
 
+    // Two screens send at once: the second command goes out only after the first is answered.
+    void commandsOfTwoCallersTakeTurns()
+    {
+        BoxTimings paced = functions->timings();
+        paced.beforeRead = 5ms;
+        functions->setTimings(paced);
+        central->reads = {base64("[]"), endByte, endByte, base64("\"OK\""), endByte, endByte};
+        auto first = functions->bleWriteReadLogic(central.get(), globals::scanlist, QString(), central->services);
+        auto second = functions->bleWriteReadLogic(central.get(), globals::zaehlerlistSetzen, QStringLiteral("1"),
+                                                   central->services);
+        QCOMPARE(QCoro::waitFor(std::move(first)), QStringLiteral("[] "));
+        QCOMPARE(QCoro::waitFor(std::move(second)), QStringLiteral("\"OK\" "));
+        QCOMPARE(central->transfers, (QStringList{"write HwAAAB8A", "write #", "read", "read", "read",
+                                                  "write GAAAABgAMQ==", "write #", "read", "read", "read"}));
+    }
+
     void writes_data()
     {
         QTest::addColumn<int>("id");
@@ -403,4 +419,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(TestBleFunctions)
-#include "tst_blefunctions.moc"
+#include "tst_BleFunctions.moc"

@@ -313,4 +313,4 @@ private Q_SLOTS:
 };
 
 BOX_SIMULATOR_TEST_MAIN(TestBoxLink)
-#include "tst_boxlink.moc"
+#include "tst_BoxLink.moc"

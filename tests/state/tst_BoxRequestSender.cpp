@@ -181,4 +181,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestBoxRequestSender)
-#include "tst_boxrequestsender.moc"
+#include "tst_BoxRequestSender.moc"

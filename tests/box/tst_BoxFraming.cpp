@@ -160,4 +160,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestBoxFraming)
-#include "tst_boxframing.moc"
+#include "tst_BoxFraming.moc"

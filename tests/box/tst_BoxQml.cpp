@@ -111,4 +111,4 @@ private Q_SLOTS:
 };
 
 BOX_SIMULATOR_GUI_TEST_MAIN(TestBoxQml)
-#include "tst_boxqml.moc"
+#include "tst_BoxQml.moc"

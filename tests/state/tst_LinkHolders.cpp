@@ -132,4 +132,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestLinkHolders)
-#include "tst_linkholders.moc"
+#include "tst_LinkHolders.moc"

@@ -183,4 +183,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestBoxRecords)
-#include "tst_boxrecords.moc"
+#include "tst_BoxRecords.moc"

@@ -1,0 +1,160 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tessaria
+
+// Where the installer manages the meters the box collects: the tab "Montage"
+// with the number field, the meter code scan and the installation list, and the
+// tab "Geräte-Liste" with the box's saved list.
+Page {
+    id: screen
+
+    property string deviceId
+    property string boxName
+
+    objectName: "bleDeviceScreen"
+    background: Rectangle {
+        color: Globals.themelight ? Globals.greyColor : Globals.blackColor
+    }
+    header: NestedBleAppBar {
+        id: bar
+
+        title: "Box: " + screen.boxName
+        device: screen.deviceId
+        navigator: screen.StackView.view
+        connectionControl: BleAppBarConnectionBtns {}
+    }
+    Component.onCompleted: deviceState.open()
+
+    BleDeviceScreenState {
+        id: deviceState
+
+        deviceId: screen.deviceId
+        onSnackBarRequested: text => snackBar.show(text)
+        onSearchFieldReleased: screen.forceActiveFocus()
+    }
+
+    StackLayout {
+        anchors.fill: parent
+        currentIndex: bar.currentTab
+
+        RefreshableTab {
+            objectName: "montageTab"
+            onRefreshRequested: deviceState.refreshMontage()
+
+            // The number field (six tenths) and the scan button (four tenths).
+            Item {
+                id: inputRow
+
+                Layout.fillWidth: true
+                implicitHeight: 40
+
+                SearchWidget {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: (inputRow.width - 8) * 0.6
+                    searchText: deviceState.searchText
+                    onChanged: text => deviceState.searchZaehler(text)
+                }
+                Button {
+                    objectName: "zaehlerScanButton"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: (inputRow.width - 8) * 0.4
+                    text: "Zähler Scan"
+                    font.capitalization: Font.MixedCase
+                    Accessible.name: "Zähler Scan"
+                    background: Rectangle {
+                        radius: 4
+                        color: parent.down ? Qt.darker(Globals.greenColor, 1.2) : Globals.greenColor
+                        border.width: parent.visualFocus ? 2 : 0
+                        border.color: Globals.themelight ? Globals.blackColor : Globals.whiteColor
+                    }
+                    contentItem: Item {
+                        implicitHeight: 24
+
+                        Row {
+                            anchors.centerIn: parent
+                            spacing: 6
+
+                            FontIcon {
+                                size: 20
+                                codePoint: 0xf206 // qr_code_scanner
+                                color: Globals.whiteColor
+                            }
+                            Label {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "Zähler Scan"
+                                font.pixelSize: 14
+                                font.bold: true
+                                color: Globals.whiteColor
+                            }
+                        }
+                    }
+                    onClicked: deviceState.scanMeterCode()
+                }
+            }
+
+            CircularLoader {
+                Layout.alignment: Qt.AlignHCenter
+                visible: deviceState.loading
+            }
+
+            Button {
+                id: addButton
+
+                objectName: "hinzufuegenButton"
+                Layout.alignment: Qt.AlignHCenter
+                visible: !deviceState.loading && HinweisCubit.count === 0
+                enabled: deviceState.searchText.length === 8
+                text: "Hinzufügen"
+                font.capitalization: Font.MixedCase
+                Accessible.name: "Hinzufügen"
+                contentItem: RowLayout {
+                    spacing: 6
+
+                    FontIcon {
+                        size: 20
+                        codePoint: 0xe145 // add
+                        color: addButton.enabled ? Globals.accentColor : "grey"
+                    }
+                    Label {
+                        text: "Hinzufügen"
+                        font.pixelSize: 14
+                        font.bold: true
+                        color: addButton.enabled ? Globals.accentColor : "grey"
+                    }
+                }
+                onClicked: {
+                    deviceState.addNewZaehlerToBox(deviceState.searchText, "")
+                    screen.forceActiveFocus()
+                }
+            }
+
+            BuildZaehlerTabMontage {
+                Layout.fillWidth: true
+                visible: !deviceState.loading && HinweisCubit.count > 0
+                deviceId: screen.deviceId
+            }
+        }
+
+        RefreshableTab {
+            objectName: "geraeteListeTab"
+            onRefreshRequested: deviceState.refreshSavedList()
+
+            CircularLoader {
+                Layout.alignment: Qt.AlignHCenter
+                visible: deviceState.loading || BoxData.savedList.count === 0
+            }
+
+            BuildZaehlerTabFull {
+                Layout.fillWidth: true
+                visible: !deviceState.loading && BoxData.savedList.count > 0
+                model: BoxData.savedList
+            }
+        }
+    }
+
+    CustomSnackBar {
+        id: snackBar
+    }
+}

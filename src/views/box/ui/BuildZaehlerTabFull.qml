@@ -1,0 +1,101 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tessaria
+
+// The box's saved list, one card per meter: number, manufacturer, type and note,
+// then the signal level and the meter's value ("---" where the box sent none).
+ColumnLayout {
+    id: list
+
+    property var model
+
+    objectName: "buildZaehlerTabFull"
+    spacing: 8
+
+    Repeater {
+        model: list.model
+
+        ListCard {
+            id: card
+
+            required property var nr
+            required property var hersteller
+            required property var typName
+            required property var hinweis
+            required property var rssi
+            required property var wert
+            readonly property color textColor: Globals.themelight ? Globals.blackColor : Globals.whiteColor
+
+            function shown(value) {
+                return value === undefined || value === null || value === "" ? "---" : String(value)
+            }
+
+            objectName: "savedMeter_" + nr
+            Layout.fillWidth: true
+            implicitHeight: cardContent.implicitHeight + 20
+            Accessible.name: "Zähler " + nr
+
+            ColumnLayout {
+                id: cardContent
+
+                anchors.fill: parent
+                anchors.margins: 10
+                spacing: 4
+
+                RowLayout {
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 0
+
+                        Label {
+                            text: card.nr
+                            font.pixelSize: 16
+                            font.bold: true
+                            color: card.textColor
+                        }
+                        Label {
+                            text: "Hersteller : " + card.shown(card.hersteller)
+                            color: card.textColor
+                        }
+                    }
+                    ColumnLayout {
+                        spacing: 0
+
+                        Label {
+                            Layout.alignment: Qt.AlignRight
+                            text: card.typName
+                            font.pixelSize: 14
+                            font.bold: true
+                            color: card.textColor
+                        }
+                        Label {
+                            objectName: "savedMeterNote"
+                            Layout.alignment: Qt.AlignRight
+                            visible: text !== ""
+                            text: card.hinweis || ""
+                            color: card.textColor
+                        }
+                    }
+                }
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: 1
+                    color: Globals.themelight ? "#1F000000" : "#3DFFFFFF"
+                }
+                RowLayout {
+                    Label {
+                        Layout.fillWidth: true
+                        text: "Signalpegel: " + (card.rssi === undefined || card.rssi === null
+                                                 ? "---" : card.rssi + " dbm")
+                        color: card.textColor
+                    }
+                    Label {
+                        text: "Wert: " + card.shown(card.wert).replace(".", ",")
+                        color: card.textColor
+                    }
+                }
+            }
+        }
+    }
+}
