@@ -43,6 +43,7 @@ Item {
             objectName: "sessionSwitch"
             Layout.fillWidth: true
             Layout.fillHeight: true
+            Layout.bottomMargin: messageHost.occupiedBottom
             source: app.sessionValid ? "../views/main/ui/StartScreen.qml" : "../views/login/ui/LoginScreen.qml"
         }
     }
@@ -65,6 +66,8 @@ Item {
     }
 
     MessageHost {
+        id: messageHost
+
         anchors.fill: parent
     }
 

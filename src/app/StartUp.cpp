@@ -101,6 +101,8 @@ void nameApplication()
     QCoreApplication::setOrganizationName(QStringLiteral("Tessaria"));
     QCoreApplication::setApplicationName(QStringLiteral("Tessaria"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(buildconfig::appVersion));
+    // The installed desktop entry: the desktop shows its name and icon for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.tessaria.Tessaria"));
 }
 
 // Phones and tablets: the tap handler is in place before the first screen. Neither step

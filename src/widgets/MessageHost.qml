@@ -15,7 +15,15 @@ Item {
     property int snackBarDuration: 4000
     // The message on show: {kind, text}, or null.
     property var current: null
+    // How much of the window's bottom a snack bar takes now: the app lifts its screens
+    // by this much, so that a snack bar covers nothing (the version text, the tab bar).
+    readonly property real occupiedBottom: snackBar.visible ? snackBar.height : 0
     property var waiting: []
+
+    // The text on every kind's background, in both themes: black reaches the 4.5:1 of
+    // WCAG AA on all three (6.0 on the red, 10.4 on the green, 9.5 on the blue), where
+    // white reached only 3.5, 2.0 and 2.2.
+    readonly property color textColor: "#000000"
 
     function colorOf(kind) {
         switch (kind) {
@@ -80,12 +88,16 @@ Item {
         visible: host.usesToasts && host.current !== null
         text: host.current ? host.current.text : ""
         color: host.current ? host.colorOf(host.current.kind) : "transparent"
+        textColor: host.textColor
         atTop: host.current !== null && host.current.kind === Messages.ErrorTop
     }
 
     SnackBar {
+        id: snackBar
+
         visible: !host.usesToasts && host.current !== null
         text: host.current ? host.current.text : ""
         color: host.current ? host.colorOf(host.current.kind) : "transparent"
+        textColor: host.textColor
     }
 }

@@ -85,7 +85,6 @@ ColumnLayout {
                 objectName: "tab" + modelData
                 text: modelData
                 font.pixelSize: 18
-                font.capitalization: Font.MixedCase
                 Accessible.name: modelData
             }
         }

@@ -15,6 +15,7 @@ ItemDelegate {
     property bool keyboardCurrent: activeFocus
     readonly property color textColor: complete || Globals.themelight ? Globals.blackColor : Globals.whiteColor
 
+    // TableHeaderRow keeps the same inset, so that the headers stand over the cells.
     padding: 8
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()

@@ -59,7 +59,6 @@ AbstractButton {
             text: card.label
             font.pixelSize: 16
             font.bold: true
-            font.capitalization: Font.MixedCase
             color: card.Material.foreground
             elide: Text.ElideRight
             Layout.maximumWidth: card.availableWidth - 48

@@ -6,6 +6,7 @@ Rectangle {
     id: snackBar
 
     property alias text: message.text
+    property alias textColor: message.color
 
     objectName: "snackBar"
     anchors.left: parent.left
@@ -24,7 +25,6 @@ Rectangle {
         rightPadding: 16
         topPadding: 14
         bottomPadding: 14
-        color: "white"
         font.pixelSize: 14
         wrapMode: Text.Wrap
         verticalAlignment: Text.AlignVCenter

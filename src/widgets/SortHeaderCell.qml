@@ -4,8 +4,9 @@ import QtQuick.Layouts
 import Tessaria
 
 // One column header of a sortable table: the title in bold at size 16 in the accent
-// colour, its tooltip, and the sort indicator while it is the sorted column. A tap
-// sorts the table's rows by this column.
+// colour, its tooltip, and the sort indicator once the rows are sorted by this column
+// (rows in the order of the answer show none). A tap sorts the table's rows by this
+// column. The title starts at the cell's left edge, over the text of the column's cells.
 AbstractButton {
     id: cell
 
@@ -14,10 +15,10 @@ AbstractButton {
     property int column
     // The table's rows (a SortableListModel), which also hold the sort state.
     property var rows
-    readonly property bool sorted: rows ? rows.sortColumn === column : false
+    readonly property bool sorted: rows ? rows.sorted && rows.sortColumn === column : false
 
     implicitHeight: 48
-    leftPadding: 8
+    leftPadding: 0
     rightPadding: 8
     hoverEnabled: true
     Accessible.role: Accessible.ColumnHeader
@@ -34,6 +35,7 @@ AbstractButton {
         spacing: 4
 
         Label {
+            objectName: cell.objectName + "Title"
             text: cell.title
             font.pixelSize: 16
             font.bold: true

@@ -6,6 +6,7 @@ Rectangle {
     id: toast
 
     property alias text: message.text
+    property alias textColor: message.color
     property bool atTop: false
     readonly property int edgeDistance: 64
 
@@ -36,7 +37,6 @@ Rectangle {
         padding: 12
         leftPadding: 20
         rightPadding: 20
-        color: "white"
         font.pixelSize: 15
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter

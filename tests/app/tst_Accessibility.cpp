@@ -1,5 +1,6 @@
 // Every control of the session screens carries an objectName and an accessible name,
-// and on desktops the Tab key reaches each one: the login screen in its steps and
+// shows its label as written (no capitals of Material's), and on desktops the Tab key
+// reaches each one: the login screen in its steps and
 // kinds of device, the update dialog, the home screens of each role, the settings
 // screen and the help sheet, each as a user gets there.
 #include "support/ControlAudit.h"
@@ -135,6 +136,8 @@ private Q_SLOTS:
         QVERIFY(!controls.isEmpty());
         QVERIFY2(controlaudit::unnamedControls(app.ui().window()).isEmpty(),
                  qPrintable(list(controlaudit::unnamedControls(app.ui().window()))));
+        QVERIFY2(controlaudit::capitalisedControls(app.ui().window()).isEmpty(),
+                 qPrintable(list(controlaudit::capitalisedControls(app.ui().window()))));
     }
 
     void startScreensNameEveryControl_data()
@@ -171,6 +174,8 @@ private Q_SLOTS:
         QVERIFY(!controlaudit::operableControls(app.ui().window()).isEmpty());
         QVERIFY2(controlaudit::unnamedControls(app.ui().window()).isEmpty(),
                  qPrintable(list(controlaudit::unnamedControls(app.ui().window()))));
+        QVERIFY2(controlaudit::capitalisedControls(app.ui().window()).isEmpty(),
+                 qPrintable(list(controlaudit::capitalisedControls(app.ui().window()))));
     }
 
     // Desktops: the Tab key goes round every control of the screen.

@@ -1,6 +1,7 @@
 #include "ControlAudit.h"
 
 #include <QAccessible>
+#include <QFont>
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -103,6 +104,17 @@ QStringList unnamedControls(QQuickWindow *window)
             unnamed.append(describe(item));
     }
     return unnamed;
+}
+
+QStringList capitalisedControls(QQuickWindow *window)
+{
+    QStringList capitalised;
+    for (QQuickItem *item : operableControls(window)) {
+        const QVariant font = item->property("font");
+        if (font.isValid() && font.value<QFont>().capitalization() != QFont::MixedCase)
+            capitalised.append(describe(item));
+    }
+    return capitalised;
 }
 
 QStringList unreachableByTab(QQuickWindow *window)

@@ -19,6 +19,10 @@ QList<QQuickItem *> operableControls(QQuickWindow *window);
 // each described by whatever tells it apart.
 QStringList unnamedControls(QQuickWindow *window);
 
+// The operable controls whose font changes the case of their label (Material writes
+// buttons, tabs and dialog buttons in capitals unless told otherwise).
+QStringList capitalisedControls(QQuickWindow *window);
+
 // The enabled operable controls that the Tab key does not reach, going once round
 // the window's focus chain from its current focus. Pointer areas and the buttons
 // of the window frame are left out: the frame has its own keys in every desktop.

@@ -7,11 +7,14 @@
 #include "utilities/SharedPref.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -158,11 +161,27 @@ bool UiHarness::showAfterLoad(ShowWindow show)
 
 void UiHarness::showWindow()
 {
+    // With OpenGL the offscreen platform's drawing surface keeps the size the window
+    // was first shown at (Qt 6.4): rows beyond it stay undrawn when the window grows
+    // for a picture. Such a window is shown at the largest picture size first.
+    const bool drawsWithOpenGL = qEnvironmentVariable("QT_QUICK_BACKEND") == u"rhi";
+    if (drawsWithOpenGL)
+        m_window->resize(m_window->size().expandedTo(largestPictureSize()));
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window))
         qWarning("The window was never exposed.");
+    if (drawsWithOpenGL)
+        m_window->resize(m_windowSize);
     // Let the first frame be drawn.
     QTest::qWait(50);
+}
+
+QSize UiHarness::largestPictureSize() const
+{
+    QSize largest = m_windowSize;
+    for (const FormFactor formFactor : {FormFactor::Phone, FormFactor::Tablet, FormFactor::Desktop})
+        largest = largest.expandedTo(platform::initialWindowSize(formFactor).toSize());
+    return largest;
 }
 
 QQuickItem *UiHarness::find(const QString &objectName, int timeoutMs) const
@@ -274,6 +293,26 @@ void UiHarness::drawTheme(AppTheme theme)
     Globals::instance().setThemelight(theme == AppTheme::lightTheme);
 }
 
+QImage UiHarness::settledPicture()
+{
+    // Theme colours, screens moving in, popups opening and switches turning are
+    // animated, and an animation draws frame after frame: the picture is taken once
+    // the window has drawn no frame for a moment. What never rests (a busy indicator)
+    // is taken as it is after a while.
+    constexpr int quietMs = 120;
+    constexpr int longestWaitMs = 3000;
+    QQuickTest::qWaitForPolish(m_window);
+    QSignalSpy frames(m_window, &QQuickWindow::frameSwapped);
+    QElapsedTimer waited;
+    waited.start();
+    int seen = -1;
+    while (waited.elapsed() < longestWaitMs && seen != frames.size()) {
+        seen = frames.size();
+        QTest::qWait(quietMs);
+    }
+    return m_window->grabWindow();
+}
+
 QString UiHarness::screenshot(const QString &name)
 {
     const QString folder = QStringLiteral(TESSARIA_SCREENSHOT_DIR "/") + QCoreApplication::applicationName();
@@ -296,13 +335,12 @@ QString UiHarness::screenshot(const QString &name)
         m_window->resize(size);
         for (const AppTheme theme : {AppTheme::lightTheme, AppTheme::darkTheme}) {
             drawTheme(theme);
-            QCoreApplication::processEvents();
             const QString path = QStringLiteral("%1/%2-%3-%4-%5x%6.png")
                                      .arg(folder, name, theme == AppTheme::lightTheme ? u"light" : u"dark",
                                           platform::formFactorName(m_formFactor))
                                      .arg(size.width())
                                      .arg(size.height());
-            saved = m_window->grabWindow().save(path) && saved;
+            saved = settledPicture().save(path) && saved;
             if (size == ownSize && (theme == AppTheme::lightTheme) == wasLight)
                 ownPath = path;
         }

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class QImage;
 class QObject;
 class QQmlApplicationEngine;
 class QQmlComponent;
@@ -82,12 +83,19 @@ public:
     // Saves the window as it is now in both themes, at its own size and (unless a popup
     // is open) at the first window sizes of a phone and of a desktop, as
     // <build>/screenshots/<test>/<name>-<light|dark>-<form factor>-<width>x<height>.png;
-    // then draws it as before. Answers the path of the picture in the theme and size
-    // on show, or an empty text when a picture could not be written.
+    // then draws it as before. Each picture is taken once the theme, the layout and the
+    // animations have settled. Tests that take pictures run with OpenGL on a display
+    // of their own (tests/support/with-gl-display), as users see the app. Answers the
+    // path of the picture in the theme and size on show, or an empty text when a
+    // picture could not be written.
     QString screenshot(const QString &name);
 
 private:
     bool popupOpen() const;
+    // Covers every size a picture is taken at.
+    QSize largestPictureSize() const;
+    // The window once it has stopped drawing new frames.
+    QImage settledPicture();
     // Draws the theme without storing it.
     void drawTheme(AppTheme theme);
     bool placeInWindow(QQmlComponent &component, const QVariantMap &properties);

@@ -144,12 +144,15 @@ private Q_SLOTS:
         QCOMPARE(column(rows, "nr"), numbers);
         QCOMPARE(rows.sortAscending(), ascending);
         QCOMPARE(rows.sortColumn(), taps.isEmpty() ? 0 : taps.last());
+        // The answer's own order is no sort: no header marks it.
+        QCOMPARE(rows.sorted(), !taps.isEmpty());
 
         // A new list comes in the answer's order with the sort state at its start.
         rows.setList(answer);
         QCOMPARE(column(rows, "nr"), (QStringList{"20", "3", "100", "Ä1", "a1"}));
         QCOMPARE(rows.sortColumn(), 0);
         QVERIFY(!rows.sortAscending());
+        QVERIFY(!rows.sorted());
     }
 
     void apartmentHeaderTaps_data()

@@ -309,18 +309,66 @@ private Q_SLOTS:
             QVERIFY(click(app, header));
         QTRY_COMPARE(shownNumbers(app, rowPrefix, 3), numbers);
 
-        const QString sortedHeader = headers.isEmpty() ? (apartments ? "wohnungHeaderNr" : "lsHeaderAdresse")
-                                                       : headers.last();
-        QQuickItem *indicator = find(app, sortedHeader + "Indicator");
-        QVERIFY(indicator);
-        const int arrow = ascending ? 0xe5d8 : 0xe5db;
-        QCOMPARE(indicator->property("codePoint").toInt(), arrow);
+        // Only the header of the sorted column shows the arrow, with the rows' direction;
+        // rows in the order of the answer show none.
+        const QStringList allHeaders = apartments ? QStringList{"wohnungHeaderNr", "wohnungHeaderLage", "wohnungHeaderNutzer"}
+                                                  : QStringList{"lsHeaderAdresse", "lsHeaderNr"};
+        const QString sortedHeader = headers.isEmpty() ? QString() : headers.last();
+        for (const QString &header : allHeaders)
+            QCOMPARE(isShown(app, header + "Indicator"), header == sortedHeader);
+        if (!sortedHeader.isEmpty()) {
+            const int arrow = ascending ? 0xe5d8 : 0xe5db;
+            QCOMPARE(find(app, sortedHeader + "Indicator")->property("codePoint").toInt(), arrow);
+        }
         app.ui().screenshot(QString("sorted-%1").arg(QTest::currentDataTag()).replace(' ', '-').remove(',').remove('"'));
 
-        // A reload shows the answer's order again.
+        // A reload shows the answer's order again, unmarked.
         app.ui().drag(find(app, apartments ? "wohnungTable" : "lsTable"), QPoint(0, 300));
         QTRY_COMPARE(shownNumbers(app, rowPrefix, 3),
                      apartments ? (QStringList{"1", "2", "10"}) : (QStringList{"100", "200", "300"}));
+        for (const QString &header : allHeaders)
+            QTRY_VERIFY(!isShown(app, header + "Indicator"));
+    }
+
+    // Each column's title starts where the text of its cells starts, on every width.
+    void headersStandOverTheirCells_data()
+    {
+        QTest::addColumn<FormFactor>("formFactor");
+        QTest::addColumn<bool>("apartments");
+        QTest::addColumn<QStringList>("columns");
+
+        const QStringList propertyColumns{"Adresse", "Nr"};
+        const QStringList apartmentColumns{"Nr", "Lage", "Nutzer"};
+        QTest::newRow("properties on a phone") << FormFactor::Phone << false << propertyColumns;
+        QTest::newRow("properties on a desktop") << FormFactor::Desktop << false << propertyColumns;
+        QTest::newRow("apartments on a phone") << FormFactor::Phone << true << apartmentColumns;
+        QTest::newRow("apartments on a desktop") << FormFactor::Desktop << true << apartmentColumns;
+    }
+
+    void headersStandOverTheirCells()
+    {
+        QFETCH(FormFactor, formFactor);
+        QFETCH(bool, apartments);
+        QFETCH(QStringList, columns);
+        StartScreenFixture app({formFactor, "ableser"});
+        QVERIFY(app.start());
+        QVERIFY(openPropertyList(app));
+        const QString prefix = apartments ? "wohnung" : "ls";
+        if (apartments) {
+            QVERIFY(click(app, "lsRow0"));
+            QVERIFY(find(app, "wohnungRow0"));
+        }
+        awaitFrame(app);
+        QQuickItem *table = find(app, prefix + "Table");
+        QVERIFY(table);
+        for (const QString &column : columns) {
+            QQuickItem *title = find(app, prefix + "Header" + column + "Title");
+            QQuickItem *cell = find(app, prefix + "Cell" + column);
+            QVERIFY2(title && cell, qPrintable(column));
+            const qreal titleX = title->mapToItem(table, QPointF(0, 0)).x();
+            const qreal cellX = cell->mapToItem(table, QPointF(0, 0)).x();
+            QVERIFY2(qAbs(titleX - cellX) < 1, qPrintable(QString("%1: title at %2, cells at %3").arg(column).arg(titleX).arg(cellX)));
+        }
     }
 
     // The whole road: property, apartment, meter, reading screen, and back, each

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+#include <QtQuickTest/quicktest.h>
 
 using Options = StartScreenFixture::Options;
 
@@ -36,6 +37,13 @@ bool isChecked(StartScreenFixture &app, const char *objectName)
 QString themeLabel(StartScreenFixture &app)
 {
     return app.ui().object("themeLabel")->property("text").toString();
+}
+
+// Where the item stands in the window now.
+QRectF placed(StartScreenFixture &app, const char *objectName)
+{
+    const auto *item = qobject_cast<QQuickItem *>(app.ui().object(objectName));
+    return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
 }
 
 QColor bottomBarColour(StartScreenFixture &app)
@@ -131,6 +139,41 @@ private Q_SLOTS:
         QCOMPARE(console.lines(), QStringList{"Tapped"});
         QVERIFY(!isChecked(app, "themeSwitch"));
         QCOMPARE(SharedPref().getTheme(), std::optional(AppTheme::darkTheme));
+    }
+
+    // The version stands at the bottom of the screen, and a desktop's snack bar
+    // lifts the screen instead of covering it.
+    void theVersionStandsAtTheBottomUncovered_data()
+    {
+        QTest::addColumn<FormFactor>("formFactor");
+        QTest::newRow("phone") << FormFactor::Phone;
+        QTest::newRow("desktop") << FormFactor::Desktop;
+    }
+
+    void theVersionStandsAtTheBottomUncovered()
+    {
+        QFETCH(FormFactor, formFactor);
+        constexpr qreal nearBy = 24;
+        StartScreenFixture app({formFactor, "ableser"});
+        QVERIFY(openSettings(app));
+        QVERIFY(app.ui().find("versionNumberText"));
+        QQuickTest::qWaitForPolish(app.ui().window());
+        const qreal below = placed(app, "settingScreen").bottom() - placed(app, "versionNumberText").bottom();
+        QVERIFY2(below >= 0 && below <= nearBy, qPrintable(QString("%1 below the version").arg(below)));
+        if (formFactor != FormFactor::Desktop)
+            return;
+
+        showInfoToast("Benachrichtigung deaktiviert.");
+        QVERIFY(app.ui().find("snackBar"));
+        QQuickTest::qWaitForPolish(app.ui().window());
+        const QRectF snackBar = placed(app, "snackBar");
+        const QRectF version = placed(app, "versionNumberText");
+        QVERIFY(!version.intersects(snackBar));
+        QVERIFY(version.bottom() <= snackBar.top());
+        // Lifted with the screen, still at its bottom.
+        const qreal lifted = placed(app, "settingScreen").bottom() - version.bottom();
+        QVERIFY2(lifted >= 0 && lifted <= nearBy, qPrintable(QString("%1 below the version").arg(lifted)));
+        app.ui().screenshot("settings-snack-bar");
     }
 
     // The reminder rows exist only in test builds on phones and tablets.

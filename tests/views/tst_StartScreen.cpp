@@ -7,6 +7,7 @@
 #include "utilities/SharedPref.h"
 #include "session/AuthBloc.h"
 #include "views/main/bloc/StartScreenState.h"
+#include "views/menu/bloc/HomeScreenState.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -42,18 +43,18 @@ private Q_SLOTS:
 
         QTest::newRow("tenant on a phone")
             << FormFactor::Phone << "mieter" << false << QStringList{"Start", "Ablesen", "Verbrauch"}
-            << QStringList{"Start", "Ablesen", "Verbrauch"} << QStringList{"cardVerbraeuche"} << "Willkommen  Mia";
+            << QStringList{"Start", "Ablesen", "Verbrauch"} << QStringList{"cardVerbraeuche"} << "Willkommen Mia";
         QTest::newRow("tenant on a desktop")
             << FormFactor::Desktop << "mieter" << false << QStringList{"Start", "Ablesen"}
-            << QStringList{"Start", "Ablesen", "Verbrauch"} << QStringList{"cardVerbraeuche"} << "Willkommen  Mia";
+            << QStringList{"Start", "Ablesen", "Verbrauch"} << QStringList{"cardVerbraeuche"} << "Willkommen Mia";
         QTest::newRow("reader on a phone")
             << FormFactor::Phone << "ableser" << false << QStringList{"Start", "Ablesen", "Hochladen"}
             << QStringList{"Start", "Ablesen", "Hochladen", "Box"} << QStringList{"cardZaehlerAblesen", "cardHochladen"}
-            << "Willkommen  Arno";
+            << "Willkommen Arno";
         QTest::newRow("reader on a desktop, test build")
             << FormFactor::Desktop << "pinnutzer" << true << QStringList{"Start", "Ablesen", "Hochladen", "Box"}
             << QStringList{"Start", "Ablesen", "Hochladen", "Box"}
-            << QStringList{"cardZaehlerAblesen", "cardHochladen", "cardBox"} << "Willkommen  Hans";
+            << QStringList{"cardZaehlerAblesen", "cardHochladen", "cardBox"} << "Willkommen Hans";
     }
 
     void tabsAndCardsFollowTheAccount()
@@ -86,6 +87,28 @@ private Q_SLOTS:
         QCOMPARE(Globals::instance().kannAblesen(), !tenant);
 
         QVERIFY(!app.ui().screenshot(QString("home-%1").arg(login)).isEmpty());
+    }
+
+    // One space between the word and the name, whichever part of the name is there.
+    void theGreetingNamesOnePartWithOneSpace_data()
+    {
+        QTest::addColumn<QString>("vorname");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("greeting");
+        QTest::newRow("both parts") << "Jana" << "Berg" << "Willkommen Jana";
+        QTest::newRow("no first name") << "" << "Berg" << "Willkommen Berg";
+        QTest::newRow("no last name") << "Jana" << "" << "Willkommen Jana";
+        QTest::newRow("blank first name") << "  " << "Berg" << "Willkommen Berg";
+        QTest::newRow("padded first name") << " Jana " << "" << "Willkommen Jana";
+        QTest::newRow("no name") << "" << "" << "Willkommen";
+    }
+
+    void theGreetingNamesOnePartWithOneSpace()
+    {
+        QFETCH(QString, vorname);
+        QFETCH(QString, name);
+        QFETCH(QString, greeting);
+        QCOMPARE(HomeScreenState::greeting(vorname, name), greeting);
     }
 
     void cardsAndBarItemsOpenTheirTabs()

@@ -18,6 +18,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 namespace {
 
@@ -67,6 +68,14 @@ bool pickDate(StartScreenFixture &app, QDate date)
     for (int back = 0; back < 2 && !app.ui().isShown(name); ++back)
         app.ui().click("previousMonthButton");
     return app.ui().click(name) && app.ui().click("datePickerOk") && dialogCloses(app, "datePickerDialog");
+}
+
+// The item's rectangle in the window, once the layouts have placed it.
+QRectF placed(StartScreenFixture &app, const QString &objectName)
+{
+    QQuickTest::qWaitForPolish(app.ui().window());
+    QQuickItem *item = app.ui().find(objectName);
+    return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
 }
 
 bool idle(GetZWBloc *bloc)
@@ -121,6 +130,65 @@ private Q_SLOTS:
         app.startState()->selectTab("Start", 0);
         QVERIFY(app.ui().find("homeScreen"));
         QVERIFY(!app.ui().isShown("savedZaehlerWerte"));
+    }
+
+    // The page arrows follow the inputs: right below the value field while
+    // "Speichern" is hidden, below the button while it shows.
+    void theArrowsFollowTheInputs_data()
+    {
+        QTest::addColumn<FormFactor>("formFactor");
+        QTest::newRow("phone") << FormFactor::Phone;
+        QTest::newRow("desktop") << FormFactor::Desktop;
+    }
+
+    void theArrowsFollowTheInputs()
+    {
+        QFETCH(FormFactor, formFactor);
+        constexpr qreal nearBy = 24;
+        StartScreenFixture app({formFactor});
+        QVERIFY(app.start());
+        QVERIFY(apartment100.open(app));
+        QVERIFY(idle(readingBloc(app)));
+        QVERIFY(!app.ui().isShown("saveButton"));
+        const QRectF field = placed(app, "wertField");
+        const QRectF arrowsWithout = placed(app, "previousMeterButton");
+        QVERIFY2(arrowsWithout.top() >= field.bottom() && arrowsWithout.top() - field.bottom() <= nearBy,
+                 qPrintable(QString("field ends at %1, arrows start at %2").arg(field.bottom()).arg(arrowsWithout.top())));
+
+        typeValue(app, "325");
+        QVERIFY(app.ui().find("saveButton"));
+        const QRectF button = placed(app, "saveButton");
+        const QRectF arrowsWith = placed(app, "previousMeterButton");
+        QVERIFY(button.top() >= field.bottom() && button.top() - field.bottom() <= nearBy);
+        QVERIFY2(arrowsWith.top() >= button.bottom() && arrowsWith.top() - button.bottom() <= nearBy,
+                 qPrintable(QString("button ends at %1, arrows start at %2").arg(button.bottom()).arg(arrowsWith.top())));
+    }
+
+    // The meter's type shows whole on a phone, and each value stands right after its label.
+    void theInfoCardShowsTypeAndRoomWhole_data()
+    {
+        QTest::addColumn<FormFactor>("formFactor");
+        QTest::newRow("phone") << FormFactor::Phone;
+        QTest::newRow("desktop") << FormFactor::Desktop;
+    }
+
+    void theInfoCardShowsTypeAndRoomWhole()
+    {
+        QFETCH(FormFactor, formFactor);
+        StartScreenFixture app({formFactor});
+        QVERIFY(app.start());
+        QVERIFY(apartment100.open(app));
+        QVERIFY(idle(readingBloc(app)));
+        QCOMPARE(text(app, "infoTyp"), QString("Heizkostenverteiler"));
+        QVERIFY(app.ui().find("infoTyp"));
+        QQuickTest::qWaitForPolish(app.ui().window());
+        QVERIFY(!app.ui().object("infoTyp")->property("truncated").toBool());
+        QVERIFY(!app.ui().object("infoZNr")->property("truncated").toBool());
+        const QRectF card = placed(app, "zaehlerWertInfoCard");
+        for (const QString &value : {QStringLiteral("infoTyp"), QStringLiteral("infoRaum")})
+            QVERIFY(card.contains(placed(app, value)));
+        const qreal gap = placed(app, "infoRaum").left() - placed(app, "infoRaumLabel").right();
+        QVERIFY2(gap >= 0 && gap <= 8, qPrintable(QString("\"Raum :\" stands %1 from its value").arg(gap)));
     }
 
     void anOfflineReadingIsQueuedAndCountedOnHome()

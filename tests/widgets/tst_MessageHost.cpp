@@ -6,6 +6,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 using Send = std::function<void()>;
@@ -37,6 +39,22 @@ void addMessageRows()
             << formFactor << Send([] { showErrorToastTop(); }) << "Offline" << QColor(0xEF5350)
             << (formFactor == FormFactor::Phone);
     }
+}
+
+// WCAG 2's relative luminance and contrast ratio of two opaque colours.
+double luminance(const QColor &colour)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+double contrast(const QColor &first, const QColor &second)
+{
+    const double lighter = std::max(luminance(first), luminance(second));
+    const double darker = std::min(luminance(first), luminance(second));
+    return (lighter + 0.05) / (darker + 0.05);
 }
 
 QString textOf(UiHarness &ui, const QString &objectName)
@@ -72,7 +90,6 @@ private Q_SLOTS:
         QVERIFY(!ui.isShown(phone ? QStringLiteral("snackBar") : QStringLiteral("toast")));
         QCOMPARE(textOf(ui, shownAs + "Text"), text);
         QCOMPARE(message->property("color").value<QColor>(), colour);
-        QCOMPARE(ui.object(shownAs + "Text")->property("color").value<QColor>(), QColor(Qt::white));
 
         const QRectF area = message->mapRectToScene(QRectF(0, 0, message->width(), message->height()));
         const qreal windowHeight = ui.window()->height();
@@ -84,6 +101,57 @@ private Q_SLOTS:
         } else {
             QVERIFY2(area.center().y() > windowHeight * 3 / 4, qPrintable(QString::number(area.center().y())));
         }
+    }
+
+    // The text of every kind reads on its colour (WCAG AA, 4.5:1) in both themes, as
+    // drawn: the colours are taken from the message on show.
+    void eachKindReadsInBothThemes_data()
+    {
+        QTest::addColumn<FormFactor>("formFactor");
+        QTest::addColumn<Send>("send");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<AppTheme>("theme");
+        const QList<std::pair<AppTheme, const char *>> themes{{AppTheme::lightTheme, "light"},
+                                                               {AppTheme::darkTheme, "dark"}};
+        for (const FormFactor formFactor : {FormFactor::Phone, FormFactor::Desktop}) {
+            const QByteArray device = platform::formFactorName(formFactor).toLatin1();
+            const QList<std::tuple<const char *, Send, QString>> kinds{
+                {"error", [] { showErrorToast("Fehler"); }, "Fehler"},
+                {"success", [] { showSuccessToast("Erfolg"); }, "Erfolg"},
+                {"info", [] { showInfoToast("Hinweis"); }, "Hinweis"},
+                {"offline", [] { showErrorToastTop(); }, "Offline"}};
+            for (const auto &[theme, themeName] : themes) {
+                for (const auto &[kind, send, text] : kinds)
+                    QTest::addRow("%s, %s, %s", device.data(), themeName, kind)
+                        << formFactor << send << text << theme;
+            }
+        }
+    }
+    void eachKindReadsInBothThemes()
+    {
+        QFETCH(FormFactor, formFactor);
+        QFETCH(Send, send);
+        QFETCH(QString, text);
+        QFETCH(AppTheme, theme);
+
+        UiHarness ui(formFactor);
+        QVERIFY(ui.loadApp());
+        ui.setTheme(theme);
+        send();
+        const QString shownAs = formFactor == FormFactor::Phone ? QStringLiteral("toast") : QStringLiteral("snackBar");
+        QQuickItem *message = ui.find(shownAs);
+        QVERIFY(message);
+        QCOMPARE(textOf(ui, shownAs + "Text"), text);
+        const QColor background = message->property("color").value<QColor>();
+        const QObject *label = ui.object(shownAs + "Text");
+        const QColor foreground = label->property("color").value<QColor>();
+        // Opaque colours at full opacity: the ratio below is what the eye gets.
+        QCOMPARE(background.alpha(), 255);
+        QCOMPARE(foreground.alpha(), 255);
+        QCOMPARE(label->property("opacity").toReal(), 1.0);
+        QCOMPARE(message->opacity(), 1.0);
+        const double ratio = contrast(foreground, background);
+        QVERIFY2(ratio >= 4.5, qPrintable(QString("%1 on %2: %3:1").arg(foreground.name(), background.name()).arg(ratio, 0, 'f', 2)));
     }
 
     // Before the first frame a desktop has no place for snack bars: the message is

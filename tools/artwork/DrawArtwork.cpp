@@ -1,6 +1,9 @@
 // Draws the app icon and the full logo into the given folder:
 //   tessaria_draw_artwork <folder>
+// or the icon in the sizes of a desktop's icon theme, as <folder>/<n>x<n>/apps/<name>.png:
+//   tessaria_draw_artwork --hicolor <folder> <name>
 // A drop (water and heat) with a meter gauge inside, in the brand green and yellow.
+#include <QDir>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -102,17 +105,34 @@ QImage fullLogo()
     return image;
 }
 
+// The usual sizes of the hicolor icon theme.
+bool saveThemeIcons(const QString &folder, const QString &name)
+{
+    for (const int side : {16, 24, 32, 48, 64, 128, 256, 512}) {
+        const QString sizeFolder = QStringLiteral("%1/%2x%2/apps").arg(folder).arg(side);
+        if (!QDir().mkpath(sizeFolder) ||
+            !icon(side).save(sizeFolder + QLatin1Char('/') + name + QStringLiteral(".png")))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fputs("usage: tessaria_draw_artwork <folder>\n", stderr);
+    const QStringList arguments = app.arguments().mid(1);
+    if (arguments.size() == 3 && arguments.constFirst() == QStringLiteral("--hicolor"))
+        return saveThemeIcons(arguments.at(1), arguments.at(2)) ? 0 : 1;
+    if (arguments.size() != 1) {
+        std::fputs("usage: tessaria_draw_artwork <folder>\n"
+                   "       tessaria_draw_artwork --hicolor <folder> <name>\n",
+                   stderr);
         return 2;
     }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    const bool saved = icon(512).save(folder + QStringLiteral("/ic_launcher.png"))
-                       && fullLogo().save(folder + QStringLiteral("/tessaria_logo_full.png"));
+    const QString folder = arguments.constFirst();
+    const bool saved = icon(512).save(folder + QStringLiteral("/ic_launcher.png")) &&
+                       fullLogo().save(folder + QStringLiteral("/tessaria_logo_full.png"));
     return saved ? 0 : 1;
 }

@@ -6,15 +6,17 @@ void SortableListModel::sortBy(int column)
     // The indicator shows the direction the rows are in.
     m_sortColumn = column;
     m_sortAscending = ascending;
+    m_sorted = true;
     sortRows(column, ascending);
     Q_EMIT sortChanged();
 }
 
 void SortableListModel::rowsReplaced()
 {
-    if (m_sortColumn == 0 && !m_sortAscending)
+    if (m_sortColumn == 0 && !m_sortAscending && !m_sorted)
         return;
     m_sortColumn = 0;
     m_sortAscending = false;
+    m_sorted = false;
     Q_EMIT sortChanged();
 }

@@ -3,19 +3,22 @@
 #include "views/records/RecordListModel.h"
 
 // A record list under a table whose column headers sort it. Holds the table's sort
-// state: the column whose header shows the indicator (start 0) and the direction
-// the indicator shows (start descending). Each new list starts from these again.
+// state: the sort column (start 0), the direction (start descending) and whether the
+// rows were sorted at all. A list in the order of the answer is unsorted: no header
+// shows an indicator then. Each new list starts from these again.
 class SortableListModel : public RecordListModel
 {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(int sortColumn READ sortColumn NOTIFY sortChanged)
     Q_PROPERTY(bool sortAscending READ sortAscending NOTIFY sortChanged)
+    Q_PROPERTY(bool sorted READ sorted NOTIFY sortChanged)
 public:
     using RecordListModel::RecordListModel;
 
     int sortColumn() const { return m_sortColumn; }
     bool sortAscending() const { return m_sortAscending; }
+    bool sorted() const { return m_sorted; }
 
     // A tap on the column's header: ascending for a column other than the sorted
     // one, otherwise the other direction; the rows are reordered in place.
@@ -33,4 +36,5 @@ protected:
 private:
     int m_sortColumn = 0;
     bool m_sortAscending = false;
+    bool m_sorted = false;
 };

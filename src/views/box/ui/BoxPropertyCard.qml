@@ -64,7 +64,6 @@ ListCard {
             objectName: "hochladenButton" + card.nr
             enabled: card.uploadEnabled
             text: "Hochladen"
-            font.capitalization: Font.MixedCase
             Accessible.name: "Hochladen zu Liegenschaft " + card.nr
             contentItem: RowLayout {
                 spacing: 6

@@ -29,14 +29,12 @@ ColumnLayout {
         Button {
             objectName: "dataPointRetryButton"
             text: "Erneut versuchen"
-            font.capitalization: Font.MixedCase
             Accessible.name: text
             onClicked: panel.retryRequested()
         }
         Button {
             objectName: "dataPointBackButton"
             text: "Zurück"
-            font.capitalization: Font.MixedCase
             Accessible.name: text
             onClicked: panel.backRequested()
         }

@@ -115,7 +115,6 @@ ColumnLayout {
         enabled: details.detailedState.compatible && !details.detailedState.uploading
         text: "Datei jetzt hochladen"
         font.pixelSize: 16
-        font.capitalization: Font.MixedCase
         icon.source: ""
         Accessible.name: text
         contentItem: RowLayout {

@@ -41,7 +41,6 @@ ColumnLayout {
         text: "Zählerdatei auswählen"
         icon.source: ""
         font.pixelSize: 16
-        font.capitalization: Font.MixedCase
         Accessible.name: text
         contentItem: RowLayout {
             spacing: 8

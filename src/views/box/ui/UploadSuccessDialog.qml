@@ -56,7 +56,6 @@ Dialog {
 
             objectName: "uploadSuccessOk"
             text: "Ok"
-            font.capitalization: Font.MixedCase
             Material.foreground: Globals.whiteColor
             background: Rectangle {
                 implicitWidth: 88

@@ -18,12 +18,14 @@ RefreshableListView {
     Accessible.role: Accessible.Table
     Accessible.name: "Liegenschaften"
 
-    header: Row {
+    header: TableHeaderRow {
+        id: headerRow
+
         width: table.width
 
         SortHeaderCell {
             objectName: "lsHeaderAdresse"
-            width: parent.width * 0.55
+            width: headerRow.cellsWidth * 0.55
             title: "Adresse"
             tooltip: "Adresse der Liegenschaften"
             column: 0
@@ -31,7 +33,7 @@ RefreshableListView {
         }
         SortHeaderCell {
             objectName: "lsHeaderNr"
-            width: parent.width * 0.45
+            width: headerRow.cellsWidth * 0.45
             title: "LSNr, Zeitraum"
             tooltip: "Liegenschafts-Nr und Zeitraum"
             column: 1
@@ -61,6 +63,7 @@ RefreshableListView {
             CellLines {
                 id: adresse
 
+                objectName: "lsCellAdresse"
                 width: parent.width * 0.55
                 first: row.strasse
                 second: row.plzOrt
@@ -69,6 +72,7 @@ RefreshableListView {
             CellLines {
                 id: nummer
 
+                objectName: "lsCellNr"
                 x: parent.width * 0.55
                 width: parent.width * 0.45
                 first: row.nr

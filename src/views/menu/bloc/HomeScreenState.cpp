@@ -16,7 +16,10 @@ HomeScreenState::HomeScreenState(QObject *parent)
 
 QString HomeScreenState::greeting(const QString &vorname, const QString &name)
 {
-    return QStringLiteral("Willkommen  ") + (vorname.isEmpty() ? name : vorname);
+    // A name part the service sends blank counts as missing; the greeting never
+    // shows two spaces or a trailing one.
+    const QString shown = vorname.trimmed().isEmpty() ? name.trimmed() : vorname.trimmed();
+    return shown.isEmpty() ? QStringLiteral("Willkommen") : QStringLiteral("Willkommen ") + shown;
 }
 
 void HomeScreenState::logout()

@@ -19,7 +19,8 @@ public:
 
     QString loginName() const { return m_loginName; }
 
-    // "Willkommen  " and the first name, or the last name when there is no first name.
+    // "Willkommen " and the first name, or the last name when there is no first name;
+    // "Willkommen" alone when neither is known.
     Q_INVOKABLE static QString greeting(const QString &vorname, const QString &name);
 
     // Ends the session and forgets the account's roles at once, before the service answers.

@@ -24,6 +24,18 @@ SettingScreenState::SettingScreenState(QObject *parent) : QObject(parent)
 {
     readStoredTheme();
     connect(zwDialogCubit(), &StateNotifier::stateChanged, this, &SettingScreenState::takeOverMessageOnChanged);
+    // The label and the switch show the theme the app is drawn in, also when it
+    // changes while the screen is open.
+    ThemeBloc *themeBloc = HolderRegistry::current()->get<ThemeBloc>();
+    connect(themeBloc, &StateNotifier::stateChanged, this, [this, themeBloc] { setLightTheme(!themeBloc->dark()); });
+}
+
+void SettingScreenState::setLightTheme(bool light)
+{
+    if (m_lightTheme == light)
+        return;
+    m_lightTheme = light;
+    Q_EMIT themeChanged();
 }
 
 bool SettingScreenState::takeOverMessageOn() const
@@ -42,10 +54,7 @@ void SettingScreenState::switchTheme(bool light)
     HolderRegistry::current()->get<ThemeBloc>()->selectTheme(theme);
     SharedPref().saveTheme(theme);
     Globals::instance().setThemelight(light);
-    const bool before = m_lightTheme;
-    readStoredTheme();
-    if (m_lightTheme != before)
-        Q_EMIT themeChanged();
+    setLightTheme(SharedPref().getTheme() == AppTheme::lightTheme);
 }
 
 void SettingScreenState::switchTakeOverMessage(bool on)

@@ -54,6 +54,7 @@ private:
     QCoro::Task<> takeScheduledState();
     void setReminderBusy(bool busy);
     void readStoredTheme();
+    void setLightTheme(bool light);
 
     bool m_lightTheme = false;
     bool m_reminderOn = false;

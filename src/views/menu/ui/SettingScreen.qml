@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Layouts
 import Tessaria
 
 // "Einstellungen": the theme, the take-over message of the reading workflow and, in
@@ -27,24 +28,27 @@ Page {
     }
 
     TouchAndMouseScrollView {
+        id: page
+
         anchors.fill: parent
         anchors.leftMargin: 20
         anchors.rightMargin: 20
 
-        Column {
+        // At least as high as the page, so that the version stands at its bottom.
+        ColumnLayout {
             width: parent.width
-            topPadding: 12
-            bottomPadding: 12
+            height: Math.max(implicitHeight, page.height)
             spacing: 8
 
             Label {
+                Layout.topMargin: 12
                 text: "Allgemein"
                 font.pixelSize: 16
                 font.bold: true
             }
 
             SettingRow {
-                width: parent.width
+                Layout.fillWidth: true
                 label: "Darstellung: " + settings.themeLabel
                 labelObjectName: "themeLabel"
 
@@ -71,7 +75,7 @@ Page {
             }
 
             SettingRow {
-                width: parent.width
+                Layout.fillWidth: true
                 visible: screen.showsReminders
                 label: "Monatliche Ablese Benachrichtigung"
 
@@ -100,7 +104,7 @@ Page {
             }
 
             SettingRow {
-                width: parent.width
+                Layout.fillWidth: true
                 label: "Meldung Ablesewerte übernehmen"
 
                 Switch {
@@ -117,12 +121,12 @@ Page {
             }
 
             Item {
-                width: 1
-                height: 16
+                Layout.fillHeight: true
+                Layout.minimumHeight: 16
             }
 
             VersionNumberWidget {
-                anchors.right: parent.right
+                Layout.alignment: Qt.AlignRight
             }
         }
     }

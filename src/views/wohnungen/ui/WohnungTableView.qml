@@ -18,12 +18,14 @@ RefreshableListView {
     Accessible.role: Accessible.Table
     Accessible.name: "Wohnungen"
 
-    header: Row {
+    header: TableHeaderRow {
+        id: headerRow
+
         width: table.width
 
         SortHeaderCell {
             objectName: "wohnungHeaderNr"
-            width: parent.width * 0.2
+            width: headerRow.cellsWidth * 0.2
             title: "Nr."
             tooltip: "Laufende Nr. der Wohnung"
             column: 0
@@ -31,7 +33,7 @@ RefreshableListView {
         }
         SortHeaderCell {
             objectName: "wohnungHeaderLage"
-            width: parent.width * 0.35
+            width: headerRow.cellsWidth * 0.35
             title: "Lage"
             tooltip: "Lage der Wohnung im Haus"
             column: 1
@@ -39,7 +41,7 @@ RefreshableListView {
         }
         SortHeaderCell {
             objectName: "wohnungHeaderNutzer"
-            width: parent.width * 0.45
+            width: headerRow.cellsWidth * 0.45
             title: "Aktueller Nutzer"
             tooltip: "Aktueller Nutzer der Wohnung"
             column: 2
@@ -68,6 +70,7 @@ RefreshableListView {
             CardText {
                 id: nrCell
 
+                objectName: "wohnungCellNr"
                 width: parent.width * 0.2
                 text: row.nr
                 color: row.textColor
@@ -75,6 +78,7 @@ RefreshableListView {
             CardText {
                 id: lageCell
 
+                objectName: "wohnungCellLage"
                 x: parent.width * 0.2
                 width: parent.width * 0.35
                 text: row.lage
@@ -83,6 +87,7 @@ RefreshableListView {
             CardText {
                 id: nutzerCell
 
+                objectName: "wohnungCellNutzer"
                 x: parent.width * 0.55
                 width: parent.width * 0.45
                 text: row.nutzer

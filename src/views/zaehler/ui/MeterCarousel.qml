@@ -4,7 +4,9 @@ import QtQuick.Layouts
 import Tessaria
 
 // One page per meter: the meter's identity and the inputs of a reading; arrows and
-// a row of dots below. Only the current page and its neighbours are built.
+// a row of dots below. Only the current page and its neighbours are built. The pages
+// are as high as the current page's content, so that the arrows follow right below
+// the value field, or below "Speichern" while it shows.
 Item {
     id: carousel
 
@@ -27,7 +29,7 @@ Item {
         }
     }
 
-    implicitHeight: 330 + navigation.implicitHeight
+    implicitHeight: view.height + navigation.implicitHeight
     Component.onCompleted: {
         view.currentIndex = currentPosition
         view.contentItem.positionViewAtIndex(currentPosition, ListView.Beginning)
@@ -39,7 +41,7 @@ Item {
 
         objectName: "meterCarousel"
         width: parent.width
-        height: 330
+        height: currentItem ? currentItem.implicitHeight : 0
         clip: true
         Accessible.name: "Zähler"
         onCurrentIndexChanged: {
@@ -64,6 +66,7 @@ Item {
                     function clearInputs() { inputs.clear() }
 
                     spacing: 10
+                    bottomPadding: 8
 
                     ZaehlerWertInfoCard {
                         width: parent.width

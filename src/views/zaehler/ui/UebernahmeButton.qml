@@ -30,7 +30,6 @@ Item {
         y: 4
         text: "Ablesewerte in Abrechnung übernehmen"
         font.pixelSize: 16
-        font.capitalization: Font.MixedCase
         Material.foreground: Globals.whiteColor
         background: Rectangle {
             implicitHeight: 48

@@ -32,9 +32,12 @@ Item {
         return match ? match[0] : ""
     }
 
-    implicitHeight: 250
+    // As high as what shows: no empty band while "Speichern" is hidden.
+    implicitHeight: inputs.implicitHeight
 
     Column {
+        id: inputs
+
         width: parent.width
         spacing: 12
         topPadding: 8
