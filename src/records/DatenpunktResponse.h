@@ -6,10 +6,7 @@
 
 // The data points of one property, answered under "Datenpunkte". Never cached.
 struct DatenpunktResponse {
-    QList<DatenpunktModel> dp;
-
-    DatenpunktResponse() = default;
-    explicit DatenpunktResponse(QList<DatenpunktModel> dp);
+    QList<DatenpunktModel> dp{};
 
     static DatenpunktResponse fromJson(const QJsonObject &json);
 

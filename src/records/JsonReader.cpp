@@ -1,6 +1,5 @@
 #include "records/JsonReader.h"
 
-
 #include <utility>
 
 namespace {
@@ -78,38 +77,20 @@ bool JsonReader::isWholeNumber(const QJsonValue &value)
 
 std::optional<QString> JsonReader::text(QLatin1StringView key) const
 {
-    return optional(key, QStringLiteral("text"), isText, toText);
-}
-
-QString JsonReader::textOr(QLatin1StringView key, const QString &fallback) const
-{
-    return text(key).value_or(fallback);
+    return optional(key, kindName<QString>(), isText, toText);
 }
 
 std::optional<qint64> JsonReader::integer(QLatin1StringView key) const
 {
-    return optional(key, QStringLiteral("integer"), isWholeNumber, toInteger);
+    return optional(key, kindName<qint64>(), isWholeNumber, toInteger);
 }
 
 std::optional<bool> JsonReader::boolean(QLatin1StringView key) const
 {
-    return optional(key, QStringLiteral("boolean"), isBoolean, toBool);
+    return optional(key, kindName<bool>(), isBoolean, toBool);
 }
 
 std::optional<double> JsonReader::decimal(QLatin1StringView key) const
 {
-    return optional(key, QStringLiteral("number"), isNumber, toDecimal);
-}
-
-double JsonReader::decimalOr(QLatin1StringView key, double fallback) const
-{
-    return decimal(key).value_or(fallback);
-}
-
-double JsonReader::requiredDecimal(QLatin1StringView key) const
-{
-    const std::optional<double> value = decimal(key);
-    if (!value)
-        fail(key, QStringLiteral("number"), m_object.value(key));
-    return *value;
+    return optional(key, kindName<double>(), isNumber, toDecimal);
 }

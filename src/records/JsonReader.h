@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/JsonTypeError.h"
+#include "records/RecordField.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -8,6 +9,8 @@
 #include <QString>
 
 #include <optional>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 // Reads the fields of one JSON object by the decoding rules every record shares:
@@ -25,12 +28,13 @@ public:
     explicit JsonReader(const QJsonObject &object) : m_object(object) {}
 
     std::optional<QString> text(QLatin1StringView key) const;
-    QString textOr(QLatin1StringView key, const QString &fallback) const;
     std::optional<qint64> integer(QLatin1StringView key) const;
     std::optional<bool> boolean(QLatin1StringView key) const;
     std::optional<double> decimal(QLatin1StringView key) const;
-    double decimalOr(QLatin1StringView key, double fallback) const;
-    double requiredDecimal(QLatin1StringView key) const;
+
+    // The value of a record's field by its rule: the fallback when the JSON has none.
+    template <typename Record, typename T>
+    std::optional<T> field(const RecordField<Record, T> &field) const;
 
     // Whether `value` is a JSON number that an integer field accepts (see above).
     static bool isWholeNumber(const QJsonValue &value);
@@ -40,6 +44,11 @@ public:
     QList<Record> records(QLatin1StringView key) const;
 
 private:
+    template <typename T>
+    std::optional<T> value(QLatin1StringView key, JsonRule rule) const;
+    template <typename T>
+    static QString kindName();
+
     template <typename Accepts, typename Convert>
     auto optional(QLatin1StringView key, const QString &expected, Accepts accepts, Convert convert) const
         -> std::optional<decltype(convert(std::declval<QJsonValueConstRef>()))>;
@@ -55,7 +64,7 @@ QList<Record> JsonReader::records(QLatin1StringView key) const
 {
     const QJsonValue value = m_object.value(key);
     if (!value.isArray())
-        fail(key, QStringLiteral("list"), value);
+        fail(key, kindName<QList<Record>>(), value);
     const QJsonArray array = value.toArray();
     QList<Record> result;
     result.reserve(array.size());
@@ -70,4 +79,56 @@ QList<Record> JsonReader::records(QLatin1StringView key) const
         }
     }
     return result;
+}
+
+// A record's fields, each read by its rule from the object, in the order of its table.
+template <typename Record>
+Record recordFromJson(const QJsonObject &json)
+{
+    const JsonReader read(json);
+    Record record;
+    std::apply([&](const auto &...fields) { ((record.*fields.member = read.field(fields)), ...); }, Record::fields());
+    return record;
+}
+
+template <typename Record, typename T>
+std::optional<T> JsonReader::field(const RecordField<Record, T> &field) const
+{
+    if (field.rule == JsonRule::NotSent)
+        return field.fallback;
+    std::optional<T> found = value<T>(field.jsonKey, field.rule);
+    if (!found && field.rule == JsonRule::Required)
+        fail(field.jsonKey, kindName<T>(), m_object.value(field.jsonKey));
+    return found ? found : field.fallback;
+}
+
+template <typename T>
+std::optional<T> JsonReader::value(QLatin1StringView key, JsonRule rule) const
+{
+    if constexpr (std::is_same_v<T, QString>)
+        return text(key);
+    else if constexpr (std::is_same_v<T, qint64>)
+        return integer(key);
+    else if constexpr (std::is_same_v<T, bool>)
+        return boolean(key);
+    else if constexpr (std::is_same_v<T, double>)
+        return decimal(key);
+    else
+        return records<typename T::value_type>(key); // a list is always required
+}
+
+// The kind of a field's value as error messages name it.
+template <typename T>
+QString JsonReader::kindName()
+{
+    if constexpr (std::is_same_v<T, QString>)
+        return QStringLiteral("text");
+    else if constexpr (std::is_same_v<T, qint64>)
+        return QStringLiteral("integer");
+    else if constexpr (std::is_same_v<T, bool>)
+        return QStringLiteral("boolean");
+    else if constexpr (std::is_same_v<T, double>)
+        return QStringLiteral("number");
+    else
+        return QStringLiteral("list");
 }

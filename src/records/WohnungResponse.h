@@ -5,12 +5,18 @@
 #include <QList>
 
 // The apartments of one property, as answered under "wohnung" and kept in the cache.
+// The service spells this key in lower case, unlike every other list key.
 struct WohnungResponse {
-    std::optional<QList<WohnungModel>> wohnung;
-    std::optional<QString> info; // "" after decoding
+    std::optional<QList<WohnungModel>> wohnung{};
+    std::optional<QString> info{}; // "" after decoding
 
-    WohnungResponse() = default;
-    WohnungResponse(std::optional<QList<WohnungModel>> wohnung, std::optional<QString> info);
+    static auto fields()
+    {
+        return std::tuple{
+            field(&WohnungResponse::wohnung, "wohnung", "wohnung").required(),
+            unsentField(&WohnungResponse::info, "info", QStringLiteral("")),
+        };
+    }
 
     static WohnungResponse fromJson(const QJsonObject &json);
 

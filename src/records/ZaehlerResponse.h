@@ -6,11 +6,16 @@
 
 // The meters of one apartment, as answered under "Zaehler" and kept in the cache.
 struct ZaehlerResponse {
-    std::optional<QList<ZaehlerModel>> zaehler;
-    std::optional<QString> info; // "" after decoding
+    std::optional<QList<ZaehlerModel>> zaehler{};
+    std::optional<QString> info{}; // "" after decoding
 
-    ZaehlerResponse() = default;
-    ZaehlerResponse(std::optional<QList<ZaehlerModel>> zaehler, std::optional<QString> info);
+    static auto fields()
+    {
+        return std::tuple{
+            field(&ZaehlerResponse::zaehler, "zaehler", "Zaehler").required(),
+            unsentField(&ZaehlerResponse::info, "info", QStringLiteral("")),
+        };
+    }
 
     static ZaehlerResponse fromJson(const QJsonObject &json);
 

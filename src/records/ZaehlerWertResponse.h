@@ -6,11 +6,16 @@
 
 // The reading history of one meter, newest first, as answered under "Zaehlerwert".
 struct ZaehlerWertResponse {
-    std::optional<QList<ZaehlerWertModel>> zwList;
-    std::optional<QString> info; // "" after decoding
+    std::optional<QList<ZaehlerWertModel>> zwList{};
+    std::optional<QString> info{}; // "" after decoding
 
-    ZaehlerWertResponse() = default;
-    ZaehlerWertResponse(std::optional<QList<ZaehlerWertModel>> zwList, std::optional<QString> info);
+    static auto fields()
+    {
+        return std::tuple{
+            field(&ZaehlerWertResponse::zwList, "zwList", "Zaehlerwert").required(),
+            unsentField(&ZaehlerWertResponse::info, "info", QStringLiteral("")),
+        };
+    }
 
     static ZaehlerWertResponse fromJson(const QJsonObject &json);
 

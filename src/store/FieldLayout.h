@@ -58,3 +58,11 @@ std::unique_ptr<RecordLayout> makeLayout(quint8 typeId, std::optional<Fields> Re
 {
     return std::make_unique<FieldLayout<Record, Fields...>>(typeId, fields...);
 }
+
+// The layout of a record with a field table (`Record::fields()`), whose order gives the field numbers.
+template <typename Record>
+std::unique_ptr<RecordLayout> makeRecordLayout(quint8 typeId)
+{
+    return std::apply([typeId](const auto &...fields) { return makeLayout<Record>(typeId, fields.member...); },
+                      Record::fields());
+}

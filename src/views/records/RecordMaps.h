@@ -1,24 +1,27 @@
 #pragma once
 
+#include <QList>
 #include <QVariantList>
 #include <QVariantMap>
 
-#include <QList>
+#include <tuple>
 
-struct LSModel;
-struct WohnungModel;
-struct ZaehlerModel;
-struct ZaehlerWertModel;
-
-// The records as the screens see them: one map per record, keyed by the record's
-// field names ("nr", "strasse", "zNr", ...). A field without a value has no key, so
-// QML reads it as undefined.
+// The records as the screens see them: one map per record, keyed by the names of the
+// record's field table ("nr", "strasse", "zNr", ...). A field without a value has no
+// key, so QML reads it as undefined.
 namespace recordmaps {
 
-QVariantMap toMap(const LSModel &property);
-QVariantMap toMap(const WohnungModel &apartment);
-QVariantMap toMap(const ZaehlerModel &meter);
-QVariantMap toMap(const ZaehlerWertModel &reading);
+template <typename Record>
+QVariantMap toMap(const Record &record)
+{
+    QVariantMap map;
+    const auto insert = [&](const auto &field) {
+        if (const auto &value = record.*field.member)
+            map.insert(field.name, QVariant::fromValue(*value));
+    };
+    std::apply([&](const auto &...fields) { (insert(fields), ...); }, Record::fields());
+    return map;
+}
 
 template <typename Record>
 QVariantList toList(const QList<Record> &records)
