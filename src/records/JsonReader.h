@@ -45,7 +45,7 @@ public:
 
 private:
     template <typename T>
-    std::optional<T> value(QLatin1StringView key, JsonRule rule) const;
+    std::optional<T> value(QLatin1StringView key) const;
     template <typename T>
     static QString kindName();
 
@@ -96,14 +96,14 @@ std::optional<T> JsonReader::field(const RecordField<Record, T> &field) const
 {
     if (field.rule == JsonRule::NotSent)
         return field.fallback;
-    std::optional<T> found = value<T>(field.jsonKey, field.rule);
+    std::optional<T> found = value<T>(field.jsonKey);
     if (!found && field.rule == JsonRule::Required)
         fail(field.jsonKey, kindName<T>(), m_object.value(field.jsonKey));
     return found ? found : field.fallback;
 }
 
 template <typename T>
-std::optional<T> JsonReader::value(QLatin1StringView key, JsonRule rule) const
+std::optional<T> JsonReader::value(QLatin1StringView key) const
 {
     if constexpr (std::is_same_v<T, QString>)
         return text(key);
