@@ -85,8 +85,7 @@ private Q_SLOTS:
     {
         f = std::make_unique<ServiceClientFixture>();
         QVERIFY2(f->error().isEmpty(), qPrintable(f->error()));
-        sessionId = f->logIn();
-        f->choose(QStringLiteral("100"), QStringLiteral("W-100-1"), QStringLiteral("Z-100-1-1"));
+        sessionId = f->logInAtFirstMeter();
         savedPosts = std::make_unique<SavedPostsCubit>(nullptr);
         savedPosts->showPosts(99);
         out = std::make_unique<console::Capture>();

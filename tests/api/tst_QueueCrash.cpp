@@ -55,8 +55,7 @@ private Q_SLOTS:
     {
         ServiceClientFixture f;
         QVERIFY2(f.error().isEmpty(), qPrintable(f.error()));
-        f.logIn();
-        f.choose(QStringLiteral("100"), QStringLiteral("W-100-1"), QStringLiteral("Z-100-1-1"));
+        f.logInAtFirstMeter();
         f.service().setFault(Fault::hanging(), saveEndpoint);
         QSignalSpy received(&f.service(), &ReadingService::requestReceived);
 

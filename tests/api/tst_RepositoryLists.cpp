@@ -88,8 +88,7 @@ private Q_SLOTS:
     {
         f = std::make_unique<ServiceClientFixture>();
         QVERIFY2(f->error().isEmpty(), qPrintable(f->error()));
-        f->logIn();
-        f->choose(QStringLiteral("100"), QStringLiteral("W-100-1"), QStringLiteral("Z-100-1-1"));
+        f->logInAtFirstMeter();
         out = std::make_unique<console::Capture>();
     }
     void cleanup()

@@ -103,6 +103,13 @@ void ServiceClientFixture::choose(const QString &lsNr, const QString &wohnungIde
     setSetting(QStringLiteral("zaehlerIdent"), zaehlerIdent);
 }
 
+QString ServiceClientFixture::logInAtFirstMeter()
+{
+    const QString sessionId = logIn();
+    choose(QStringLiteral("100"), QStringLiteral("W-100-1"), QStringLiteral("Z-100-1-1"));
+    return sessionId;
+}
+
 void ServiceClientFixture::setSetting(const QString &key, const QString &value)
 {
     SharedPref().addStringValueToSF(key, value);

@@ -48,6 +48,9 @@ public:
     QString logIn(const QString &userLogin = QStringLiteral("ableser"));
     // The chosen property, apartment and meter, as the lists store them.
     void choose(const QString &lsNr, const QString &wohnungIdent = {}, const QString &zaehlerIdent = {});
+    // The reader's usual start: logged in as "ableser" at the first meter of the first
+    // apartment of property 100 (Z-100-1-1). Answers the session id.
+    QString logInAtFirstMeter();
     void setSetting(const QString &key, const QString &value);
     std::optional<QString> setting(const QString &key) const;
 
