@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QCoroTask>
-#include <QCoroTimer>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -66,9 +65,9 @@ Environment *env = nullptr;
 
 QCoro::Task<> fixedWaits(BoxTimings timings)
 {
-    co_await QCoro::sleepFor(timings.beforeEndMark);
-    co_await QCoro::sleepFor(timings.beforeRead);
-    co_await QCoro::sleepFor(timings.afterAnswer);
+    co_await waitForBox(timings.beforeEndMark);
+    co_await waitForBox(timings.beforeRead);
+    co_await waitForBox(timings.afterAnswer);
 }
 
 void BM_ScanListCommand(benchmark::State &state)

@@ -10,7 +10,6 @@
 #include "utilities/Globals.h"
 #include "utilities/SharedPref.h"
 
-#include <QCoroTimer>
 #include <QDeadlineTimer>
 #include <QPointer>
 
@@ -91,7 +90,7 @@ QCoro::Task<std::optional<QString>> BleFunctions::writeAndRead(BleCentral *centr
             co_await bluetoothContinousWrite(central, characteristic, splitStringByLength(message, chunkLength));
             if (!self)
                 co_return std::nullopt;
-            co_await QCoro::sleepFor(m_timings.beforeRead);
+            co_await waitForBox(m_timings.beforeRead);
             if (!self)
                 co_return std::nullopt;
             answer = co_await bluetoothContinousRead(central, characteristic, id);
@@ -108,7 +107,7 @@ QCoro::Task<> BleFunctions::bluetoothContinousWrite(BleCentral *central, BleChar
     try {
         for (const QString &chunk : chunks)
             co_await central->writeWithoutResponse(characteristic, chunk.toLatin1());
-        co_await QCoro::sleepFor(m_timings.beforeEndMark);
+        co_await waitForBox(m_timings.beforeEndMark);
         co_await central->writeWithoutResponse(characteristic, QByteArrayLiteral("#"));
     } catch (const std::exception &error) {
         console::print(QStringLiteral("BLE CONTINOUS WRITE EXCEPTION: ") + errorText(error));
@@ -138,7 +137,7 @@ QCoro::Task<std::optional<QString>> BleFunctions::bluetoothContinousRead(BleCent
         }
         if (!self || attempt == m_timings.readAttempts)
             break;
-        co_await QCoro::sleepFor(m_timings.retryDelay);
+        co_await waitForBox(m_timings.retryDelay);
         // Reading again is pointless once the box is gone.
         if (!self || !link || link->connectionState(characteristic.deviceId) != ble::ConnectionState::connected)
             break;
@@ -161,7 +160,7 @@ QCoro::Task<QString> BleFunctions::readAnswer(BleCentral *central, BleCharacteri
         if (isNotReady(value) || value.isEmpty()) {
             if (notReadyDeadline.hasExpired())
                 throw BoxAnswerError("box not ready for " + std::to_string(m_timings.notReadyLimit.count()) + " ms");
-            co_await QCoro::sleepFor(m_timings.notReadyPace);
+            co_await waitForBox(m_timings.notReadyPace);
             continue;
         }
         notReadyDeadline.setRemainingTime(m_timings.notReadyLimit);
@@ -175,7 +174,7 @@ QCoro::Task<QString> BleFunctions::readAnswer(BleCentral *central, BleCharacteri
     }
     // The box expects one more read after the end byte; its value is not used,
     // and the answer is complete even when this read fails.
-    co_await QCoro::sleepFor(m_timings.afterAnswer);
+    co_await waitForBox(m_timings.afterAnswer);
     try {
         const QByteArray closing = co_await central->read(characteristic);
         if (self)
@@ -188,7 +187,7 @@ QCoro::Task<QString> BleFunctions::readAnswer(BleCentral *central, BleCharacteri
 
 QCoro::Task<QString> BleFunctions::readSingleValue(BleCentral *central, BleCharacteristic characteristic)
 {
-    co_await QCoro::sleepFor(m_timings.beforeSingleRead);
+    co_await waitForBox(m_timings.beforeSingleRead);
     const QByteArray value = co_await central->read(characteristic);
     m_response = value;
     co_return singleBLECallResult(value);

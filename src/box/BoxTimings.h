@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoroTask>
+
 #include <chrono>
 
 // The waits of one box command.
@@ -13,3 +15,7 @@ struct BoxTimings {
     std::chrono::milliseconds notReadyLimit{10000}; // "#" answers for this long fail the read
     int readAttempts = 3;                          // reads of one answer in all
 };
+
+// A wait of the command protocol, to the millisecond: Qt's default coarse timers may
+// end a wait up to 5 % early, and the box is not ready before its time.
+QCoro::Task<> waitForBox(std::chrono::milliseconds duration);
