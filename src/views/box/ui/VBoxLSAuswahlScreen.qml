@@ -34,7 +34,7 @@ Page {
         boxOnly: true
         onStateChanged: {
             if (status === ListStatus.Init)
-                fetch()
+                lsBloc.fetch()
         }
     }
 

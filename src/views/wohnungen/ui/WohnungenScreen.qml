@@ -94,6 +94,8 @@ Page {
         }
 
         Button {
+            id: propertyMetersButton
+
             objectName: "lsZaehlerButton"
             visible: screen.property.hatZaehlerLS === true
             Layout.fillWidth: true
@@ -105,7 +107,7 @@ Page {
 
             background: Rectangle {
                 radius: 4
-                color: parent.down ? Qt.darker(Globals.accentColor, 1.15) : Globals.accentColor
+                color: propertyMetersButton.down ? Qt.darker(Globals.accentColor, 1.15) : Globals.accentColor
             }
 
             contentItem: RowLayout {
