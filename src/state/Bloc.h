@@ -14,12 +14,16 @@
 // A handler that is still awaiting something keeps later events waiting.
 // A handler that throws ends its event in the holder's error state, so that no
 // screen waits for ever on a loading state.
+// Like StateHolder, it comes second to StateNotifier among the holder's bases:
+//
+//     class ThemeBloc : public StateNotifier, public Bloc<ThemeEvent, ThemeState>
+//     ThemeBloc::ThemeBloc(QObject *parent) : StateNotifier(parent), Bloc(this, ThemeState{...}) {}
 template <typename Event, typename State>
 class Bloc : public StateHolder<State>
 {
 public:
-    explicit Bloc(State initial, QObject *parent = nullptr)
-        : StateHolder<State>(std::move(initial), parent), m_events(this)
+    Bloc(StateNotifier *notifier, State initial)
+        : StateHolder<State>(notifier, std::move(initial)), m_events(notifier)
     {
     }
 

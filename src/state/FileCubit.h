@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -25,7 +24,7 @@ struct FileState {
 // Holds the chosen upload file for the whole run, so it survives switching tabs. Files
 // come from the upload screen's picker and from outside the app: shared by another app,
 // dropped on the window, named on the command line or handed over by a second start.
-class FileCubit : public Cubit<FileState>
+class FileCubit : public StateNotifier, public Cubit<FileState>
 {
     Q_OBJECT
     Q_PROPERTY(QString fileName READ fileName NOTIFY stateChanged)

@@ -3,7 +3,7 @@
 #include "state/AppHolderForQml.h"
 
 HinweisCubit::HinweisCubit(QObject *parent)
-    : StateHolder(HinweisState{}, parent), m_model(new ZaehlerBoxListModel(this))
+    : StateNotifier(parent), StateHolder(this, HinweisState{}), m_model(new ZaehlerBoxListModel(this))
 {
 }
 

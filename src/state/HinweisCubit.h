@@ -22,7 +22,7 @@ struct HinweisState {
     bool operator==(const HinweisState &) const = default; // shared_ptr compares the objects' identity
 };
 
-class HinweisCubit : public Cubit<HinweisState>
+class HinweisCubit : public StateNotifier, public Cubit<HinweisState>
 {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY stateChanged)

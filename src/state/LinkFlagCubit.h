@@ -16,11 +16,11 @@ struct LinkFlagState {
 };
 
 // The base of the four flag holders of the box link.
-class LinkFlagCubit : public Cubit<LinkFlagState>
+class LinkFlagCubit : public StateNotifier, public Cubit<LinkFlagState>
 {
     Q_OBJECT
 public:
-    LinkFlagCubit(bool initial, QObject *parent) : StateHolder(LinkFlagState{initial, 0}, parent) {}
+    LinkFlagCubit(bool initial, QObject *parent) : StateNotifier(parent), StateHolder(this, LinkFlagState{initial, 0}) {}
 
     bool value() const { return state().value; }
     void update(bool value) { emitState(state().copyWith(value)); }

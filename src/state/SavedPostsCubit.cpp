@@ -2,7 +2,7 @@
 
 #include "state/AppHolderForQml.h"
 
-SavedPostsCubit::SavedPostsCubit(QObject *parent) : StateHolder(SavedPostsState{}, parent) { }
+SavedPostsCubit::SavedPostsCubit(QObject *parent) : StateNotifier(parent), StateHolder(this, SavedPostsState{}) { }
 
 SavedPostsCubit *SavedPostsCubit::create(QQmlEngine *, QJSEngine *)
 {

@@ -15,7 +15,7 @@ struct SavedPostsState {
 
 // How many readings wait in the offline queue. Lives for the whole run; the
 // service client reports the count after each re-send of the queue.
-class SavedPostsCubit : public Cubit<SavedPostsState>
+class SavedPostsCubit : public StateNotifier, public Cubit<SavedPostsState>
 {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY stateChanged)

@@ -6,7 +6,7 @@
 #include <QQmlEngine>
 
 ThemeBloc::ThemeBloc(QObject *parent)
-    : Bloc(ThemeState{AppThemes::appThemeData(AppTheme::darkTheme)}, parent)
+    : StateNotifier(parent), Bloc(this, ThemeState{AppThemes::appThemeData(AppTheme::darkTheme)})
 {
 }
 

@@ -23,7 +23,7 @@ struct ThemeState {
 
 // The brightness the app is drawn in. Starts dark; each ThemeEvent switches to the
 // brightness of the chosen theme. One instance serves the whole app (QML: ThemeBloc).
-class ThemeBloc : public Bloc<ThemeEvent, ThemeState>
+class ThemeBloc : public StateNotifier, public Bloc<ThemeEvent, ThemeState>
 {
     Q_OBJECT
     Q_PROPERTY(AppThemes::Brightness brightness READ brightness NOTIFY stateChanged)

@@ -12,6 +12,8 @@
 #include "state/BleLink.h"
 #include "state/BoxData.h"
 #include "state/HinweisCubit.h"
+#include "state/LinkFlagCubit.h"
+#include "state/StateNotifier.h"
 #include "state/BoxRequestSender.h"
 #include "box/ZaehlerBoxListModel.h"
 #include "platform/BleCentral.h"
@@ -106,6 +108,19 @@ struct WindowButtonColorsForQml {
     Q_GADGET
     QML_FOREIGN(WindowButtonColors)
     QML_VALUE_TYPE(windowButtonColors)
+};
+
+// ---- the holders' QObject bases, so that QML's tools know their parent type
+struct StateNotifierForQml {
+    Q_GADGET
+    QML_FOREIGN(StateNotifier)
+    QML_ANONYMOUS
+};
+
+struct LinkFlagCubitForQml {
+    Q_GADGET
+    QML_FOREIGN(LinkFlagCubit)
+    QML_ANONYMOUS
 };
 
 // ---- session and app-wide holders

@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Tessaria
 
 // The chevron that closes the current screen of `navigator` (a StackView).
 ToolButton {
     id: back
 
-    property StackView navigator
+    property T.StackView navigator
     property color color
 
     objectName: "backButton"

@@ -19,6 +19,7 @@ ToolButton {
     readonly property bool disconnected: stateName === "disconnected"
     readonly property color red: "#F44336"
     readonly property string label: connected ? "Trennen" : disconnected ? "Verbinden" : stateName.toUpperCase()
+    readonly property color labelColor: connected ? Globals.greenColor : red
 
     function readState() {
         if (device !== "")
@@ -60,17 +61,15 @@ ToolButton {
         FontIcon {
             size: 20
             codePoint: button.connected ? 0xe1a8 : 0xe1a9 // bluetooth_connected, bluetooth_disabled
-            color: labelText.color
+            color: button.labelColor
         }
         Label {
-            id: labelText
-
             objectName: "bleConnectionLabel"
             text: button.label
             font.pixelSize: 14
             font.bold: true
             font.capitalization: Font.MixedCase
-            color: button.connected ? Globals.greenColor : button.red
+            color: button.labelColor
             opacity: button.enabled ? 1 : 0.7
         }
     }

@@ -13,7 +13,7 @@ Item {
     property string errorMessage
     // The list, made while the status is Loaded.
     property Component list
-    readonly property Item listItem: listLoader.item
+    readonly property Item listItem: listLoader.item as Item
 
     CircularLoader {
         anchors.horizontalCenter: parent.horizontalCenter

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tessaria
@@ -12,7 +13,7 @@ ColumnLayout {
 
     property string title
     property var device
-    property StackView navigator
+    property T.StackView navigator
     property bool lightTheme: Globals.themelight
     // Made with `device` set; it shows and changes the box connection.
     property Component connectionControl

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Tessaria
 
 // The app bar of a screen opened on top of another: a back chevron that closes it,
@@ -8,7 +9,7 @@ ScreenAppBar {
     id: bar
 
     // The navigator (StackView) that holds the screen.
-    property StackView navigator
+    property T.StackView navigator
 
     objectName: "nestedScreenAppBar"
     leading: BackButton {

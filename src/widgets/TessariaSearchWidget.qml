@@ -5,14 +5,12 @@ import Tessaria
 
 // The property search field: a card with a search button, the text field and, while
 // the field holds text, a clear button. A search of three characters or more, and a
-// clear, store the text under `settingsKey` and then send `event` to `bloc`; the
+// clear, store the text under `settingsKey` and then refresh `bloc`'s list; the
 // stored text outlives the field, which starts empty each time it is made.
 Item {
     id: widget
 
     property string settingsKey: "searchLS"
-    // The name of the LSEvents value to send.
-    property string event: "refreshLS"
     property GetLSBloc bloc
     // The outer spacing above the card.
     property real topSpacing: 0
@@ -44,7 +42,7 @@ Item {
     function send(searchText) {
         SearchFieldState.storeSearchText(settingsKey, searchText)
         if (bloc)
-            bloc.send(event)
+            bloc.refresh()
     }
 
     ListCard {

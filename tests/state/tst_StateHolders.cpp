@@ -24,10 +24,10 @@ struct CounterState {
 };
 
 // Handles each event after an optional wait, so ordering across suspensions is visible.
-class CounterBloc : public Bloc<CounterEvents, CounterState>
+class CounterBloc : public StateNotifier, public Bloc<CounterEvents, CounterState>
 {
 public:
-    CounterBloc() : Bloc(CounterState{}) {}
+    CounterBloc() : Bloc(this, CounterState{}) {}
     QStringList handled;
 
 protected:

@@ -295,6 +295,65 @@ private Q_SLOTS:
         QCOMPARE(fixture.setting("zaehlerIdent"), std::optional(idents.first()));
     }
 
+    // ---- fetch() and refresh(): the holder's scope picks the event
+
+    void fetchAndRefreshLoadTheHoldersScope_data()
+    {
+        QTest::addColumn<bool>("meters"); // GetZaehlerBloc, else GetLSBloc
+        QTest::addColumn<bool>("scoped"); // propertyMeters, boxOnly
+        QTest::addColumn<bool>("refresh");
+        QTest::addColumn<QStringList>("shown"); // empty: an error
+        QTest::addColumn<int>("listRequests"); // after a first fetch() and the call
+
+        QTest::newRow("properties, fetch: all, the cache serves")
+            << false << false << false << QStringList{"100", "200", "300"} << 1;
+        QTest::newRow("properties, refresh: the search text, from the service")
+            << false << false << true << QStringList{"300"} << 2;
+        QTest::newRow("box properties, fetch: those with a data point")
+            << false << true << false << QStringList{"100"} << 1;
+        QTest::newRow("box properties, refresh: the search text finds none with a data point")
+            << false << true << true << QStringList{} << 2;
+        QTest::newRow("apartment meters, fetch")
+            << true << false << false << QStringList{"Z-100-1-1", "Z-100-1-2"} << 1;
+        QTest::newRow("apartment meters, refresh")
+            << true << false << true << QStringList{"Z-100-1-1", "Z-100-1-2"} << 2;
+        QTest::newRow("property meters, fetch") << true << true << false << QStringList{"Z-100-LS"} << 1;
+        QTest::newRow("property meters, refresh") << true << true << true << QStringList{"Z-100-LS"} << 2;
+    }
+
+    void fetchAndRefreshLoadTheHoldersScope()
+    {
+        QFETCH(bool, meters);
+        QFETCH(bool, scoped);
+        QFETCH(bool, refresh);
+        QFETCH(QStringList, shown);
+        QFETCH(int, listRequests);
+        ServiceClientFixture fixture;
+        QVERIFY2(fixture.error().isEmpty(), qPrintable(fixture.error()));
+        fixture.logIn("ableser");
+        fixture.setSetting("searchLS", "Hafen");
+        fixture.choose("100", "W-100-1");
+
+        GetLSBloc properties(fixture.context(), nullptr);
+        GetZaehlerBloc meterList(fixture.context(), nullptr);
+        ListHolder &holder = meters ? static_cast<ListHolder &>(meterList) : properties;
+        QVERIFY(holder.setProperty(meters ? "propertyMeters" : "boxOnly", scoped));
+        Recorder recorder(holder);
+        holder.fetch();
+        QTRY_COMPARE(recorder.statuses.size(), 2);
+        refresh ? holder.refresh() : holder.fetch();
+        QTRY_COMPARE(recorder.statuses.size(), 4);
+
+        QCOMPARE(holder.status(), shown.isEmpty() ? ListStatus::Error : ListStatus::Loaded);
+        if (!shown.isEmpty())
+            QCOMPARE(holder.rows()->count(), shown.size());
+        if (meters)
+            QCOMPARE(identsOf(meterList.list()->records()), shown);
+        else if (!shown.isEmpty())
+            QCOMPARE(numbersOf(*properties.list()), shown);
+        QCOMPARE(fixture.service().requests(meters ? "/Zaehler/Liste" : "/LS/Liste").size(), listRequests);
+    }
+
     void theQueueIsSentFromAMeterList()
     {
         ServiceClientFixture fixture;

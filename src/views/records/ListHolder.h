@@ -2,6 +2,7 @@
 
 #include "api/ServiceContext.h"
 #include "state/StateNotifier.h"
+#include "views/records/RecordListModel.h"
 #include "state/TaskQueue.h"
 
 #include <QCoroTask>
@@ -44,14 +45,22 @@ class ListHolder : public StateNotifier
     QML_ANONYMOUS
     Q_PROPERTY(ListStatusNs::ListStatus status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    // The loaded list's rows; each holder also offers them by their own type as `list`.
+    Q_PROPERTY(RecordListModel *rows READ rows CONSTANT)
 
 public:
     ListStatus status() const { return m_status; }
     // The message of the error state; empty in the other states.
     QString errorMessage() const { return m_errorMessage; }
     bool isBusy() const { return m_events.isBusy(); }
+    virtual RecordListModel *rows() const = 0;
 
-    // QML sends an event by its name ("fetchLS"): QML reaches no enum value that begins with
+    // Loads the holder's list, letting a cached list serve.
+    Q_INVOKABLE void fetch() { addEvent(loadEvent(false)); }
+    // Loads the holder's list from the service when it is reachable.
+    Q_INVOKABLE void refresh() { addEvent(loadEvent(true)); }
+
+    // Sends an event by its name ("fetchLS"): QML reaches no enum value that begins with
     // a lower-case letter. An unknown name is written to the console and dropped.
     Q_INVOKABLE void send(const QString &eventName);
 
@@ -62,6 +71,8 @@ protected:
     void addEvent(int event);
     // Handles one event of the holder's enumeration, mostly by one call of load().
     virtual QCoro::Task<> handle(int event) = 0;
+    // The event of the holder's enumeration that fetch() (cached) or refresh() sends.
+    virtual int loadEvent(bool refresh) const = 0;
 
     // The frame of every event: "loading"; then the records `query` answers go to `show`
     // and the state is "loaded", or its message (or the text of its exception) is the error.

@@ -56,6 +56,8 @@ Page {
                     onChanged: text => deviceState.searchZaehler(text)
                 }
                 Button {
+                    id: scanButton
+
                     objectName: "zaehlerScanButton"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
@@ -65,8 +67,8 @@ Page {
                     Accessible.name: "Zähler Scan"
                     background: Rectangle {
                         radius: 4
-                        color: parent.down ? Qt.darker(Globals.greenColor, 1.2) : Globals.greenColor
-                        border.width: parent.visualFocus ? 2 : 0
+                        color: scanButton.down ? Qt.darker(Globals.greenColor, 1.2) : Globals.greenColor
+                        border.width: scanButton.visualFocus ? 2 : 0
                         border.color: Globals.themelight ? Globals.blackColor : Globals.whiteColor
                     }
                     contentItem: Item {

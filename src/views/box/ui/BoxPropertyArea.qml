@@ -27,7 +27,6 @@ ColumnLayout {
     TessariaSearchWidget {
         Layout.fillWidth: true
         settingsKey: "searchLS"
-        event: "refreshBoxLS"
         bloc: area.lsBloc
     }
 
@@ -41,7 +40,7 @@ ColumnLayout {
             objectName: "boxLSList"
             spacing: 8
             model: area.lsBloc.list
-            onRefreshRequested: area.lsBloc.send("refreshBoxLS")
+            onRefreshRequested: area.lsBloc.refresh()
             delegate: BoxPropertyCard {
                 required property int index
                 required nr

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Tessaria
 
@@ -8,7 +9,7 @@ import Tessaria
 Page {
     id: screen
 
-    property StackView navigator
+    property T.StackView navigator
     property bool closable: false
     property var connectedDevices: []
     readonly property var namedResults: BleLink.scanResults.filter(result => result.name !== "")
@@ -106,6 +107,8 @@ Page {
     }
 
     RoundButton {
+        id: scanButton
+
         objectName: BleLink.scanning ? "stopScanButton" : "startScanButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -120,7 +123,7 @@ Page {
         background: Rectangle {
             radius: 28
             color: BleLink.scanning ? "#F44336" : Globals.accentColor
-            border.width: parent.visualFocus ? 2 : 0
+            border.width: scanButton.visualFocus ? 2 : 0
             border.color: Globals.themelight ? Globals.blackColor : Globals.whiteColor
         }
         contentItem: RowLayout {

@@ -37,7 +37,7 @@ Dialog {
             text: "Ok"
             flat: true
             Accessible.name: text
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            DialogButtonBox.buttonRole: DialogRole.Accept
         }
     }
 }

@@ -64,7 +64,7 @@ Dialog {
                 color: okButton.down ? Qt.darker(Globals.greenColor, 1.15) : Globals.greenColor
             }
             Accessible.name: text
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            DialogButtonBox.buttonRole: DialogRole.Accept
         }
     }
 }

@@ -19,21 +19,22 @@ Page {
         helpTopic: "Datenpunkt-Upload1"
     }
 
-    Component.onCompleted: lsBloc.send("fetchBoxLS")
+    Component.onCompleted: lsBloc.fetch()
 
     // The areas are drawn anew at every change of the file, and each time ask for the list.
     Connections {
         target: FileCubit
-        function onStateChanged() { lsBloc.send("fetchBoxLS") }
+        function onStateChanged() { lsBloc.fetch() }
     }
 
     GetLSBloc {
         id: lsBloc
 
         objectName: "boxLSBloc"
+        boxOnly: true
         onStateChanged: {
             if (status === ListStatus.Init)
-                send("fetchBoxLS")
+                lsBloc.fetch()
         }
     }
 

@@ -15,7 +15,7 @@ const QString GetAccountBloc::accountNotLoaded =
 GetAccountBloc::GetAccountBloc(QObject *parent) : GetAccountBloc(ServiceContext::app(), parent) { }
 
 GetAccountBloc::GetAccountBloc(ServiceContext context, QObject *parent)
-    : Bloc(GetAccountInitState{}, parent), m_context(context)
+    : StateNotifier(parent), Bloc(this, GetAccountInitState{}), m_context(context)
 {
 }
 

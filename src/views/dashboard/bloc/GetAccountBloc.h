@@ -36,7 +36,7 @@ using GetAccountState = std::variant<GetAccountInitState, GetAccountLoading, Get
 // Loads the account of the logged-in user and records its tenant and reader roles
 // in the settings store. The start screen makes its own; one more lives in the
 // app-wide registry.
-class GetAccountBloc : public Bloc<GetAccountEvents, GetAccountState>
+class GetAccountBloc : public StateNotifier, public Bloc<GetAccountEvents, GetAccountState>
 {
     Q_OBJECT
     QML_ELEMENT

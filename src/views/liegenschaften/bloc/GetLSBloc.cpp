@@ -71,6 +71,13 @@ QCoro::Task<> GetLSBloc::handle(int event)
                          [this](QList<LSModel> properties) { m_list->setList(std::move(properties)); });
 }
 
+int GetLSBloc::loadEvent(bool refresh) const
+{
+    if (m_boxOnly)
+        return int(refresh ? LSEvents::refreshBoxLS : LSEvents::fetchBoxLS);
+    return int(refresh ? LSEvents::refreshLS : LSEvents::fetchLS);
+}
+
 QVariantMap GetLSBloc::chooseProperty(int row)
 {
     if (row < 0 || row >= m_list->count())

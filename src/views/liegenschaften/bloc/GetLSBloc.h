@@ -29,6 +29,8 @@ class GetLSBloc : public ListHolder
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(LSListModel *list READ list CONSTANT)
+    // fetch() and refresh() load only the properties with a box data point.
+    Q_PROPERTY(bool boxOnly MEMBER m_boxOnly)
 
 public:
     explicit GetLSBloc(QObject *parent = nullptr);
@@ -38,6 +40,7 @@ public:
 
     // The rows of the loaded list, in the order shown.
     LSListModel *list() const { return m_list; }
+    RecordListModel *rows() const override { return m_list; }
 
     // Makes the property of the row the chosen one ("lsNr" and its billing period in
     // the settings store) and answers it as a map of its field names.
@@ -45,7 +48,9 @@ public:
 
 protected:
     QCoro::Task<> handle(int event) override;
+    int loadEvent(bool refresh) const override;
 
 private:
     LSListModel *m_list;
+    bool m_boxOnly = false;
 };

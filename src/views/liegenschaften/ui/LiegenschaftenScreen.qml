@@ -14,7 +14,7 @@ Page {
 
     function followState() {
         if (lsBloc.status === ListStatus.Init)
-            lsBloc.send("fetchLS")
+            lsBloc.fetch()
     }
 
     function openProperty(row) {
@@ -36,7 +36,7 @@ Page {
     StackView.onActivated: {
         if (apartmentsOpen) {
             apartmentsOpen = false
-            lsBloc.send("refreshLS")
+            lsBloc.refresh()
         }
     }
     Component.onCompleted: followState()
@@ -57,7 +57,6 @@ Page {
         TessariaSearchWidget {
             Layout.fillWidth: true
             settingsKey: "searchLS"
-            event: "refreshLS"
             bloc: lsBloc
             topSpacing: 15
         }
@@ -81,7 +80,7 @@ Page {
                         anchors.fill: parent
                         anchors.margins: 1
                         rows: lsBloc.list
-                        onRefreshRequested: lsBloc.send("refreshLS")
+                        onRefreshRequested: lsBloc.refresh()
                         onPropertyChosen: row => screen.openProperty(row)
                     }
                 }

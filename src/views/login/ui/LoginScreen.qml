@@ -65,7 +65,7 @@ Page {
     // Checks the version again whenever the app comes back to the foreground
     // (not when it first gets there: the start has checked).
     Connections {
-        property bool wasActive: Qt.application.state === Qt.ApplicationActive
+        property bool wasActive: Application.state === Qt.ApplicationActive
         property bool wentAway: false
 
         target: Qt.application
@@ -256,7 +256,7 @@ Page {
                 Layout.fillWidth: true
                 Layout.maximumWidth: 500
                 Layout.preferredWidth: 500
-                Layout.preferredHeight: item ? item.implicitHeight : 0
+                Layout.preferredHeight: implicitHeight
 
                 sourceComponent: SettingsCardDynamic {
                     objectName: "boxCard"

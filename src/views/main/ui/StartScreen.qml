@@ -48,7 +48,7 @@ Page {
     // current tab; on a tab's first screen goes to "Start"; on Start's first screen
     // lets a phone close the app.
     function goBack() {
-        const navigator = navigators.itemAt(startState.currentTabIndex)
+        const navigator = navigators.itemAt(startState.currentTabIndex) as StackView
         if (navigator && navigator.depth > 1) {
             navigator.pop()
             return

@@ -34,6 +34,7 @@ public:
     void add(WohnungEvents event) { addEvent(int(event)); }
 
     WohnungListModel *list() const { return m_list; }
+    RecordListModel *rows() const override { return m_list; }
 
     // Makes the apartment of the row the chosen one ("wohnungIdent" in the settings
     // store) and answers it as a map of its field names.
@@ -41,6 +42,10 @@ public:
 
 protected:
     QCoro::Task<> handle(int event) override;
+    int loadEvent(bool refresh) const override
+    {
+        return int(refresh ? WohnungEvents::refreshWohn : WohnungEvents::fetchWohn);
+    }
 
 private:
     WohnungListModel *m_list;

@@ -16,7 +16,7 @@ Page {
 
     function followState() {
         if (wohnungBloc.status === ListStatus.Init)
-            wohnungBloc.send("fetchWohn")
+            wohnungBloc.fetch()
     }
 
     function openApartment(row) {
@@ -43,7 +43,7 @@ Page {
     StackView.onActivated: {
         if (meterListOpen) {
             meterListOpen = false
-            wohnungBloc.send("refreshWohn")
+            wohnungBloc.refresh()
         }
     }
     Component.onCompleted: followState()
@@ -86,7 +86,7 @@ Page {
                         anchors.fill: parent
                         anchors.margins: 1
                         rows: wohnungBloc.list
-                        onRefreshRequested: wohnungBloc.send("refreshWohn")
+                        onRefreshRequested: wohnungBloc.refresh()
                         onApartmentChosen: row => screen.openApartment(row)
                     }
                 }
@@ -94,6 +94,8 @@ Page {
         }
 
         Button {
+            id: propertyMetersButton
+
             objectName: "lsZaehlerButton"
             visible: screen.property.hatZaehlerLS === true
             Layout.fillWidth: true
@@ -105,7 +107,7 @@ Page {
 
             background: Rectangle {
                 radius: 4
-                color: parent.down ? Qt.darker(Globals.accentColor, 1.15) : Globals.accentColor
+                color: propertyMetersButton.down ? Qt.darker(Globals.accentColor, 1.15) : Globals.accentColor
             }
 
             contentItem: RowLayout {

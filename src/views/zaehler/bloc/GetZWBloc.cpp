@@ -52,7 +52,7 @@ std::optional<QDate> recordDate(const QString &text)
 GetZWBloc::GetZWBloc(QObject *parent) : GetZWBloc(ServiceContext::app(), parent) { }
 
 GetZWBloc::GetZWBloc(ServiceContext context, QObject *parent)
-    : Bloc(ZWInitState{}, parent),
+    : StateNotifier(parent), Bloc(this, ZWInitState{}),
       // Without network access (a tool, a broken start) each handling ends in ZWError.
       m_repository(context.network
                        ? std::make_shared<Repository>(context, Globals::instance().meterScope())

@@ -59,7 +59,7 @@ using ZWState = std::variant<ZWInitState, ZWLoading, ZWLoaded, ZWError, SavedZW>
 // delete of one of its readings. Each reading screen makes its own; its service
 // client takes the apartment or property variant of the reading calls by the
 // meter view open when the holder is made.
-class GetZWBloc : public Bloc<ZWEvent, ZWState>
+class GetZWBloc : public StateNotifier, public Bloc<ZWEvent, ZWState>
 {
     Q_OBJECT
     QML_ELEMENT

@@ -48,6 +48,13 @@ QCoro::Task<> GetZaehlerBloc::handle(int event)
         [this, roundedValues](QList<ZaehlerModel> meters) { m_list->setList(std::move(meters), roundedValues); });
 }
 
+int GetZaehlerBloc::loadEvent(bool refresh) const
+{
+    if (m_propertyMeters)
+        return int(refresh ? ZaehlerEvents::refreshLSZaehler : ZaehlerEvents::fetchLSZaehler);
+    return int(refresh ? ZaehlerEvents::refreshZaehler : ZaehlerEvents::fetchZaehler);
+}
+
 void GetZaehlerBloc::chooseMeter(int row)
 {
     if (row < 0 || row >= m_list->count())

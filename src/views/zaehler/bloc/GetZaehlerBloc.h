@@ -26,6 +26,8 @@ class GetZaehlerBloc : public ListHolder
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(ZaehlerListModel *list READ list CONSTANT)
+    // fetch() and refresh() load the chosen property's own meters, not the apartment's.
+    Q_PROPERTY(bool propertyMeters MEMBER m_propertyMeters)
 
 public:
     explicit GetZaehlerBloc(QObject *parent = nullptr);
@@ -34,6 +36,7 @@ public:
     void add(ZaehlerEvents event) { addEvent(int(event)); }
 
     ZaehlerListModel *list() const { return m_list; }
+    RecordListModel *rows() const override { return m_list; }
 
     // Makes the meter of the row the chosen one ("zaehlerIdent" in the settings store).
     Q_INVOKABLE void chooseMeter(int row);
@@ -43,7 +46,9 @@ public:
 
 protected:
     QCoro::Task<> handle(int event) override;
+    int loadEvent(bool refresh) const override;
 
 private:
     ZaehlerListModel *m_list;
+    bool m_propertyMeters = false;
 };

@@ -11,7 +11,7 @@ GueltigeDatumState today()
 }
 } // namespace
 
-GueltigeDatumCubit::GueltigeDatumCubit(QObject *parent) : StateHolder(today(), parent) { }
+GueltigeDatumCubit::GueltigeDatumCubit(QObject *parent) : StateNotifier(parent), StateHolder(this, today()) { }
 
 GueltigeDatumCubit *GueltigeDatumCubit::create(QQmlEngine *, QJSEngine *)
 {

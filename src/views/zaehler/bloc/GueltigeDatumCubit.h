@@ -16,7 +16,7 @@ struct GueltigeDatumState {
 
 // A validity period from which the date field takes its first date. It keeps
 // today's date for both ends for the whole run.
-class GueltigeDatumCubit : public Cubit<GueltigeDatumState>
+class GueltigeDatumCubit : public StateNotifier, public Cubit<GueltigeDatumState>
 {
     Q_OBJECT
     QML_ELEMENT

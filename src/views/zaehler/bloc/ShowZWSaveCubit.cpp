@@ -2,7 +2,7 @@
 
 #include "state/AppHolderForQml.h"
 
-ShowZWSaveCubit::ShowZWSaveCubit(QObject *parent) : StateHolder(ShowZWSaveState{}, parent) { }
+ShowZWSaveCubit::ShowZWSaveCubit(QObject *parent) : StateNotifier(parent), StateHolder(this, ShowZWSaveState{}) { }
 
 ShowZWSaveCubit *ShowZWSaveCubit::create(QQmlEngine *, QJSEngine *)
 {

@@ -13,7 +13,7 @@ struct ShowZWSaveState {
 };
 
 // Whether the reading screen offers its save button. Lives for the whole run.
-class ShowZWSaveCubit : public Cubit<ShowZWSaveState>
+class ShowZWSaveCubit : public StateNotifier, public Cubit<ShowZWSaveState>
 {
     Q_OBJECT
     QML_ELEMENT

@@ -4,7 +4,7 @@
 #include "utilities/Clock.h"
 
 TapCubit::TapCubit(QObject *parent)
-    : StateHolder(TapState{Clock::now().date().toString(QStringLiteral("dd.MM.yyyy"))}, parent)
+    : StateNotifier(parent), StateHolder(this, TapState{Clock::now().date().toString(QStringLiteral("dd.MM.yyyy"))})
 {
 }
 

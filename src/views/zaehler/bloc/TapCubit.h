@@ -17,7 +17,7 @@ struct TapState {
 
 // The reading date the user picked; today's date at start. Lives for the
 // whole run, so a date picked for one meter stays picked for the next.
-class TapCubit : public Cubit<TapState>
+class TapCubit : public StateNotifier, public Cubit<TapState>
 {
     Q_OBJECT
     QML_ELEMENT

@@ -5,7 +5,7 @@
 #include "utilities/SettingsKeys.h"
 
 ZWDialogCubit::ZWDialogCubit(QObject *parent)
-    : StateHolder(ZWDialogCubitState{SharedPref().getBoolValueSF(settingskeys::zwDialog).value_or(false)}, parent)
+    : StateNotifier(parent), StateHolder(this, ZWDialogCubitState{SharedPref().getBoolValueSF(settingskeys::zwDialog).value_or(false)})
 {
 }
 

@@ -16,7 +16,7 @@ struct ZWDialogCubitState {
 
 // Whether the take-over info dialog of the reading screen is switched off. Starts
 // from the setting "zwDialog" (absent: not switched off); lives for the whole run.
-class ZWDialogCubit : public Cubit<ZWDialogCubitState>
+class ZWDialogCubit : public StateNotifier, public Cubit<ZWDialogCubitState>
 {
     Q_OBJECT
     QML_ELEMENT

@@ -2,7 +2,7 @@
 
 #include "state/AppHolderForQml.h"
 
-ZWUebernahmeCubit::ZWUebernahmeCubit(QObject *parent) : StateHolder(ZWUebernahmeState{}, parent) {}
+ZWUebernahmeCubit::ZWUebernahmeCubit(QObject *parent) : StateNotifier(parent), StateHolder(this, ZWUebernahmeState{}) {}
 
 ZWUebernahmeCubit *ZWUebernahmeCubit::create(QQmlEngine *, QJSEngine *)
 {

@@ -14,7 +14,7 @@ struct ZWUebernahmeState {
 
 // Whether the reading screen offers to take the property's readings over into
 // billing. Lives for the whole run.
-class ZWUebernahmeCubit : public Cubit<ZWUebernahmeState>
+class ZWUebernahmeCubit : public StateNotifier, public Cubit<ZWUebernahmeState>
 {
     Q_OBJECT
     QML_ELEMENT

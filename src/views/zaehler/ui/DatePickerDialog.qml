@@ -142,14 +142,14 @@ Dialog {
             text: "Abbrechen"
             flat: true
             Accessible.name: text
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogRole.Reject
         }
         Button {
             objectName: "datePickerOk"
             text: "OK"
             flat: true
             Accessible.name: "Datum übernehmen"
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            DialogButtonBox.buttonRole: DialogRole.Accept
         }
     }
 

@@ -32,7 +32,8 @@ Item {
     implicitHeight: view.height + navigation.implicitHeight
     Component.onCompleted: {
         view.currentIndex = currentPosition
-        view.contentItem.positionViewAtIndex(currentPosition, ListView.Beginning)
+        const pages = view.contentItem as ListView
+        pages.positionViewAtIndex(currentPosition, ListView.Beginning)
         ready = true
     }
 

@@ -19,12 +19,10 @@ Page {
     property string helpTopic
     // The reading screen was opened from here and has not come back yet.
     property bool readingScreenOpen: false
-    readonly property string fetchEvent: propertyMeters ? "fetchLSZaehler" : "fetchZaehler"
-    readonly property string refreshEvent: propertyMeters ? "refreshLSZaehler" : "refreshZaehler"
 
     function followState() {
         if (zaehlerBloc.status === ListStatus.Init)
-            zaehlerBloc.send(fetchEvent)
+            zaehlerBloc.fetch()
         else if (zaehlerBloc.status === ListStatus.Loaded)
             zaehlerBloc.sendQueuedReadings()
     }
@@ -52,7 +50,7 @@ Page {
     StackView.onActivated: {
         if (readingScreenOpen) {
             readingScreenOpen = false
-            zaehlerBloc.send(refreshEvent)
+            zaehlerBloc.refresh()
         }
     }
     Component.onCompleted: {
@@ -64,6 +62,7 @@ Page {
         id: zaehlerBloc
 
         objectName: "zaehlerBloc"
+        propertyMeters: screen.propertyMeters
         onStateChanged: screen.followState()
     }
 
@@ -96,7 +95,7 @@ Page {
 
         BuildZaehlerTable {
             rows: zaehlerBloc.list
-            onRefreshRequested: zaehlerBloc.send(screen.refreshEvent)
+            onRefreshRequested: zaehlerBloc.refresh()
             onMeterChosen: row => screen.openMeter(row)
         }
     }
@@ -106,7 +105,7 @@ Page {
 
         BuildLSZaehlerTable {
             rows: zaehlerBloc.list
-            onRefreshRequested: zaehlerBloc.send(screen.refreshEvent)
+            onRefreshRequested: zaehlerBloc.refresh()
             onMeterChosen: row => screen.openMeter(row)
         }
     }

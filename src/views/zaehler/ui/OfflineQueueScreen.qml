@@ -133,13 +133,13 @@ Page {
                 objectName: "confirmDiscardButton"
                 text: "Verwerfen"
                 Accessible.name: text
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogRole.Accept
             }
             Button {
                 objectName: "cancelDiscardButton"
                 text: "Abbrechen"
                 Accessible.name: text
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogRole.Reject
             }
         }
         onAccepted: queueList.discard(row)

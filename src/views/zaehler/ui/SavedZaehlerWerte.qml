@@ -10,6 +10,7 @@ Column {
 
     // The count of SavedPostsCubit.
     property int count: 0
+    readonly property string countText: "Gespeicherte Offline Werte: " + count
 
     // Asks the screen to show the list of queued readings.
     signal showQueueRequested()
@@ -42,7 +43,7 @@ Column {
         visible: panel.count >= 1
         height: visible ? 100 : 0
         padding: 12
-        Accessible.name: countLabel.text
+        Accessible.name: panel.countText
         Accessible.description: "Tippen, um die Werte jetzt zu übertragen"
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
@@ -56,10 +57,8 @@ Column {
         }
 
         contentItem: Label {
-            id: countLabel
-
-            objectName: "savedZaehlerWerteText"
-            text: "Gespeicherte Offline Werte: " + panel.count
+                objectName: "savedZaehlerWerteText"
+            text: panel.countText
             font.pixelSize: 20
             font.bold: true
             wrapMode: Text.Wrap

@@ -54,7 +54,7 @@ Dialog {
             flat: true
             font.pixelSize: dialog.buttonSize
             Accessible.name: text
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogRole.Reject
         }
         Button {
             objectName: "uebernahmeBestaetigen"
@@ -62,7 +62,7 @@ Dialog {
             flat: true
             font.pixelSize: dialog.buttonSize
             Accessible.name: text
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            DialogButtonBox.buttonRole: DialogRole.Accept
         }
     }
 

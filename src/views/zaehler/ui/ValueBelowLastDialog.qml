@@ -36,14 +36,14 @@ Dialog {
             text: "Abbrechen"
             flat: true
             Accessible.name: text
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogRole.Reject
         }
         Button {
             objectName: "valueBelowLastSave"
             text: "Speichern"
             flat: true
             Accessible.name: "Trotzdem speichern"
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            DialogButtonBox.buttonRole: DialogRole.Accept
         }
     }
 }
