@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/ReadingProgress.h"
 #include "api/ServiceContext.h"
 #include "state/StateNotifier.h"
 #include "state/TaskQueue.h"
@@ -44,16 +45,25 @@ class ListHolder : public StateNotifier
     QML_ANONYMOUS
     Q_PROPERTY(ListStatusNs::ListStatus status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    // The reader's progress over the whole list ("12 von 30 gelesen"); empty where the
+    // holder counts none or nothing is cached to count.
+    Q_PROPERTY(QString progressText READ progressText NOTIFY progressChanged)
+    Q_PROPERTY(bool progressComplete READ progressComplete NOTIFY progressChanged)
 
 public:
     ListStatus status() const { return m_status; }
     // The message of the error state; empty in the other states.
     QString errorMessage() const { return m_errorMessage; }
     bool isBusy() const { return m_events.isBusy(); }
+    QString progressText() const { return m_progress ? m_progress->text() : QString(); }
+    bool progressComplete() const { return m_progress && m_progress->complete(); }
 
     // QML sends an event by its name ("fetchLS"): QML reaches no enum value that begins with
     // a lower-case letter. An unknown name is written to the console and dropped.
     Q_INVOKABLE void send(const QString &eventName);
+
+Q_SIGNALS:
+    void progressChanged();
 
 protected:
     // `events` is the holder's enumeration of events.
@@ -72,6 +82,13 @@ protected:
     // The service access as given, which may be incomplete.
     const ServiceContext &context() const { return m_context; }
 
+    // Counts the reader's progress anew: after each loaded list, and after each change
+    // of the cached lists or the offline queue (a save, a delete, a re-send).
+    virtual void recount() { }
+    void setProgress(const std::optional<ReadCount> &count);
+    // The progress as the store holds it now; nothing without a store.
+    std::optional<ReadingProgress> readingProgress() const;
+
 private:
     void setState(ListStatus status, const QString &errorMessage);
 
@@ -80,6 +97,7 @@ private:
     TaskQueue m_events;
     ListStatus m_status = ListStatus::Init;
     QString m_errorMessage;
+    std::optional<ReadCount> m_progress;
 };
 
 template <typename Record>
@@ -98,6 +116,7 @@ QCoro::Task<> ListHolder::load(std::function<QCoro::Task<ListAnswer<Record>>()> 
         co_return;
     if (auto *records = std::get_if<QList<Record>>(&answer)) {
         show(std::move(*records));
+        recount();
         setState(ListStatus::Loaded, QString());
     } else {
         setState(ListStatus::Error, std::get<QString>(answer));

@@ -41,7 +41,10 @@ public:
 
 protected:
     QCoro::Task<> handle(int event) override;
+    // Each apartment's progress (those whose meters are cached) and the property's.
+    void recount() override;
 
 private:
     WohnungListModel *m_list;
+    QString m_lsNr; // the property of the loaded list
 };

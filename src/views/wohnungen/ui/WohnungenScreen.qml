@@ -68,6 +68,13 @@ Page {
             showApartment: false
         }
 
+        ProgressLine {
+            objectName: "propertyProgress"
+            Layout.fillWidth: true
+            text: wohnungBloc.progressText
+            complete: wohnungBloc.progressComplete
+        }
+
         ListArea {
             objectName: "wohnungListArea"
             Layout.fillWidth: true

@@ -43,9 +43,23 @@ GetZaehlerBloc::GetZaehlerBloc(ServiceContext context, QObject *parent)
 QCoro::Task<> GetZaehlerBloc::handle(int event)
 {
     const bool roundedValues = !isPropertyMeters(ZaehlerEvents(event));
+    m_propertyMeters = !roundedValues;
+    m_owner = SharedPref()
+                  .getStringValueSF(m_propertyMeters ? settingskeys::lsNr : settingskeys::wohnungIdent)
+                  .value_or(QString());
     return load<ZaehlerModel>(
         [context = context(), event] { return queryMeters(context, ZaehlerEvents(event)); },
         [this, roundedValues](QList<ZaehlerModel> meters) { m_list->setList(std::move(meters), roundedValues); });
+}
+
+void GetZaehlerBloc::recount()
+{
+    const auto progress = readingProgress();
+    if (!progress || m_list->count() == 0)
+        return;
+    // The cached list follows each save at once; the shown one until the next load.
+    const auto cached = m_propertyMeters ? progress->propertyMeters(m_owner) : progress->apartmentMeters(m_owner);
+    setProgress(progress->ofMeters(cached.value_or(m_list->records()), m_propertyMeters));
 }
 
 void GetZaehlerBloc::chooseMeter(int row)

@@ -43,7 +43,11 @@ public:
 
 protected:
     QCoro::Task<> handle(int event) override;
+    // The progress over the shown meters, from their cached list.
+    void recount() override;
 
 private:
     ZaehlerListModel *m_list;
+    bool m_propertyMeters = false; // the loaded list is the property's own meters
+    QString m_owner;               // the apartment (or property) of the loaded list
 };

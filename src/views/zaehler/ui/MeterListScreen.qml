@@ -81,6 +81,13 @@ Page {
             showApartment: Globals.isZaehlerView
         }
 
+        ProgressLine {
+            objectName: "meterProgress"
+            Layout.fillWidth: true
+            text: zaehlerBloc.progressText
+            complete: zaehlerBloc.progressComplete
+        }
+
         ListArea {
             objectName: "zaehlerListArea"
             Layout.fillWidth: true
