@@ -1,9 +1,13 @@
 // The reader's pace on the real QML against the reading service on loopback: the
-// progress on every list, following saves, deletes and re-sends without a reload.
+// progress on every list, following saves, deletes and re-sends without a reload; on
+// to the next unread meter after a save.
 #include "api/Repository.h"
 #include "support/ListScreens.h"
 #include "support/StartScreenFixture.h"
 #include "utilities/Globals.h"
+#include "utilities/Messages.h"
+#include "utilities/SettingsKeys.h"
+#include "utilities/SharedPref.h"
 
 #include <QAccessible>
 #include <QQuickItem>
@@ -36,13 +40,40 @@ QString spoken(StartScreenFixture &app, const QString &objectName)
     return accessible ? accessible->text(QAccessible::Name) : QStringLiteral("<%1 missing>").arg(objectName);
 }
 
+// The reading screen of the meter on W-100-1's card: Z-100-1-1 (read yesterday) or
+// Z-100-1-2 (read 100 days ago).
+bool openReading(StartScreenFixture &app, const QString &card)
+{
+    return openPropertyList(app) && click(app, "lsRow0") && click(app, "wohnungRow0") && find(app, "zaehlerCard1")
+        && app.settle() && click(app, card) && find(app, "wertScreen") && app.settle();
+}
+
+// Types the value and saves it with Return, as a reader at a keyboard does.
+void saveWithReturn(StartScreenFixture &app, const QString &value)
+{
+    app.ui().click("wertField");
+    app.ui().typeText(value);
+    app.ui().pressKey(Qt::Key_Return);
+}
+
+QString chosenMeter()
+{
+    return SharedPref().getStringValueSF(settingskeys::zaehlerIdent).value_or(QString());
+}
+
+const Messages::Message allRead{Messages::Success, "Alle Zähler dieser Wohnung sind gelesen."};
+
 } // namespace
 
 class TestReaderPace : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { Globals::instance().setIsZaehlerView(false); }
+    void init()
+    {
+        Globals::instance().setIsZaehlerView(false);
+        Messages::instance().clearHistory();
+    }
 
     // Property 100: W-100-1 has a meter read yesterday and one read 100 days ago, W-100-2
     // one never read. The counts grow with the cached lists and follow each change of a
@@ -95,6 +126,55 @@ private Q_SLOTS:
         QTRY_COMPARE(textOf(app, "lsProgress0"), QString("2 von 2 gelesen (1 Wohnung noch nicht geladen)"));
         QVERIFY(spoken(app, "lsRow0").endsWith(", 2 von 2 gelesen (1 Wohnung noch nicht geladen)"));
         app.ui().screenshot("properties-with-counts");
+    }
+
+    // After a save, "Nächster Zähler" takes the keyboard: a second Return moves on to the
+    // next meter not yet read, and after the last one back to the list, now all read.
+    void aSecondReturnMovesOnToTheNextUnreadMeter()
+    {
+        StartScreenFixture app({FormFactor::Desktop, "ableser"});
+        QVERIFY(app.start());
+        QVERIFY(openReading(app, "zaehlerCard0"));
+        QVERIFY(!app.ui().isShown("nextUnreadButton"));
+
+        saveWithReturn(app, "321");
+        QQuickItem *next = app.ui().find("nextUnreadButton");
+        QVERIFY(next);
+        QTRY_VERIFY(next->hasActiveFocus());
+        QCOMPARE(app.service().serviceReading("Z-100-1-1", daysAgo(0)), std::optional(321.0));
+        app.ui().screenshot("next-meter-offered");
+        app.ui().pressKey(Qt::Key_Return);
+        QTRY_COMPARE(chosenMeter(), QString("Z-100-1-2"));
+        QTRY_COMPARE(find(app, "wertScreen")->property("currentPosition").toInt(), 1);
+        QVERIFY(!app.ui().isShown("nextUnreadButton"));
+
+        // The last meter not yet read: on, back to the list, which shows it all read.
+        saveWithReturn(app, "13");
+        QTRY_VERIFY(app.ui().isShown("nextUnreadButton") && find(app, "nextUnreadButton")->hasActiveFocus());
+        app.ui().pressKey(Qt::Key_Return);
+        QVERIFY(find(app, "zaehlerScreen"));
+        QTRY_VERIFY(shown().contains(allRead));
+        QTRY_COMPARE(textOf(app, "meterProgress"), QString("2 von 2 gelesen"));
+        QVERIFY(find(app, "meterProgress")->property("complete").toBool());
+    }
+
+    // With the setting on, each save moves on by itself, also a reading queued offline.
+    void theSettingMovesOnByItself()
+    {
+        StartScreenFixture app({FormFactor::Phone, "ableser"});
+        QVERIFY(app.start());
+        SharedPref().addBoolToSF(settingskeys::autoNextMeter, true);
+        QVERIFY(openReading(app, "zaehlerCard0"));
+        app.service().probe().setOnline(false);
+
+        saveWithReturn(app, "321");
+        QTRY_COMPARE(chosenMeter(), QString("Z-100-1-2"));
+        QTRY_COMPARE(find(app, "wertScreen")->property("currentPosition").toInt(), 1);
+        saveWithReturn(app, "13");
+        QVERIFY(find(app, "zaehlerScreen"));
+        QTRY_VERIFY(shown().contains(allRead));
+        QCOMPARE(await(Repository(app.service().context()).savedZaehlerWerte()), 2);
+        QTRY_COMPARE(textOf(app, "meterProgress"), QString("2 von 2 gelesen"));
     }
 };
 
