@@ -1,7 +1,8 @@
 // The reader's pace on the real QML against the reading service on loopback: the
 // progress on every list, following saves, deletes and re-sends without a reload; on
-// to the next unread meter after a save.
+// to the next unread meter after a save; a meter found by its scanned or typed number.
 #include "api/Repository.h"
+#include "platform/FakeScanner.h"
 #include "support/ListScreens.h"
 #include "support/StartScreenFixture.h"
 #include "utilities/Globals.h"
@@ -11,7 +12,10 @@
 
 #include <QAccessible>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QTest>
+
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 using Options = StartScreenFixture::Options;
 using namespace listscreens;
@@ -38,6 +42,13 @@ QString spoken(StartScreenFixture &app, const QString &objectName)
     QQuickItem *item = find(app, objectName, 0);
     QAccessibleInterface *accessible = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
     return accessible ? accessible->text(QAccessible::Name) : QStringLiteral("<%1 missing>").arg(objectName);
+}
+
+// The apartments of property 100, after the meters of W-100-1 were shown (and cached).
+bool openApartmentsOf100(StartScreenFixture &app)
+{
+    return openPropertyList(app) && click(app, "lsRow0") && find(app, "wohnungRow0") && click(app, "wohnungRow0")
+        && find(app, "zaehlerCard1") && goBack(app, "wohnungenScreen") && find(app, "wohnungRow0");
 }
 
 // The reading screen of the meter on W-100-1's card: Z-100-1-1 (read yesterday) or
@@ -175,6 +186,78 @@ private Q_SLOTS:
         QTRY_VERIFY(shown().contains(allRead));
         QCOMPARE(await(Repository(app.service().context()).savedZaehlerWerte()), 2);
         QTRY_COMPARE(textOf(app, "meterProgress"), QString("2 von 2 gelesen"));
+    }
+
+    // A scanned number opens the meter's reading when the meter is in the cached lists of
+    // the chosen property; another property's meter gets a message; a cancelled scan
+    // changes nothing.
+    void aScannedNumber_data()
+    {
+        QTest::addColumn<std::optional<QString>>("scanned");
+        QTest::addColumn<QString>("meterOpened");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("in this property") << std::optional<QString>("WWZ-2") << "Z-100-1-2" << "";
+        QTest::newRow("in another property")
+            << std::optional<QString>("KWZ-1") << ""
+            << "Der Zähler mit der Nummer „KWZ-1“ gehört nicht zu dieser Liegenschaft. "
+               "Die Zähler einer Wohnung sind noch nicht geladen.";
+        QTest::newRow("cancelled") << std::optional<QString>() << "" << "";
+    }
+    void aScannedNumber()
+    {
+        QFETCH(std::optional<QString>, scanned);
+        QFETCH(QString, meterOpened);
+        QFETCH(QString, message);
+        FakeScanner scanner;
+        scanner.results.append(scanned);
+        Scanner::setCurrent(&scanner);
+        const auto restore = qScopeGuard([] { Scanner::setCurrent(nullptr); });
+
+        StartScreenFixture app({FormFactor::Phone, "ableser"});
+        QVERIFY(app.start());
+        QVERIFY(openApartmentsOf100(app));
+        SharedPref().addStringValueToSF(settingskeys::zaehlerIdent, "");
+        Messages::instance().clearHistory();
+        QVERIFY(click(app, "scanMeterButton"));
+        QTRY_COMPARE(scanner.kinds, QList<ScanCodes>{ScanCodes::MeterNumbers});
+
+        if (!meterOpened.isEmpty()) {
+            QQuickItem *wertScreen = find(app, "wertScreen");
+            QVERIFY(wertScreen);
+            QCOMPARE(chosenMeter(), meterOpened);
+            QCOMPARE(wertScreen->property("currentPosition").toInt(), 1);
+            QVERIFY(Globals::instance().isZaehlerView());
+            QVERIFY(goBack(app, "zaehlerScreen")); // the meter's list lies below its reading
+            return;
+        }
+        QTRY_COMPARE(shown().isEmpty(), message.isEmpty());
+        if (!message.isEmpty())
+            QCOMPARE(shown().constLast(), (Messages::Message{Messages::Error, message}));
+        QVERIFY(app.settle());
+        QVERIFY(isShown(app, "wohnungenScreen"));
+        QCOMPARE(chosenMeter(), QString());
+    }
+
+    // On a desktop the number typed in the search field opens the meter the same way,
+    // also from another meter list of the property.
+    void aTypedNumberOpensTheMeter()
+    {
+        StartScreenFixture app({FormFactor::Desktop, "ableser"});
+        QVERIFY(app.start());
+        QVERIFY(openApartmentsOf100(app));
+        QVERIFY(click(app, "wohnungRow1"));
+        QVERIFY(find(app, "zaehlerCard0")); // W-100-2's meters
+        QVERIFY(app.settle());
+        QVERIFY(click(app, "meterNumberField"));
+        app.ui().typeText(" wwz-2 ");
+        app.ui().pressKey(Qt::Key_Return);
+        QQuickItem *wertScreen = find(app, "wertScreen");
+        QVERIFY(wertScreen);
+        QCOMPARE(chosenMeter(), QString("Z-100-1-2"));
+        QCOMPARE(wertScreen->property("apartment").toMap().value("ident").toString(), QString("W-100-1"));
+        QVERIFY(goBack(app, "zaehlerScreen"));
+        QTRY_COMPARE(textOf(app, "infoCardLage"), QString("EG")); // W-100-1's list took W-100-2's place
+        QVERIFY(goBack(app, "wohnungenScreen"));
     }
 };
 

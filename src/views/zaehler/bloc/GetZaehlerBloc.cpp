@@ -70,6 +70,16 @@ void GetZaehlerBloc::chooseMeter(int row)
     SharedPref().addStringValueToSF(settingskeys::zaehlerIdent, meter.ident.value_or(QString()));
 }
 
+int GetZaehlerBloc::rowOf(const QString &ident) const
+{
+    const QList<ZaehlerModel> &meters = m_list->records();
+    for (int row = 0; row < meters.size(); ++row) {
+        if (meters.at(row).ident == ident)
+            return row;
+    }
+    return -1;
+}
+
 void GetZaehlerBloc::sendQueuedReadings()
 {
     resendOfflineQueue(context());

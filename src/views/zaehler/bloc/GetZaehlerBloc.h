@@ -37,6 +37,8 @@ public:
 
     // Makes the meter of the row the chosen one ("zaehlerIdent" in the settings store).
     Q_INVOKABLE void chooseMeter(int row);
+    // The row of the meter `ident` in the loaded list; -1 when it is not there.
+    Q_INVOKABLE int rowOf(const QString &ident) const;
     // Sends the readings queued while offline, when there is a connection, and
     // reports the count left to the app's queue counter.
     Q_INVOKABLE void sendQueuedReadings();
