@@ -72,16 +72,27 @@ struct MeterReading {
     int age;
 };
 
+// Days since the reading of `date`; a meter without a reading date counts as not read.
+int readingAge(const std::optional<QString> &date, const QDateTime &now)
+{
+    return !date || *date == noDate ? notRead : daysBetween(parseRecordDate(*date), now);
+}
+
 MeterReading latestCachedReading(const std::optional<ZaehlerWertResponse> &readings, const QDateTime &now)
 {
     if (!readings || !readings->zwList || readings->zwList->isEmpty())
         return {0.0, noDate, notRead};
     const ZaehlerWertModel &newest = readings->zwList->constFirst();
     const QString date = newest.date.value_or(noDate);
-    return {newest.zWert, date, date == noDate ? notRead : daysBetween(parseRecordDate(date), now)};
+    return {newest.zWert, date, readingAge(date, now)};
 }
 
 } // namespace
+
+bool isRecentReading(const std::optional<QString> &date, const QDateTime &now)
+{
+    return readingAge(date, now) <= recentDays;
+}
 
 int daysBetween(const QDateTime &from, const QDateTime &to)
 {
@@ -120,8 +131,8 @@ std::optional<QString> updateZaehlerBox(LocalStore &store, bool afterReadings)
             reading = latestCachedReading(readings, now);
         else if (afterReadings)
             reading.age = isRead(meter.status) ? 0 : notRead;
-        else if (meter.datum && *meter.datum != noDate)
-            reading.age = daysBetween(parseRecordDate(*meter.datum), now);
+        else
+            reading.age = readingAge(meter.datum, now);
         meter.neu = reading.value;
         meter.datum = reading.date;
         meter.status = reading.age <= recentDays ? 1 : 0;

@@ -34,6 +34,10 @@ int daysBetween(const QDateTime &from, const QDateTime &to);
 // std::runtime_error for any other text.
 QDateTime parseRecordDate(const QString &text);
 
+// Whether a reading of `date` ("dd.MM.yyyy"; absent or "---": none) is at most five
+// days before `now`, the rule of a meter's reading state. Throws like parseRecordDate.
+bool isRecentReading(const std::optional<QString> &date, const QDateTime &now);
+
 // Each refresh answers the cache key of the list it stored anew, nothing when
 // no state changed.
 

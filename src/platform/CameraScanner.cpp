@@ -29,7 +29,7 @@ bool CameraScanner::deviceHasCamera()
     return !QMediaDevices::videoInputs().isEmpty();
 }
 
-QCoro::Task<std::optional<QString>> CameraScanner::scan(QString cancelLabel)
+QCoro::Task<std::optional<QString>> CameraScanner::scan(QString cancelLabel, ScanCodes codes)
 {
     if (m_active)
         co_return std::nullopt;
@@ -38,7 +38,7 @@ QCoro::Task<std::optional<QString>> CameraScanner::scan(QString cancelLabel)
         co_return std::nullopt;
     }
     auto ended = qCoro(this, &CameraScanner::scanEnded, scanTimeout);
-    setActive(true, cancelLabel);
+    setActive(true, cancelLabel, codes);
     const auto result = co_await ended;
     setActive(false);
     if (!result || !std::get<1>(*result))
@@ -58,9 +58,10 @@ void CameraScanner::cancel()
         Q_EMIT scanEnded(QString(), false);
 }
 
-void CameraScanner::setActive(bool active, const QString &cancelLabel)
+void CameraScanner::setActive(bool active, const QString &cancelLabel, ScanCodes codes)
 {
     m_active = active;
     m_cancelLabel = cancelLabel;
+    m_codes = codes;
     Q_EMIT activeChanged();
 }

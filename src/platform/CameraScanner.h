@@ -19,6 +19,8 @@ class CameraScanner : public QObject, public Scanner
     Q_OBJECT
     Q_PROPERTY(bool active READ active NOTIFY activeChanged)
     Q_PROPERTY(QString cancelLabel READ cancelLabel NOTIFY activeChanged)
+    // The open scan looks for the barcodes of meter numbers only.
+    Q_PROPERTY(bool meterNumbersOnly READ meterNumbersOnly NOTIFY activeChanged)
 
 public:
     // `hasCamera` tells whether the device has a camera now; the default asks Qt Multimedia.
@@ -29,10 +31,11 @@ public:
 
     // Nothing at once when a scan is already open or the device has no camera
     // (the user is told so).
-    QCoro::Task<std::optional<QString>> scan(QString cancelLabel) override;
+    QCoro::Task<std::optional<QString>> scan(QString cancelLabel, ScanCodes codes = ScanCodes::Any) override;
 
     bool active() const { return m_active; }
     QString cancelLabel() const { return m_cancelLabel; }
+    bool meterNumbersOnly() const { return m_codes == ScanCodes::MeterNumbers; }
 
     // The scanner view found a code; ends the open scan with it.
     Q_INVOKABLE void deliver(const QString &text);
@@ -48,9 +51,10 @@ Q_SIGNALS:
 
 private:
     static bool deviceHasCamera();
-    void setActive(bool active, const QString &cancelLabel = {});
+    void setActive(bool active, const QString &cancelLabel = {}, ScanCodes codes = ScanCodes::Any);
 
     std::function<bool()> m_hasCamera;
     bool m_active = false;
     QString m_cancelLabel;
+    ScanCodes m_codes = ScanCodes::Any;
 };

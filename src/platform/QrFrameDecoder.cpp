@@ -27,11 +27,11 @@ void QrFrameDecoder::onFrame(const QVideoFrame &frame)
     if (!frame.isValid() || (m_sinceLastFrame.isValid() && m_sinceLastFrame.elapsed() < frameIntervalMs))
         return;
     m_sinceLastFrame.start();
-    if (const auto text = decode(frame.toImage()))
+    if (const auto text = decode(frame.toImage(), m_linearCodesOnly))
         Q_EMIT decoded(*text);
 }
 
-std::optional<QString> QrFrameDecoder::decode(const QImage &image)
+std::optional<QString> QrFrameDecoder::decode(const QImage &image, bool linearCodesOnly)
 {
     if (image.isNull())
         return std::nullopt;
@@ -47,6 +47,8 @@ std::optional<QString> QrFrameDecoder::decode(const QImage &image)
                      BarcodeFormat::EAN8 | BarcodeFormat::UPCA);
     hints.setTryHarder(true);
     hints.setTryRotate(true);
+    if (linearCodesOnly)
+        hints.setFormats(ZXing::BarcodeFormat::LinearCodes);
     const ZXing::Result result = ZXing::ReadBarcode(view, hints);
     if (!result.isValid())
         return std::nullopt;

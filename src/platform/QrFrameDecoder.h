@@ -17,6 +17,8 @@ class QrFrameDecoder : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QVideoSink *videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
+    // Only one-dimensional barcodes (a meter's number), no QR or other matrix codes.
+    Q_PROPERTY(bool linearCodesOnly MEMBER m_linearCodesOnly NOTIFY linearCodesOnlyChanged)
 
 public:
     explicit QrFrameDecoder(QObject *parent = nullptr);
@@ -24,14 +26,16 @@ public:
     QVideoSink *videoSink() const { return m_sink; }
     void setVideoSink(QVideoSink *sink);
 
-    // The text of the code in the image, if it holds a readable one.
-    static std::optional<QString> decode(const QImage &image);
+    // The text of the code in the image, if it holds a readable one (of a one-dimensional
+    // barcode only, with `linearCodesOnly`).
+    static std::optional<QString> decode(const QImage &image, bool linearCodesOnly = false);
 
     // Frames closer together than this are skipped.
     static constexpr int frameIntervalMs = 250;
 
 Q_SIGNALS:
     void videoSinkChanged();
+    void linearCodesOnlyChanged();
     void decoded(const QString &text);
 
 private:
@@ -39,4 +43,5 @@ private:
 
     QPointer<QVideoSink> m_sink;
     QElapsedTimer m_sinceLastFrame;
+    bool m_linearCodesOnly = false;
 };

@@ -5,6 +5,10 @@
 
 #include <optional>
 
+// What a scan looks for: any code (a login QR code), or the one-dimensional barcodes
+// that carry the numbers on meters (Code 128, Code 39, Interleaved 2 of 5, EAN, ...).
+enum class ScanCodes { Any, MeterNumbers };
+
 // The device's QR-code and barcode scanner.
 class Scanner
 {
@@ -12,8 +16,8 @@ public:
     virtual ~Scanner() = default;
 
     // Opens the scanner with `cancelLabel` on its cancel button and waits for a
-    // code. Nothing when the user cancelled or nothing could be scanned.
-    virtual QCoro::Task<std::optional<QString>> scan(QString cancelLabel) = 0;
+    // code of the kind asked for. Nothing when the user cancelled or nothing could be scanned.
+    virtual QCoro::Task<std::optional<QString>> scan(QString cancelLabel, ScanCodes codes = ScanCodes::Any) = 0;
 
     // The scanner in use: the camera scanner unless another has been set.
     static Scanner &current();

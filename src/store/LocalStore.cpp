@@ -33,6 +33,13 @@ void LocalStore::beforeChange(StoreCollection &collection)
         m_before.emplace_back(&collection, collection.m_entries);
 }
 
+void LocalStore::afterChange(const StoreCollection &collection)
+{
+    // Inside a transaction the commit tells, for every collection it changed.
+    if (m_transactionDepth == 0)
+        Q_EMIT m_changes.changed(collection.name());
+}
+
 void LocalStore::beginTransaction()
 {
     if (m_transactionDepth++ == 0)
@@ -50,7 +57,12 @@ void LocalStore::commitTransaction()
         rollbackTransaction();
         throw;
     }
+    std::vector<QString> changed;
+    for (const auto &before : m_before)
+        changed.push_back(before.first->name());
     m_before.clear();
+    for (const QString &name : changed)
+        Q_EMIT m_changes.changed(name);
 }
 
 void LocalStore::rollbackTransaction()

@@ -2,6 +2,7 @@
 
 #include "store/LayoutRegistry.h"
 #include "store/SqliteDatabase.h"
+#include "store/StoreChanges.h"
 #include "store/StoreCollection.h"
 
 #include <QString>
@@ -31,6 +32,9 @@ public:
     // The collection `name`; it lives as long as the store.
     StoreCollection &collection(const QString &name);
 
+    // Announces each change of a collection once it is written.
+    StoreChanges &changes() { return m_changes; }
+
     // Runs `writes` (writes to any collections) as one transaction: when it returns
     // normally all of them are on disk; when it throws, none of them is, neither on
     // disk nor in memory, and the exception goes on to the caller. A transaction
@@ -44,6 +48,7 @@ private:
 
     SqliteDatabase &database() { return m_database; }
     void beforeChange(StoreCollection &collection);
+    void afterChange(const StoreCollection &collection);
     void beginTransaction();
     void commitTransaction();
     void rollbackTransaction();
@@ -54,6 +59,7 @@ private:
     int m_transactionDepth = 0;
     // The collections changed in the running transaction, as they were before it.
     std::vector<std::pair<StoreCollection *, StoreCollection::Entries>> m_before;
+    StoreChanges m_changes;
 };
 
 template <typename Writes>

@@ -46,6 +46,7 @@ void StoreCollection::putEncoded(const StoreKey &key, const QByteArray &bytes)
     m_store.beforeChange(*this);
     m_store.database().put(m_name, key, bytes);
     m_entries[key] = bytes;
+    m_store.afterChange(*this);
 }
 
 void StoreCollection::remove(const StoreKey &key)
@@ -55,6 +56,7 @@ void StoreCollection::remove(const StoreKey &key)
     m_store.beforeChange(*this);
     m_store.database().remove(m_name, key);
     m_entries.erase(key);
+    m_store.afterChange(*this);
 }
 
 void StoreCollection::clear()
@@ -62,4 +64,5 @@ void StoreCollection::clear()
     m_store.beforeChange(*this);
     m_store.database().clear(m_name);
     m_entries.clear();
+    m_store.afterChange(*this);
 }

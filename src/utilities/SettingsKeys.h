@@ -25,6 +25,7 @@ inline const QString zaehlerIdent = QStringLiteral("zaehlerIdent"); // the chose
 inline const QString zwSaveDate = QStringLiteral("zwSaveDate");     // the date of the reading to save or delete
 inline const QString zwSaveWert = QStringLiteral("zwSaveWert");     // its value; "-1" deletes
 inline const QString zwDialog = QStringLiteral("zwDialog");         // the take-over info dialog is switched off
+inline const QString autoNextMeter = QStringLiteral("autoNextMeter"); // after a save, on to the next unread meter by itself
 
 // ---- the offline queue
 // When the queue last went out for `loginname` (ISO 8601, UTC): the home panel's

@@ -30,6 +30,7 @@ Rectangle {
 
     QrFrameDecoder {
         videoSink: viewfinder.videoSink
+        linearCodesOnly: CameraScanner.meterNumbersOnly
         onDecoded: text => CameraScanner.deliver(text)
     }
 

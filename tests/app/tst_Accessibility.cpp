@@ -84,6 +84,16 @@ bool readingScreen(StartScreenFixture &app)
            app.ui().find(QStringLiteral("wertScreen")) && app.settle();
 }
 
+// A reading saved: "Nächster Zähler" is offered.
+bool readingSaved(StartScreenFixture &app)
+{
+    if (!readingScreen(app) || !app.ui().click(QStringLiteral("wertField")))
+        return false;
+    app.ui().typeText(QStringLiteral("321"));
+    app.ui().pressKey(Qt::Key_Return);
+    return app.ui().find(QStringLiteral("nextUnreadButton")) && app.settle();
+}
+
 QString list(const QStringList &names)
 {
     return names.join(QStringLiteral(", "));
@@ -160,6 +170,7 @@ private Q_SLOTS:
         QTest::newRow("reading screen") << FormFactor::Phone << "ableser" << false << StartSteps(readingScreen);
         QTest::newRow("reading screen on a desktop")
             << FormFactor::Desktop << "ableser" << false << StartSteps(readingScreen);
+        QTest::newRow("reading saved") << FormFactor::Phone << "ableser" << false << StartSteps(readingSaved);
     }
     void startScreensNameEveryControl()
     {
@@ -195,6 +206,7 @@ private Q_SLOTS:
         QTest::newRow("apartment list") << false << FormFactor::Desktop << LoginSteps() << StartSteps(apartmentList);
         QTest::newRow("meter list") << false << FormFactor::Desktop << LoginSteps() << StartSteps(meterList);
         QTest::newRow("reading screen") << false << FormFactor::Desktop << LoginSteps() << StartSteps(readingScreen);
+        QTest::newRow("reading saved") << false << FormFactor::Desktop << LoginSteps() << StartSteps(readingSaved);
     }
     void desktopScreensReachEveryControlByTab()
     {

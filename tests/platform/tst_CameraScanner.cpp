@@ -18,6 +18,8 @@
 
 #include <cstring>
 
+Q_DECLARE_METATYPE(ZXing::BarcodeFormat)
+
 namespace {
 
 const QString loginCode = QStringLiteral("https://www.tessaria.de/app/login/QRTEST42");
@@ -101,6 +103,28 @@ private Q_SLOTS:
         QCOMPARE(QrFrameDecoder::decode(QImage()), std::nullopt);
     }
 
+    // A scan for a meter number reads the barcodes found on meters and nothing else.
+    void meterNumbersAreReadFromLinearBarcodesOnly_data()
+    {
+        QTest::addColumn<ZXing::BarcodeFormat>("format");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("readAsMeterNumber");
+        QTest::newRow("Code 128") << ZXing::BarcodeFormat::Code128 << "WWZ-2" << true;
+        QTest::newRow("Code 39") << ZXing::BarcodeFormat::Code39 << "HKV-3" << true;
+        QTest::newRow("Interleaved 2 of 5") << ZXing::BarcodeFormat::ITF << "12345678" << true;
+        QTest::newRow("EAN-13") << ZXing::BarcodeFormat::EAN13 << "4006381333931" << true;
+        QTest::newRow("QR code") << ZXing::BarcodeFormat::QRCode << "WWZ-2" << false;
+    }
+    void meterNumbersAreReadFromLinearBarcodesOnly()
+    {
+        QFETCH(ZXing::BarcodeFormat, format);
+        QFETCH(QString, number);
+        QFETCH(bool, readAsMeterNumber);
+        const QImage picture = pictureOf(number, 400, format);
+        QCOMPARE(QrFrameDecoder::decode(picture), std::optional(number)); // any code, as for a login
+        QCOMPARE(QrFrameDecoder::decode(picture, true), readAsMeterNumber ? std::optional(number) : std::nullopt);
+    }
+
     void aScanEndsWithTheDeliveredCodeOrWithNothingWhenCancelled()
     {
         CameraScanner scanner([] { return true; });
@@ -109,13 +133,15 @@ private Q_SLOTS:
         auto scanning = scanner.scan(QStringLiteral("Abbrechen"));
         QVERIFY(scanner.active());
         QCOMPARE(scanner.cancelLabel(), QStringLiteral("Abbrechen"));
+        QVERIFY(!scanner.meterNumbersOnly());
         // A second scan while one is open ends at once, with nothing.
         QCOMPARE(await(scanner.scan(QStringLiteral("Abbrechen"))), std::nullopt);
         scanner.deliver(loginCode);
         QCOMPARE(await(std::move(scanning)), std::optional<QString>(loginCode));
         QVERIFY(!scanner.active());
 
-        auto cancelled = scanner.scan(QStringLiteral("Abbrechen"));
+        auto cancelled = scanner.scan(QStringLiteral("Abbrechen"), ScanCodes::MeterNumbers);
+        QVERIFY(scanner.meterNumbersOnly()); // the view reads the meters' barcodes only
         scanner.cancel();
         QCOMPARE(await(std::move(cancelled)), std::nullopt);
         QVERIFY(!scanner.active());

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,6 +75,7 @@ private slots:
     void writesAreSeenAtOnce();
     void typedReadsRefuseOtherTypes();
     void transactionIsAllOrNothing();
+    void changesAreToldOnceWritten();
     void damagedEntryLeavesTheRestReadable();
     void openRefusesNonDatabaseAndLeavesItUntouched_data();
     void openRefusesNonDatabaseAndLeavesItUntouched();
@@ -278,6 +280,44 @@ void LocalStoreTest::transactionIsAllOrNothing()
     check(entries, cached);
     reopen();
     check(m_store->collection(queue), m_store->collection(cache));
+}
+
+// Who draws from the store hears of each change once it is written: a write at once,
+// the writes of a transaction at its commit, a rolled-back transaction never.
+void LocalStoreTest::changesAreToldOnceWritten()
+{
+    QSignalSpy told(&m_store->changes(), &StoreChanges::changed);
+    StoreCollection &entries = m_store->collection(queue);
+    StoreCollection &cached = m_store->collection(cache);
+
+    cached.put(u"zaehlerWert_Z-9"_s, history({{"01.02.2024", 1.0}}));
+    cached.put(u"zaehlerWert_Z-9"_s, history({{"01.02.2024", 1.0}})); // the same again: nothing written
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.takeFirst().at(0).toString(), cache);
+
+    m_store->transaction([&] {
+        entries.add(queueEntry(u"Z-9"_s, u"05.02.2024"_s, 2.0));
+        cached.put(u"zaehlerWert_Z-9"_s, history({{"05.02.2024", 2.0}}));
+        cached.remove(u"zaehlerLSWert_Z-9"_s);
+        QCOMPARE(told.size(), 0);
+    });
+    QStringList names;
+    for (const QList<QVariant> &signal : std::as_const(told))
+        names << signal.at(0).toString();
+    names.sort();
+    QCOMPARE(names, (QStringList{queue, cache}));
+    told.clear();
+
+    try {
+        m_store->transaction([&] {
+            entries.add(queueEntry(u"Z-9"_s, u"06.02.2024"_s, 3.0));
+            entries.put(u"broken"_s, AccountModel()); // no layout: throws
+        });
+        QFAIL("the transaction went through");
+    } catch (const StoreError &) {
+    }
+    entries.remove(u"absent"_s);
+    QCOMPARE(told.size(), 0);
 }
 
 void LocalStoreTest::damagedEntryLeavesTheRestReadable()

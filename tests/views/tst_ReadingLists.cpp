@@ -1,6 +1,7 @@
 // The property, apartment and meter lists of the "Ablesen" tab on the real QML,
 // against the reading service on loopback: search, sorting, the road to the reading
 // screen, the property meters, the completed colours and the offline queue.
+#include "support/ListScreens.h"
 #include "support/StartScreenFixture.h"
 #include "api/Repository.h"
 #include "state/HolderRegistry.h"
@@ -18,79 +19,11 @@
 #include <QTest>
 
 using Options = StartScreenFixture::Options;
+using namespace listscreens;
 
 namespace {
 
 const QString searchHint = "Bitte mindestens drei Zeichen in das Suchfeld eingeben.";
-
-// The visible item of that name: the screens below the top one of a tab are hidden
-// but hold items of the same names.
-QQuickItem *shownItem(QQuickItem *root, const QString &objectName)
-{
-    if (!root || !root->isVisible())
-        return nullptr;
-    if (root->objectName() == objectName)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = shownItem(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
-
-// Waits until the item shows; null after the time-out.
-QQuickItem *find(StartScreenFixture &app, const QString &objectName, int timeoutMs = 10000)
-{
-    QQuickItem *found = nullptr;
-    const bool shown = QTest::qWaitFor([&] {
-        found = shownItem(app.ui().window()->contentItem(), objectName);
-        return found != nullptr;
-    }, timeoutMs);
-    return shown ? found : nullptr;
-}
-
-bool isShown(StartScreenFixture &app, const QString &objectName)
-{
-    return shownItem(app.ui().window()->contentItem(), objectName) != nullptr;
-}
-
-// Lets the navigators finish moving screens and the window lay out and draw what
-// changed, so that items stand where they are drawn.
-void awaitFrame(StartScreenFixture &app)
-{
-    app.settle();
-    QSignalSpy frame(app.ui().window(), &QQuickWindow::frameSwapped);
-    app.ui().window()->update();
-    frame.wait(500);
-}
-
-bool click(StartScreenFixture &app, const QString &objectName)
-{
-    QQuickItem *item = find(app, objectName);
-    if (!item)
-        return false;
-    awaitFrame(app);
-    app.ui().click(item);
-    return true;
-}
-
-// The "Ablesen" tab with its property list loaded.
-bool openPropertyList(StartScreenFixture &app)
-{
-    for (const QString &step : QStringList{"tabAblesen", "liegenschaftenScreen", "lsRow0"}) {
-        if (!(step == "tabAblesen" ? click(app, step) : find(app, step) != nullptr)) {
-            qWarning().noquote() << "Not shown:" << step;
-            return false;
-        }
-    }
-    return true;
-}
-
-QString textOf(StartScreenFixture &app, const QString &objectName, const char *property = "text")
-{
-    QObject *object = shownItem(app.ui().window()->contentItem(), objectName);
-    return object ? object->property(property).toString() : QStringLiteral("<%1 missing>").arg(objectName);
-}
 
 // The property numbers of the rows as drawn, top to bottom.
 QStringList shownNumbers(StartScreenFixture &app, const QString &rowPrefix, int count)
@@ -107,46 +40,6 @@ QStringList filtersSent(StartScreenFixture &app)
     for (const LoggedRequest &request : app.service().service().requests("/LS/Liste"))
         filters << request.json().value("Filter").toString();
     return filters;
-}
-
-QColor backgroundOf(QQuickItem *item)
-{
-    auto *background = item ? item->property("background").value<QQuickItem *>() : nullptr;
-    return background ? background->property("color").value<QColor>() : QColor();
-}
-
-bool isDrawnCompleted(StartScreenFixture &app, const QString &objectName)
-{
-    QQuickItem *item = find(app, objectName, 0);
-    return item && item->property("complete").toBool()
-        && backgroundOf(item) == QColor(Globals::instance().stateColorGreen());
-}
-
-// Closes the top screen of the tab, as the back key does, and waits for the one below.
-bool goBack(StartScreenFixture &app, const QString &screenBelow)
-{
-    if (!app.settle())
-        return false;
-    app.ui().pressKey(Qt::Key_Escape);
-    return find(app, screenBelow) && app.settle();
-}
-
-int requestCount(StartScreenFixture &app, const QString &path)
-{
-    return int(app.service().service().requests(path).size());
-}
-
-// Presses Tab until the keyboard is on the row, or gives up after a round.
-bool tabTo(StartScreenFixture &app, const QString &objectName)
-{
-    for (int press = 0; press < 30; ++press) {
-        app.ui().pressKey(Qt::Key_Tab);
-        const QQuickItem *focused = app.ui().window()->activeFocusItem();
-        const QQuickItem *row = find(app, objectName, 0);
-        if (focused && row && (focused == row || row->property("keyboardCurrent").toBool()))
-            return true;
-    }
-    return false;
 }
 
 } // namespace

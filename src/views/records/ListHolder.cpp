@@ -1,6 +1,7 @@
 #include "views/records/ListHolder.h"
 
 #include "utilities/Console.h"
+#include "views/records/StoreChangeFollower.h"
 
 #include <stdexcept>
 
@@ -14,6 +15,7 @@ const ServiceContext &requireServiceAccess(const ServiceContext &context)
 ListHolder::ListHolder(ServiceContext context, QMetaEnum events, QObject *parent)
     : StateNotifier(parent), m_context(std::move(context)), m_eventEnum(events), m_events(this)
 {
+    new StoreChangeFollower(m_context.store, [this] { recount(); }, this);
 }
 
 void ListHolder::send(const QString &eventName)
@@ -42,4 +44,17 @@ void ListHolder::setState(ListStatus status, const QString &errorMessage)
     m_status = status;
     m_errorMessage = errorMessage;
     Q_EMIT stateChanged();
+}
+
+void ListHolder::setProgress(const std::optional<ReadCount> &count)
+{
+    if (count == m_progress)
+        return;
+    m_progress = count;
+    Q_EMIT progressChanged();
+}
+
+std::optional<ReadingProgress> ListHolder::readingProgress() const
+{
+    return ReadingProgress::current(m_context.store);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/ReadingProgress.h"
 #include "api/ServiceContext.h"
 #include "state/StateNotifier.h"
 #include "views/records/RecordListModel.h"
@@ -47,6 +48,10 @@ class ListHolder : public StateNotifier
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
     // The loaded list's rows; each holder also offers them by their own type as `list`.
     Q_PROPERTY(RecordListModel *rows READ rows CONSTANT)
+    // The reader's progress over the whole list ("12 von 30 gelesen"); empty where the
+    // holder counts none or nothing is cached to count.
+    Q_PROPERTY(QString progressText READ progressText NOTIFY progressChanged)
+    Q_PROPERTY(bool progressComplete READ progressComplete NOTIFY progressChanged)
 
 public:
     ListStatus status() const { return m_status; }
@@ -54,6 +59,8 @@ public:
     QString errorMessage() const { return m_errorMessage; }
     bool isBusy() const { return m_events.isBusy(); }
     virtual RecordListModel *rows() const = 0;
+    QString progressText() const { return m_progress ? m_progress->text() : QString(); }
+    bool progressComplete() const { return m_progress && m_progress->complete(); }
 
     // Loads the holder's list, letting a cached list serve.
     Q_INVOKABLE void fetch() { addEvent(loadEvent(false)); }
@@ -63,6 +70,9 @@ public:
     // Sends an event by its name ("fetchLS"): QML reaches no enum value that begins with
     // a lower-case letter. An unknown name is written to the console and dropped.
     Q_INVOKABLE void send(const QString &eventName);
+
+Q_SIGNALS:
+    void progressChanged();
 
 protected:
     // `events` is the holder's enumeration of events.
@@ -83,6 +93,13 @@ protected:
     // The service access as given, which may be incomplete.
     const ServiceContext &context() const { return m_context; }
 
+    // Counts the reader's progress anew: after each loaded list, and after each change
+    // of the cached lists or the offline queue (a save, a delete, a re-send).
+    virtual void recount() { }
+    void setProgress(const std::optional<ReadCount> &count);
+    // The progress as the store holds it now; nothing without a store.
+    std::optional<ReadingProgress> readingProgress() const;
+
 private:
     void setState(ListStatus status, const QString &errorMessage);
 
@@ -91,6 +108,7 @@ private:
     TaskQueue m_events;
     ListStatus m_status = ListStatus::Init;
     QString m_errorMessage;
+    std::optional<ReadCount> m_progress;
 };
 
 template <typename Record>
@@ -109,6 +127,7 @@ QCoro::Task<> ListHolder::load(std::function<QCoro::Task<ListAnswer<Record>>()> 
         co_return;
     if (auto *records = std::get_if<QList<Record>>(&answer)) {
         show(std::move(*records));
+        recount();
         setState(ListStatus::Loaded, QString());
     } else {
         setState(ListStatus::Error, std::get<QString>(answer));

@@ -26,3 +26,12 @@ void RecordListModel::reorderRows(const std::function<void()> &reorder)
     reorder();
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
+
+void RecordListModel::setProgressTexts(QHash<QString, QString> texts)
+{
+    if (texts == m_progressTexts)
+        return;
+    m_progressTexts = std::move(texts);
+    if (recordCount() > 0 && progressRole() >= 0)
+        Q_EMIT dataChanged(index(0), index(recordCount() - 1), {progressRole()});
+}

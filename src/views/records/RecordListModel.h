@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QHash>
+#include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -28,6 +30,10 @@ public:
     // Every record, in the order shown.
     Q_INVOKABLE QVariantList toList() const;
 
+    // The reader's progress per record ("12 von 30 gelesen"), by the record's key;
+    // drawn in the role progressRole(). Records without one show none.
+    void setProgressTexts(QHash<QString, QString> texts);
+
 Q_SIGNALS:
     void countChanged();
 
@@ -35,6 +41,9 @@ protected:
     virtual int recordCount() const = 0;
     // Called after the rows were replaced by a new list.
     virtual void rowsReplaced() { }
+    // The role that shows the progress texts; none by default.
+    virtual int progressRole() const { return -1; }
+    QString progressText(const QString &key) const { return m_progressTexts.value(key); }
 
 private:
     template <typename Record>
@@ -44,4 +53,6 @@ private:
     void replaceRows(const std::function<void()> &replace);
     // Reorders the rows through `reorder`, as one change of the layout.
     void reorderRows(const std::function<void()> &reorder);
+
+    QHash<QString, QString> m_progressTexts;
 };

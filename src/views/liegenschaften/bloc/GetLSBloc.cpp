@@ -78,6 +78,20 @@ int GetLSBloc::loadEvent(bool refresh) const
     return int(refresh ? LSEvents::refreshLS : LSEvents::fetchLS);
 }
 
+void GetLSBloc::recount()
+{
+    const auto progress = readingProgress();
+    if (!progress)
+        return;
+    QHash<QString, QString> texts;
+    for (const LSModel &property : m_list->records()) {
+        const QString nr = property.nr.value_or(QString());
+        if (const auto count = progress->ofProperty(nr))
+            texts.insert(nr, count->text());
+    }
+    m_list->setProgressTexts(std::move(texts));
+}
+
 QVariantMap GetLSBloc::chooseProperty(int row)
 {
     if (row < 0 || row >= m_list->count())

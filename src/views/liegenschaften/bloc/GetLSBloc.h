@@ -49,6 +49,8 @@ public:
 protected:
     QCoro::Task<> handle(int event) override;
     int loadEvent(bool refresh) const override;
+    // Each property's progress, for the properties whose apartments are cached.
+    void recount() override;
 
 private:
     LSListModel *m_list;

@@ -18,6 +18,8 @@ QVariant LSListModel::data(const QModelIndex &index, int role) const
         return property->abrVon.value_or(QString()) + QStringLiteral(" - ") + property->abrBis.value_or(QString());
     case CompletedRole:
         return property->status == 1;
+    case ProgressRole:
+        return progressText(property->nr.value_or(QString()));
     }
     return {};
 }
@@ -28,7 +30,8 @@ QHash<int, QByteArray> LSListModel::roleNames() const
             {PlzOrtRole, "plzOrt"},
             {NrRole, "nr"},
             {ZeitraumRole, "zeitraum"},
-            {CompletedRole, "completed"}};
+            {CompletedRole, "completed"},
+            {ProgressRole, "progress"}};
 }
 
 void LSListModel::sortRows(int column, bool ascending)

@@ -5,14 +5,15 @@
 #include "views/records/SortableListModel.h"
 
 // The rows of the property table: the address in column 0, the number and the
-// billing period in column 1, and whether every apartment is read.
+// billing period in column 1, whether every apartment is read, and how many of
+// its cached meters are read (by the property number).
 class LSListModel : public SortableListModel
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The property list holder owns its rows.")
 public:
-    enum Role { StrasseRole = Qt::UserRole + 1, PlzOrtRole, NrRole, ZeitraumRole, CompletedRole };
+    enum Role { StrasseRole = Qt::UserRole + 1, PlzOrtRole, NrRole, ZeitraumRole, CompletedRole, ProgressRole };
     Q_ENUM(Role)
 
     explicit LSListModel(QObject *parent = nullptr);
@@ -27,6 +28,7 @@ public:
 
 protected:
     int recordCount() const override { return m_rows.count(); }
+    int progressRole() const override { return ProgressRole; }
     void sortRows(int column, bool ascending) override;
 
 private:

@@ -4,7 +4,8 @@ import Tessaria
 
 // The property table: the address and the number with the billing period, both
 // columns sortable by a tap on their header. Rows of properties whose apartments are
-// all read are drawn on the completed colour.
+// all read are drawn on the completed colour; a third line tells how many of the
+// property's cached meters are read.
 RefreshableListView {
     id: table
 
@@ -50,15 +51,18 @@ RefreshableListView {
         required property string nr
         required property string zeitraum
         required property bool completed
+        required property string progress
 
         objectName: "lsRow" + index
         complete: completed
         width: ListView.view.width
-        Accessible.name: strasse + ", " + nr
+        Accessible.name: strasse + ", " + nr + (progress !== "" ? ", " + progress : "")
         onClicked: table.propertyChosen(index)
 
         contentItem: Item {
-            implicitHeight: Math.max(adresse.implicitHeight, nummer.implicitHeight)
+            readonly property real cellsHeight: Math.max(adresse.implicitHeight, nummer.implicitHeight)
+
+            implicitHeight: cellsHeight + (row.progress !== "" ? progressText.implicitHeight : 0)
 
             CellLines {
                 id: adresse
@@ -77,6 +81,17 @@ RefreshableListView {
                 width: parent.width * 0.45
                 first: row.nr
                 second: row.zeitraum
+                color: row.textColor
+            }
+            CardText {
+                id: progressText
+
+                objectName: "lsProgress" + row.index
+                y: parent.cellsHeight
+                width: parent.width
+                visible: row.progress !== ""
+                text: row.progress
+                font.bold: true
                 color: row.textColor
             }
         }

@@ -43,6 +43,19 @@ bool SettingScreenState::takeOverMessageOn() const
     return !zwDialogCubit()->dialogOff();
 }
 
+bool SettingScreenState::autoNextMeterOn() const
+{
+    return SharedPref().getBoolValueSF(settingskeys::autoNextMeter).value_or(false);
+}
+
+void SettingScreenState::switchAutoNextMeter(bool on)
+{
+    if (on == autoNextMeterOn())
+        return;
+    SharedPref().addBoolToSF(settingskeys::autoNextMeter, on);
+    Q_EMIT autoNextMeterOnChanged();
+}
+
 void SettingScreenState::readStoredTheme()
 {
     m_lightTheme = SharedPref().getTheme() == AppTheme::lightTheme;

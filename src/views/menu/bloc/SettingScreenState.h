@@ -6,7 +6,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // The state of the settings screen, made anew each time it opens: the theme
-// choice, the monthly reminder switch and the take-over message switch.
+// choice, the monthly reminder switch, the take-over message switch and whether the
+// reading screen moves on to the next unread meter by itself after a save.
 class SettingScreenState : public QObject
 {
     Q_OBJECT
@@ -16,6 +17,7 @@ class SettingScreenState : public QObject
     Q_PROPERTY(bool reminderOn READ reminderOn NOTIFY reminderOnChanged)
     Q_PROPERTY(bool reminderBusy READ reminderBusy NOTIFY reminderBusyChanged)
     Q_PROPERTY(bool takeOverMessageOn READ takeOverMessageOn NOTIFY takeOverMessageOnChanged)
+    Q_PROPERTY(bool autoNextMeterOn READ autoNextMeterOn NOTIFY autoNextMeterOnChanged)
 
 public:
     explicit SettingScreenState(QObject *parent = nullptr);
@@ -29,11 +31,14 @@ public:
     // While the reminder is being switched or asked about.
     bool reminderBusy() const { return m_reminderBusy; }
     bool takeOverMessageOn() const;
+    bool autoNextMeterOn() const;
 
     // Draws the app in the light or dark theme and keeps the choice.
     Q_INVOKABLE void switchTheme(bool light);
     // Switches the take-over message of the reading screen on or off and keeps the choice.
     Q_INVOKABLE void switchTakeOverMessage(bool on);
+    // After each save, on to the next unread meter by itself, or only when asked.
+    Q_INVOKABLE void switchAutoNextMeter(bool on);
     // Asks the platform whether the monthly reminder is scheduled.
     Q_INVOKABLE void readReminder();
     // Schedules or cancels the monthly reading reminder and says what became of it.
@@ -45,6 +50,7 @@ Q_SIGNALS:
     void reminderOnChanged();
     void reminderBusyChanged();
     void takeOverMessageOnChanged();
+    void autoNextMeterOnChanged();
 
 private:
     QCoro::Task<> runReadReminder();

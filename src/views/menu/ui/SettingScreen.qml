@@ -4,7 +4,8 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tessaria
 
-// "Einstellungen": the theme, the take-over message of the reading workflow and, in
+// "Einstellungen": the theme, the take-over message of the reading workflow, moving on
+// to the next unread meter after a save and, in
 // test builds on phones and tablets, the monthly reading reminder.
 Page {
     id: screen
@@ -116,6 +117,23 @@ Page {
                         const on = checked
                         checked = Qt.binding(() => settings.takeOverMessageOn)
                         settings.switchTakeOverMessage(on)
+                    }
+                }
+            }
+
+            SettingRow {
+                width: parent.width
+                label: "Nach dem Speichern zum nächsten Zähler"
+
+                Switch {
+                    objectName: "autoNextMeterSwitch"
+                    Accessible.name: "Nach dem Speichern automatisch zum nächsten ungelesenen Zähler"
+                    Material.accent: Globals.greenColor
+                    checked: settings.autoNextMeterOn
+                    onToggled: {
+                        const on = checked
+                        checked = Qt.binding(() => settings.autoNextMeterOn)
+                        settings.switchAutoNextMeter(on)
                     }
                 }
             }

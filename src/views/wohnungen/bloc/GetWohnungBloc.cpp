@@ -30,9 +30,25 @@ GetWohnungBloc::GetWohnungBloc(ServiceContext context, QObject *parent)
 
 QCoro::Task<> GetWohnungBloc::handle(int event)
 {
+    m_lsNr = SharedPref().getStringValueSF(settingskeys::lsNr).value_or(QString());
     return load<WohnungModel>(
         [context = context(), event] { return queryApartments(context, WohnungEvents(event)); },
         [this](QList<WohnungModel> apartments) { m_list->setList(std::move(apartments)); });
+}
+
+void GetWohnungBloc::recount()
+{
+    const auto progress = readingProgress();
+    if (!progress)
+        return;
+    QHash<QString, QString> texts;
+    for (const WohnungModel &apartment : m_list->records()) {
+        const QString ident = apartment.ident.value_or(QString());
+        if (const auto count = progress->ofApartment(ident))
+            texts.insert(ident, count->text());
+    }
+    m_list->setProgressTexts(std::move(texts));
+    setProgress(progress->ofProperty(m_lsNr));
 }
 
 QVariantMap GetWohnungBloc::chooseApartment(int row)

@@ -46,7 +46,10 @@ protected:
     {
         return int(refresh ? WohnungEvents::refreshWohn : WohnungEvents::fetchWohn);
     }
+    // Each apartment's progress (those whose meters are cached) and the property's.
+    void recount() override;
 
 private:
     WohnungListModel *m_list;
+    QString m_lsNr; // the property of the loaded list
 };

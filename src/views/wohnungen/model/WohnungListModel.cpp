@@ -23,13 +23,15 @@ QVariant WohnungListModel::data(const QModelIndex &index, int role) const
         return nutzerText(*apartment);
     case CompletedRole:
         return apartment->status == 1;
+    case ProgressRole:
+        return progressText(apartment->ident.value_or(QString()));
     }
     return {};
 }
 
 QHash<int, QByteArray> WohnungListModel::roleNames() const
 {
-    return {{NrRole, "nr"}, {LageRole, "lage"}, {NutzerRole, "nutzer"}, {CompletedRole, "completed"}};
+    return {{NrRole, "nr"}, {LageRole, "lage"}, {NutzerRole, "nutzer"}, {CompletedRole, "completed"}, {ProgressRole, "progress"}};
 }
 
 void WohnungListModel::sortRows(int column, bool ascending)

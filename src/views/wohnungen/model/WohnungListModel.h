@@ -5,14 +5,15 @@
 #include "records/WohnungModel.h"
 
 // The rows of the apartment table: number, position and current occupant, and
-// whether every meter of the apartment is read.
+// whether every meter of the apartment is read, and how many of its cached meters
+// are read (by the apartment's ident).
 class WohnungListModel : public SortableListModel
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The apartment list holder owns its rows.")
 public:
-    enum Role { NrRole = Qt::UserRole + 1, LageRole, NutzerRole, CompletedRole };
+    enum Role { NrRole = Qt::UserRole + 1, LageRole, NutzerRole, CompletedRole, ProgressRole };
     Q_ENUM(Role)
 
     explicit WohnungListModel(QObject *parent = nullptr);
@@ -30,6 +31,7 @@ public:
 
 protected:
     int recordCount() const override { return m_rows.count(); }
+    int progressRole() const override { return ProgressRole; }
     void sortRows(int column, bool ascending) override;
 
 private:

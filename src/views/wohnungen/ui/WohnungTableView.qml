@@ -4,7 +4,8 @@ import Tessaria
 
 // The apartment table: number, position and current occupant, each column sortable
 // by a tap on its header. Rows of apartments whose meters are all read are drawn on
-// the completed colour.
+// the completed colour; a second line tells how many of the apartment's meters are
+// read, once its meter list is cached.
 RefreshableListView {
     id: table
 
@@ -57,15 +58,19 @@ RefreshableListView {
         required property string lage
         required property string nutzer
         required property bool completed
+        required property string progress
 
         objectName: "wohnungRow" + index
         complete: completed
         width: ListView.view.width
-        Accessible.name: "Wohnung " + nr + ", " + lage + ", " + nutzer
+        Accessible.name: "Wohnung " + nr + ", " + lage + ", " + nutzer + (progress !== "" ? ", " + progress : "")
         onClicked: table.apartmentChosen(index)
 
         contentItem: Item {
-            implicitHeight: Math.max(nrCell.implicitHeight, lageCell.implicitHeight, nutzerCell.implicitHeight)
+            readonly property real cellsHeight: Math.max(nrCell.implicitHeight, lageCell.implicitHeight,
+                                                         nutzerCell.implicitHeight)
+
+            implicitHeight: cellsHeight + (row.progress !== "" ? progressText.implicitHeight : 0)
 
             CardText {
                 id: nrCell
@@ -91,6 +96,18 @@ RefreshableListView {
                 x: parent.width * 0.55
                 width: parent.width * 0.45
                 text: row.nutzer
+                color: row.textColor
+            }
+            CardText {
+                id: progressText
+
+                objectName: "wohnungProgress" + row.index
+                x: parent.width * 0.2
+                y: parent.cellsHeight
+                width: parent.width * 0.8
+                visible: row.progress !== ""
+                text: row.progress
+                font.bold: true
                 color: row.textColor
             }
         }

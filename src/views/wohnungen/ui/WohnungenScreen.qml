@@ -30,6 +30,15 @@ Page {
         StackView.view.push(lsZaehlerScreen, {property: property})
     }
 
+    // A meter found by its number: its list, which opens its reading at once.
+    function openFoundMeter(apartment, meterIdent, propertyMeters) {
+        meterListOpen = true
+        if (propertyMeters)
+            StackView.view.push(lsZaehlerScreen, {property: property, meterToOpen: meterIdent})
+        else
+            StackView.view.push(zaehlerScreen, {property: property, apartment: apartment, meterToOpen: meterIdent})
+    }
+
     objectName: "wohnungenScreen"
     background: Rectangle {
         color: Globals.themelight ? Globals.greyColor : Globals.blackColor
@@ -66,6 +75,19 @@ Page {
             Layout.topMargin: 8
             property: screen.property
             showApartment: false
+        }
+
+        MeterFindBar {
+            Layout.fillWidth: true
+            onFound: (apartment, meterIdent, propertyMeters) => screen.openFoundMeter(apartment, meterIdent,
+                                                                                       propertyMeters)
+        }
+
+        ProgressLine {
+            objectName: "propertyProgress"
+            Layout.fillWidth: true
+            text: wohnungBloc.progressText
+            complete: wohnungBloc.progressComplete
         }
 
         ListArea {

@@ -43,6 +43,10 @@ GetZaehlerBloc::GetZaehlerBloc(ServiceContext context, QObject *parent)
 QCoro::Task<> GetZaehlerBloc::handle(int event)
 {
     const bool roundedValues = !isPropertyMeters(ZaehlerEvents(event));
+    m_propertyMeters = !roundedValues;
+    m_owner = SharedPref()
+                  .getStringValueSF(m_propertyMeters ? settingskeys::lsNr : settingskeys::wohnungIdent)
+                  .value_or(QString());
     return load<ZaehlerModel>(
         [context = context(), event] { return queryMeters(context, ZaehlerEvents(event)); },
         [this, roundedValues](QList<ZaehlerModel> meters) { m_list->setList(std::move(meters), roundedValues); });
@@ -55,12 +59,32 @@ int GetZaehlerBloc::loadEvent(bool refresh) const
     return int(refresh ? ZaehlerEvents::refreshZaehler : ZaehlerEvents::fetchZaehler);
 }
 
+void GetZaehlerBloc::recount()
+{
+    const auto progress = readingProgress();
+    if (!progress || m_list->count() == 0)
+        return;
+    // The cached list follows each save at once; the shown one until the next load.
+    const auto cached = m_propertyMeters ? progress->propertyMeters(m_owner) : progress->apartmentMeters(m_owner);
+    setProgress(progress->ofMeters(cached.value_or(m_list->records()), m_propertyMeters));
+}
+
 void GetZaehlerBloc::chooseMeter(int row)
 {
     if (row < 0 || row >= m_list->count())
         return;
     const ZaehlerModel &meter = m_list->records().at(row);
     SharedPref().addStringValueToSF(settingskeys::zaehlerIdent, meter.ident.value_or(QString()));
+}
+
+int GetZaehlerBloc::rowOf(const QString &ident) const
+{
+    const QList<ZaehlerModel> &meters = m_list->records();
+    for (int row = 0; row < meters.size(); ++row) {
+        if (meters.at(row).ident == ident)
+            return row;
+    }
+    return -1;
 }
 
 void GetZaehlerBloc::sendQueuedReadings()

@@ -40,6 +40,8 @@ public:
 
     // Makes the meter of the row the chosen one ("zaehlerIdent" in the settings store).
     Q_INVOKABLE void chooseMeter(int row);
+    // The row of the meter `ident` in the loaded list; -1 when it is not there.
+    Q_INVOKABLE int rowOf(const QString &ident) const;
     // Sends the readings queued while offline, when there is a connection, and
     // reports the count left to the app's queue counter.
     Q_INVOKABLE void sendQueuedReadings();
@@ -48,7 +50,11 @@ protected:
     QCoro::Task<> handle(int event) override;
     int loadEvent(bool refresh) const override;
 
+    // The progress over the shown meters, from their cached list.
+    void recount() override;
+
 private:
     ZaehlerListModel *m_list;
-    bool m_propertyMeters = false;
+    bool m_propertyMeters = false; // the property's own meters: the scope QML sets, and the loaded list's
+    QString m_owner;               // the apartment (or property) of the loaded list
 };

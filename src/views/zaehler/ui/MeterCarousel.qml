@@ -20,6 +20,11 @@ Item {
     signal dateSelected(string date)
     signal saveRequested(string valueText)
 
+    // Moves to the page, as the arrows do.
+    function showPage(position) {
+        view.setCurrentIndex(position)
+    }
+
     // Empties the value fields of the built pages.
     function clearInputs() {
         for (let i = 0; i < pages.count; ++i) {

@@ -6,7 +6,8 @@ import Tessaria
 // What the two meter list screens share. Made, it switches the app's meter view
 // (before anything is drawn or loaded), then loads its meters. Each time a loaded
 // list is shown, readings queued while offline are sent when there is a connection.
-// A tap on a meter opens the reading screen; coming back reloads the meters.
+// A tap on a meter opens the reading screen; coming back reloads the meters. A meter
+// found by its number opens the same way, also one of another list of the property.
 Page {
     id: screen
 
@@ -19,12 +20,43 @@ Page {
     property string helpTopic
     // The reading screen was opened from here and has not come back yet.
     property bool readingScreenOpen: false
+    // A meter to open as soon as the list is loaded (found by its number).
+    property string meterToOpen
 
     function followState() {
         if (zaehlerBloc.status === ListStatus.Init)
             zaehlerBloc.fetch()
-        else if (zaehlerBloc.status === ListStatus.Loaded)
+        else if (zaehlerBloc.status === ListStatus.Loaded) {
             zaehlerBloc.sendQueuedReadings()
+            openWaitingMeter()
+        }
+    }
+
+    function openWaitingMeter() {
+        if (meterToOpen === "")
+            return
+        const row = zaehlerBloc.rowOf(meterToOpen)
+        meterToOpen = ""
+        if (row >= 0)
+            openMeter(row)
+    }
+
+    // A meter found by its number: opened from this list, or from its own list, which
+    // takes this one's place.
+    function openFoundMeter(foundApartment, meterIdent, foundPropertyMeters) {
+        const sameList = foundPropertyMeters === propertyMeters
+            && (propertyMeters || foundApartment.ident === apartment.ident)
+        if (sameList) {
+            meterToOpen = meterIdent
+            if (zaehlerBloc.status === ListStatus.Loaded)
+                openWaitingMeter()
+            return
+        }
+        StackView.view.replace(screen, Qt.resolvedUrl(foundPropertyMeters ? "LSZaehlerScreen.qml" : "ZaehlerScreen.qml"), {
+            property: property,
+            apartment: foundPropertyMeters ? undefined : foundApartment,
+            meterToOpen: meterIdent
+        })
     }
 
     function openMeter(row) {
@@ -78,6 +110,19 @@ Page {
             property: screen.property
             apartment: screen.apartment
             showApartment: Globals.isZaehlerView
+        }
+
+        MeterFindBar {
+            Layout.fillWidth: true
+            onFound: (foundApartment, meterIdent, foundPropertyMeters) => screen.openFoundMeter(
+                         foundApartment, meterIdent, foundPropertyMeters)
+        }
+
+        ProgressLine {
+            objectName: "meterProgress"
+            Layout.fillWidth: true
+            text: zaehlerBloc.progressText
+            complete: zaehlerBloc.progressComplete
         }
 
         ListArea {

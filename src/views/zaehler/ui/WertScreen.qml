@@ -22,6 +22,11 @@ Page {
     property string readingDate
     // A save that waits for the reader to confirm a value below the last one.
     property string pendingValue
+    // A save was sent from this page and its outcome has not come yet.
+    property bool savePending: false
+    // A save of this page went through (to the service or into the queue): the reader
+    // may move on to the next meter not yet read.
+    property bool savedOnPage: false
 
     function identAt(position) {
         const meter = meters[position]
@@ -40,6 +45,8 @@ Page {
         if (position === currentPosition)
             return
         currentPosition = position
+        savePending = false
+        savedOnPage = false
         handOver.changePage(position, identAt(position))
         carousel.clearInputs()
         ShowZWSaveCubit.showZWBtn(false)
@@ -60,9 +67,31 @@ Page {
 
     function sendSave(valueText) {
         handOver.prepareSave(readingDate, valueText)
+        savePending = true
         zwBloc.saveZW()
         carousel.clearInputs()
         ShowZWSaveCubit.showZWBtn(false)
+    }
+
+    // After a save: the offer to move on, or the move itself when the reader chose so.
+    function saveWentThrough() {
+        savePending = false
+        savedOnPage = true
+        if (nextMeter.movesOnByItself())
+            moveOn()
+        else
+            nextUnreadButton.forceActiveFocus()
+    }
+
+    // On to the next meter not yet read; when every one is, back to the meter list.
+    function moveOn() {
+        const next = nextMeter.nextUnread(currentPosition)
+        if (next >= 0) {
+            carousel.showPage(next)
+            return
+        }
+        nextMeter.reportAllRead()
+        screen.StackView.view.pop()
     }
 
     objectName: "wertScreen"
@@ -91,6 +120,18 @@ Page {
         id: zwBloc
 
         objectName: "zwBloc"
+        onStateChanged: {
+            if (screen.savePending && zwBloc.status === GetZWBloc.Saved)
+                screen.saveWentThrough()
+        }
+        onChangeRefused: screen.savePending = false
+    }
+
+    NextMeterState {
+        id: nextMeter
+
+        meters: screen.meters
+        propertyMeters: !Globals.isZaehlerView
     }
 
     TouchAndMouseScrollView {
@@ -126,6 +167,21 @@ Page {
                 onPageChanged: position => screen.changePage(position)
                 onDateSelected: date => screen.readingDate = date
                 onSaveRequested: valueText => screen.save(valueText)
+            }
+
+            Button {
+                id: nextUnreadButton
+
+                objectName: "nextUnreadButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 200
+                visible: screen.savedOnPage
+                text: "Nächster Zähler"
+                Accessible.name: "Nächster ungelesener Zähler"
+                Accessible.description: "Nach dem Speichern weiter zum nächsten Zähler, der noch nicht gelesen ist"
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                onClicked: screen.moveOn()
             }
 
             ZaehlerWertList {
