@@ -56,7 +56,7 @@ QJsonObject propertyData(const QString &nr)
                                       {"Zaehler", meters}});
     }
     return QJsonObject{{"Nr", nr}, {"Ident", "LS-" + nr}, {"Strasse", "Messweg " + nr}, {"PLZ", "12345"},
-                       {"Ort", "Teststadt"}, {"Gueltig", QJsonObject{{"Von", "heute-400"}, {"Bis", "heute"}}},
+                       {"Ort", "Teststadt"}, {"AbrVon", "01.01.2025"}, {"AbrBis", "31.12.2025"}, {"Gueltig", QJsonObject{{"Von", "heute-400"}, {"Bis", "heute"}}},
                        {"Wohnungen", apartments}};
 }
 

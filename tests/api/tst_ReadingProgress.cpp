@@ -101,8 +101,9 @@ private Q_SLOTS:
         f->choose(QStringLiteral("100"), QStringLiteral("W-100-1"), meter);
         QCOMPARE(progress().ofApartment(QStringLiteral("W-100-1")), std::optional(count(1, 2)));
 
-        f->probe().setOnline(online);
         Repository repository(f->context());
+        QVERIFY(await(repository.getListeZaehlerWerte(meter, false))); // the reading screen shows it first
+        f->probe().setOnline(online);
         QVERIFY(await(repository.saveZW(meter, daysAgo(0), 13.5)));
         // The reading screen loads the history after each save, which refreshes the states.
         QVERIFY(await(repository.getListeZaehlerWerte(meter, true)));

@@ -24,7 +24,9 @@ QQuickItem *shownItem(QQuickItem *root, const QString &objectName)
 
 QQuickItem *find(StartScreenFixture &app, const QString &objectName, int timeoutMs)
 {
-    QQuickItem *found).window()->contentItem(), objectName);
+    QQuickItem *found = nullptr;
+    const bool shown = QTest::qWaitFor([&] {
+        found = shownItem(app.ui().window()->contentItem(), objectName);
         return found != nullptr;
     }, timeoutMs);
     return shown ? found : nullptr;
@@ -66,7 +68,7 @@ bool openPropertyList(StartScreenFixture &app)
 
 QString textOf(StartScreenFixture &app, const QString &objectName, const char *property)
 {
-    QObject *object).window()->contentItem(), objectName);
+    QObject *object = shownItem(app.ui().window()->contentItem(), objectName);
     return object ? object->property(property).toString() : QStringLiteral("<%1 missing>").arg(objectName);
 }
 

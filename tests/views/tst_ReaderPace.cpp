@@ -22,13 +22,19 @@ using namespace listscreens;
 
 namespace {
 
-// A change of a reading as the reading screen makes it (which has loaded the meter's
-// history first), while another screen is shown.
+// The meter's history as the reading screen loads (and caches) it before a save.
+bool loadHistory(StartScreenFixture &app, const QString &meter)
+{
+    app.service().choose("100", "W-100-1", meter);
+    return await(Repository(app.service().context(), MeterScope::ApartmentMeters).getListeZaehlerWerte(meter, false))
+        .has_value();
+}
+
+// A change of a reading as the reading screen makes it, while another screen is shown.
 bool saveReading(StartScreenFixture &app, const QString &meter, double value)
 {
     app.service().choose("100", "W-100-1", meter);
-    Repository repository(app.service().context(), MeterScope::ApartmentMeters);
-    return await(repository.getListeZaehlerWerte(meter, false)) && await(repository.saveZW(meter, daysAgo(0), value));
+    return await(Repository(app.service().context(), MeterScope::ApartmentMeters).saveZW(meter, daysAgo(0), value));
 }
 
 bool deleteReading(StartScreenFixture &app, const QString &meter)
@@ -59,12 +65,22 @@ bool openReading(StartScreenFixture &app, const QString &card)
         && app.settle() && click(app, card) && find(app, "wertScreen") && app.settle();
 }
 
-// Types the value and saves it with Return, as a reader at a keyboard does.
-void saveWithReturn(StartScreenFixture &app, const QString &value)
+// Types the value and saves it with Return, as a reader at a keyboard does, once the
+// carousel has come to rest on the current page.
+bool saveWithReturn(StartScreenFixture &app, const QString &value)
 {
-    app.ui().click("wertField");
+    QQuickItem *field = nullptr;
+    const bool atRest = QTest::qWaitFor([&] {
+        field = find(app, "wertField", 0);
+        QQuickItem *carousel = find(app, "meterCarousel", 0);
+        return field && carousel && qAbs(field->mapToScene({}).x() - carousel->mapToScene({}).x()) < 1;
+    });
+    if (!atRest)
+        return false;
+    app.ui().click(field);
     app.ui().typeText(value);
     app.ui().pressKey(Qt::Key_Return);
+    return true;
 }
 
 QString chosenMeter()
@@ -109,6 +125,7 @@ private Q_SLOTS:
 
         // Offline, a saved reading counts at once; its delete takes it back; no list reloads.
         const int meterQueries = requestCount(app, "/Zaehler/Liste");
+        QVERIFY(loadHistory(app, "Z-100-1-2"));
         app.service().probe().setOnline(false);
         QVERIFY(saveReading(app, "Z-100-1-2", 13.5));
         QTRY_COMPARE(textOf(app, "meterProgress"), QString("2 von 2 gelesen"));
@@ -148,7 +165,7 @@ private Q_SLOTS:
         QVERIFY(openReading(app, "zaehlerCard0"));
         QVERIFY(!app.ui().isShown("nextUnreadButton"));
 
-        saveWithReturn(app, "321");
+        QVERIFY(saveWithReturn(app, "321"));
         QQuickItem *next = app.ui().find("nextUnreadButton");
         QVERIFY(next);
         QTRY_VERIFY(next->hasActiveFocus());
@@ -160,7 +177,7 @@ private Q_SLOTS:
         QVERIFY(!app.ui().isShown("nextUnreadButton"));
 
         // The last meter not yet read: on, back to the list, which shows it all read.
-        saveWithReturn(app, "13");
+        QVERIFY(saveWithReturn(app, "13"));
         QTRY_VERIFY(app.ui().isShown("nextUnreadButton") && find(app, "nextUnreadButton")->hasActiveFocus());
         app.ui().pressKey(Qt::Key_Return);
         QVERIFY(find(app, "zaehlerScreen"));
@@ -178,10 +195,10 @@ private Q_SLOTS:
         QVERIFY(openReading(app, "zaehlerCard0"));
         app.service().probe().setOnline(false);
 
-        saveWithReturn(app, "321");
+        QVERIFY(saveWithReturn(app, "321"));
         QTRY_COMPARE(chosenMeter(), QString("Z-100-1-2"));
         QTRY_COMPARE(find(app, "wertScreen")->property("currentPosition").toInt(), 1);
-        saveWithReturn(app, "13");
+        QVERIFY(saveWithReturn(app, "13"));
         QVERIFY(find(app, "zaehlerScreen"));
         QTRY_VERIFY(shown().contains(allRead));
         QCOMPARE(await(Repository(app.service().context()).savedZaehlerWerte()), 2);
@@ -219,7 +236,8 @@ private Q_SLOTS:
         SharedPref().addStringValueToSF(settingskeys::zaehlerIdent, "");
         Messages::instance().clearHistory();
         QVERIFY(click(app, "scanMeterButton"));
-        QTRY_COMPARE(scanner.kinds, QList<ScanCodes>{ScanCodes::MeterNumbers});
+        QTRY_COMPARE(scanner.kinds.size(), 1);
+        QVERIFY(scanner.kinds.constFirst() == ScanCodes::MeterNumbers); // barcodes of meters only
 
         if (!meterOpened.isEmpty()) {
             QQuickItem *wertScreen = find(app, "wertScreen");
