@@ -47,6 +47,8 @@ MEASURES = [
      "P10_http_100MB", None, 1.2),
     ("P11", "Peak memory reading an endless answer (MB)", "bench_answermemory", "peak",
      "BM_EndlessAnswer", None, 100.0),
+    ("Pace", "200 apartments with the counts of 2,000 meters, against the list without counts",
+     "bench_readerpace", "pair", "BM_ApartmentListWithCounts", "BM_ApartmentListWithoutCounts", 1.2),
 ]
 
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
