@@ -131,11 +131,17 @@ void QtBleCentral::addResult(const QBluetoothDeviceInfo &info)
     Q_EMIT scanResultsChanged();
 }
 
-QtBleCentral::Link &QtBleCentral::linkFor(const QString &deviceId)
+// Every connection gets a controller of its own. Qt's BlueZ controller closes whatever
+// connection it holds when the answer to its last disconnect arrives, and that answer can
+// come after the next connect has begun (an app brought back to the front at once).
+QLowEnergyController *QtBleCentral::newController(const QString &deviceId)
 {
+    forgetServices(deviceId);
     Link &link = m_links[deviceId];
-    if (link.controller)
-        return link;
+    if (link.controller) {
+        link.controller->disconnect(this);
+        link.controller->deleteLater();
+    }
     QBluetoothDeviceInfo info = m_found.value(deviceId);
     if (!info.isValid()) {
         info = QBluetoothDeviceInfo(QBluetoothAddress(deviceId), QString(), 0);
@@ -149,7 +155,7 @@ QtBleCentral::Link &QtBleCentral::linkFor(const QString &deviceId)
                     forgetServices(deviceId);
                 Q_EMIT connectionStateChanged(deviceId, toConnectionState(state));
             });
-    return link;
+    return controller;
 }
 
 const QtBleCentral::Link *QtBleCentral::findLink(const QString &deviceId) const
@@ -181,9 +187,9 @@ QStringList QtBleCentral::connectedDevices() const
 
 QCoro::Task<> QtBleCentral::connectDevice(QString deviceId)
 {
-    QLowEnergyController *controller = linkFor(deviceId).controller;
-    if (controller->state() != QLowEnergyController::UnconnectedState)
+    if (connectionState(deviceId) != ble::ConnectionState::disconnected)
         co_return;
+    QLowEnergyController *controller = newController(deviceId);
     controller->connectToDevice();
     QTimer::singleShot(connectTimeout, controller, [controller] {
         if (controller->state() == QLowEnergyController::ConnectingState)

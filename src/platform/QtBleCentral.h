@@ -49,7 +49,7 @@ private:
     };
 
     void addResult(const QBluetoothDeviceInfo &info);
-    Link &linkFor(const QString &deviceId);
+    QLowEnergyController *newController(const QString &deviceId);
     const Link *findLink(const QString &deviceId) const;
     QLowEnergyService *serviceFor(const BleCharacteristic &characteristic) const;
     QCoro::Task<> discoverDetails(QString deviceId, QBluetoothUuid serviceUuid);
