@@ -34,18 +34,24 @@ inline QJsonObject readerData(int propertyCount, const QJsonArray &meters)
     for (int i = 1; i <= propertyCount; ++i) {
         const QString nr = QString::number(i);
         properties.append(QJsonObject{
-            {"Nr", nr}, {"Ident", "LS-" + nr}, {"Strasse", "Messweg " + nr}, {"PLZ", "12345"}, {"Ort", "Teststadt"},
-            {"AbrVon", "01.01.2025"}, {"AbrBis", "31.12.2025"},
+            {"Nr", nr},
+            {"Ident", "LS-" + nr},
+            {"Strasse", "Messweg " + nr},
+            {"PLZ", "12345"},
+            {"Ort", "Teststadt"},
+            {"AbrVon", "01.01.2025"},
+            {"AbrBis", "31.12.2025"},
             {"Gueltig", QJsonObject{{"Von", "heute-400"}, {"Bis", "heute"}}},
-            {"Wohnungen", QJsonArray{QJsonObject{
-                              {"Ident", "W-" + nr}, {"Nr", 1}, {"Zaehler", i == 1 ? meters : QJsonArray()}}}}});
+            {"Wohnungen",
+             QJsonArray{QJsonObject{{"Ident", "W-" + nr}, {"Nr", 1}, {"Zaehler", i == 1 ? meters : QJsonArray()}}}}});
         numbers.append(nr);
     }
     const QJsonObject account{{"Name", "Bench"}, {"KannAblesen", true}, {"IstAbleser", true}};
     return {{"MinVersion", 1},
             {"Upload", QJsonObject{{"Host", "127.0.0.1"}, {"Port", 22}, {"Benutzer", "u"}, {"Passwort", "p"}}},
-            {"Benutzer", QJsonArray{QJsonObject{{"Login", login}, {"Passwort", "benchpass"},
-                                                {"Liegenschaften", numbers}, {"Konto", account}}}},
+            {"Benutzer",
+             QJsonArray{QJsonObject{
+                 {"Login", login}, {"Passwort", "benchpass"}, {"Liegenschaften", numbers}, {"Konto", account}}}},
             {"Liegenschaften", properties}};
 }
 
@@ -109,8 +115,7 @@ struct ServiceSetup {
 
 // Runs the benchmarks the command line names, with one `Environment` for the whole
 // run that the benchmarks reach through `env`.
-template <typename Environment>
-int runBenchmarks(int &argc, char **argv, Environment *&env)
+template <typename Environment> int runBenchmarks(int &argc, char **argv, Environment *&env)
 {
     Environment environment;
     env = &environment;

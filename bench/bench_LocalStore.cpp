@@ -1,8 +1,8 @@
 #include "PropertyListJson.h"
 
+#include "records/LSResponse.h"
 #include "store/LocalStore.h"
 #include "store/RecordLayouts.h"
-#include "records/LSResponse.h"
 
 #include <QTemporaryDir>
 
@@ -77,8 +77,8 @@ void bareSqliteWriteRead(benchmark::State &state)
             " PRIMARY KEY (collection, key)) WITHOUT ROWID");
     sqlite3_stmt *insert = nullptr;
     sqlite3_stmt *select = nullptr;
-    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO entries (collection, key, value) VALUES (?1, ?2, ?3)", -1,
-                       &insert, nullptr);
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO entries (collection, key, value) VALUES (?1, ?2, ?3)", -1, &insert,
+                       nullptr);
     sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE collection = ?1 AND key = ?2", -1, &select, nullptr);
 
     int version = 0;

@@ -13,7 +13,7 @@
 namespace {
 
 struct Environment : bench::ServiceSetup {
-    Environment() : bench::ServiceSetup(bench::readerData(1000, {})) { }
+    Environment() : bench::ServiceSetup(bench::readerData(1000, {})) {}
 };
 
 Environment *env = nullptr;

@@ -46,8 +46,8 @@ struct Environment {
         }
         central.stopScan();
         QCoro::waitFor(central.connectDevice(box));
-        if (!QTest::qWaitFor([this, &central] { return central.connectionState(box) == ble::ConnectionState::connected; },
-                             10000))
+        if (!QTest::qWaitFor(
+                [this, &central] { return central.connectionState(box) == ble::ConnectionState::connected; }, 10000))
             error = QStringLiteral("the box did not connect");
     }
 

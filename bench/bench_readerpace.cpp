@@ -47,16 +47,28 @@ QJsonObject propertyData(const QString &nr)
         for (int m = 1; m <= metersPerApartment; ++m) {
             const QString ident = QStringLiteral("Z-%1-%2-%3").arg(nr).arg(a).arg(m);
             const QString date = m % 3 == 0 ? QStringLiteral("heute-2") : QStringLiteral("heute-90");
-            meters.append(QJsonObject{{"Ident", ident}, {"Nr", m}, {"ZNr", "HKV-" + ident}, {"Typ", "Heizkostenverteiler"},
-                                      {"IdentTyp", "HKV"}, {"Raum", "Wohnzimmer"},
+            meters.append(QJsonObject{{"Ident", ident},
+                                      {"Nr", m},
+                                      {"ZNr", "HKV-" + ident},
+                                      {"Typ", "Heizkostenverteiler"},
+                                      {"IdentTyp", "HKV"},
+                                      {"Raum", "Wohnzimmer"},
                                       {"Zaehlerwerte", QJsonArray{QJsonObject{{"Datum", date}, {"Wert", 10.0 + m}}}}});
         }
-        apartments.append(QJsonObject{{"Ident", QStringLiteral("W-%1-%2").arg(nr).arg(a)}, {"Nr", a},
-                                      {"Lage", QStringLiteral("OG %1").arg(a)}, {"NutzerAktuell", "Muster"},
+        apartments.append(QJsonObject{{"Ident", QStringLiteral("W-%1-%2").arg(nr).arg(a)},
+                                      {"Nr", a},
+                                      {"Lage", QStringLiteral("OG %1").arg(a)},
+                                      {"NutzerAktuell", "Muster"},
                                       {"Zaehler", meters}});
     }
-    return QJsonObject{{"Nr", nr}, {"Ident", "LS-" + nr}, {"Strasse", "Messweg " + nr}, {"PLZ", "12345"},
-                       {"Ort", "Teststadt"}, {"AbrVon", "01.01.2025"}, {"AbrBis", "31.12.2025"}, {"Gueltig", QJsonObject{{"Von", "heute-400"}, {"Bis", "heute"}}},
+    return QJsonObject{{"Nr", nr},
+                       {"Ident", "LS-" + nr},
+                       {"Strasse", "Messweg " + nr},
+                       {"PLZ", "12345"},
+                       {"Ort", "Teststadt"},
+                       {"AbrVon", "01.01.2025"},
+                       {"AbrBis", "31.12.2025"},
+                       {"Gueltig", QJsonObject{{"Von", "heute-400"}, {"Bis", "heute"}}},
                        {"Wohnungen", apartments}};
 }
 
@@ -127,9 +139,10 @@ Environment *env = nullptr;
 std::unique_ptr<QQuickItem> drawApartments(const QString &nr)
 {
     SharedPref().addStringValueToSF(QStringLiteral("lsNr"), nr);
-    QQmlComponent component(env->engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Tessaria/views/wohnungen/ui/WohnungenScreen.qml")));
-    std::unique_ptr<QQuickItem> screen(qobject_cast<QQuickItem *>(
-        component.createWithInitialProperties({{"property", QVariantMap{{"nr", nr}}}})));
+    QQmlComponent component(env->engine.get(),
+                            QUrl(QStringLiteral("qrc:/qt/qml/Tessaria/views/wohnungen/ui/WohnungenScreen.qml")));
+    std::unique_ptr<QQuickItem> screen(
+        qobject_cast<QQuickItem *>(component.createWithInitialProperties({{"property", QVariantMap{{"nr", nr}}}})));
     if (!screen)
         return nullptr;
     screen->setParentItem(env->window->contentItem());
@@ -164,8 +177,8 @@ void measure(benchmark::State &state, const QString &nr, bool withCounts)
     if (!env->ready(state))
         return;
     // Without cached meter lists the header says only that none is loaded.
-    const QString expected = withCounts ? QStringLiteral("600 von 2000 gelesen")
-                                        : QStringLiteral("200 Wohnungen noch nicht geladen");
+    const QString expected =
+        withCounts ? QStringLiteral("600 von 2000 gelesen") : QStringLiteral("200 Wohnungen noch nicht geladen");
     for (auto _ : state) {
         auto drawn = drawApartments(nr);
         const auto *holder = drawn ? drawn->findChild<ListHolder *>(QStringLiteral("wohnungBloc")) : nullptr;

@@ -4,11 +4,11 @@
 // the list loads, the screen's loading indicator turns; offscreen its frames are drawn
 // by the processor, on the thread that also runs the query.
 #include "BenchService.h"
+#include "api/DetermineState.h"
 #include "api/Repository.h"
 #include "app/AppHolders.h"
-#include "state/HolderRegistry.h"
 #include "app/UserInterface.h"
-#include "api/DetermineState.h"
+#include "state/HolderRegistry.h"
 #include "utilities/Globals.h"
 #include "views/liegenschaften/bloc/GetLSBloc.h"
 
@@ -41,8 +41,12 @@ QJsonArray benchMeters()
 {
     QJsonArray meters;
     for (int m = 1; m <= meterCount; ++m) {
-        meters.append(QJsonObject{{"Ident", "Z-" + QString::number(m)}, {"Nr", m}, {"ZNr", "HKV-" + QString::number(m)},
-                                  {"Typ", "Heizkostenverteiler"}, {"IdentTyp", "HKV"}, {"Raum", "Wohnzimmer"},
+        meters.append(QJsonObject{{"Ident", "Z-" + QString::number(m)},
+                                  {"Nr", m},
+                                  {"ZNr", "HKV-" + QString::number(m)},
+                                  {"Typ", "Heizkostenverteiler"},
+                                  {"IdentTyp", "HKV"},
+                                  {"Raum", "Wohnzimmer"},
                                   {"Zaehlerwerte", QJsonArray{QJsonObject{{"Datum", "heute-" + QString::number(m % 9)},
                                                                           {"Wert", 100.0 + m / 7.0}}}}});
     }
@@ -81,7 +85,6 @@ struct Environment : bench::ServiceSetup {
 };
 
 Environment *env = nullptr;
-
 
 // Makes the screen in the window (it loads its list at once), waits until the list
 // is loaded and the next frame is drawn, and answers the screen; null on failure.
@@ -155,8 +158,7 @@ void measureDrawn(benchmark::State &state, const ListScreen &screen)
 }
 
 // `query` answers the length of the list it got.
-template <typename Query>
-void measureQuery(benchmark::State &state, const QString &cacheKey, int count, Query query)
+template <typename Query> void measureQuery(benchmark::State &state, const QString &cacheKey, int count, Query query)
 {
     if (!env->ready(state))
         return;
@@ -170,7 +172,10 @@ void measureQuery(benchmark::State &state, const QString &cacheKey, int count, Q
 }
 
 const ListScreen propertyScreen{QStringLiteral("views/liegenschaften/ui/LiegenschaftenScreen.qml"),
-                                QStringLiteral("lsBloc"), {}, cachekeys::ls(login), propertyCount};
+                                QStringLiteral("lsBloc"),
+                                {},
+                                cachekeys::ls(login),
+                                propertyCount};
 
 void BM_PropertyListDrawn(benchmark::State &state)
 {
@@ -207,10 +212,12 @@ BENCHMARK(BM_PropertyListQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MeterListDrawn(benchmark::State &state)
 {
-    measureDrawn(state, {QStringLiteral("views/zaehler/ui/ZaehlerScreen.qml"), QStringLiteral("zaehlerBloc"),
+    measureDrawn(state, {QStringLiteral("views/zaehler/ui/ZaehlerScreen.qml"),
+                         QStringLiteral("zaehlerBloc"),
                          {{"property", QVariantMap{{"nr", "1"}}},
                           {"apartment", QVariantMap{{"ident", apartment}, {"lage", "EG"}}}},
-                         cachekeys::zaehler(apartment), meterCount});
+                         cachekeys::zaehler(apartment),
+                         meterCount});
 }
 BENCHMARK(BM_MeterListDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -2,15 +2,15 @@
 // bare work it cannot avoid: the property list query of 1,000 properties, the
 // re-send of 1,000 queued readings and one durable offline save.
 #include "BenchService.h"
+#include "api/DetermineState.h"
 #include "api/Repository.h"
 #include "platform/FakeConnectivityProbe.h"
+#include "state/SavedPostsCubit.h"
 #include "store/LocalStore.h"
 #include "store/RecordLayouts.h"
-#include "api/DetermineState.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "utilities/SharedPref.h"
-#include "state/SavedPostsCubit.h"
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
@@ -37,8 +37,8 @@ QJsonArray benchMeters()
 {
     QJsonArray meters;
     for (int m = 0; m < meterCount; ++m)
-        meters.append(QJsonObject{{"Ident", "Z-" + QString::number(m)}, {"Nr", m}, {"ZNr", "HKV"}, {"Typ", "HKV"},
-                                  {"IdentTyp", "HKV"}});
+        meters.append(QJsonObject{
+            {"Ident", "Z-" + QString::number(m)}, {"Nr", m}, {"ZNr", "HKV"}, {"Typ", "HKV"}, {"IdentTyp", "HKV"}});
     return meters;
 }
 
@@ -59,9 +59,13 @@ struct Environment : bench::ServiceSetup {
 
     ReadingChange change(int index) const
     {
-        return ReadingChange{bench::login, sessionId, QStringLiteral("1"),
-                             QStringLiteral("Z-") + QString::number(index % meterCount), dateDaysAgo(index / meterCount),
-                             100.0 + index, true};
+        return ReadingChange{bench::login,
+                             sessionId,
+                             QStringLiteral("1"),
+                             QStringLiteral("Z-") + QString::number(index % meterCount),
+                             dateDaysAgo(index / meterCount),
+                             100.0 + index,
+                             true};
     }
 };
 
@@ -101,10 +105,11 @@ void BM_PropertyListBarePostAndParse(benchmark::State &state)
     if (!env->ready(state))
         return;
     const QUrl url(env->service.baseUrl().toString() + QStringLiteral("/LS/Liste"));
-    const QByteArray body = OrderedMap{{QStringLiteral("Loginname"), QStringLiteral("bench")},
-                                       {QStringLiteral("SessionId"), env->sessionId},
-                                       {QStringLiteral("Filter"), QStringLiteral("")}}
-                                .toJson();
+    const QByteArray body = OrderedMap{
+        {QStringLiteral("Loginname"), QStringLiteral("bench")},
+        {QStringLiteral("SessionId"), env->sessionId},
+        {QStringLiteral("Filter"),
+         QStringLiteral("")}}.toJson();
     for (auto _ : state) {
         const QJsonDocument answer = QJsonDocument::fromJson(QCoro::waitFor(barePost(&env->network, url, body)));
         if (answer.object().value(QStringLiteral("LS")).toArray().size() != propertyCount)
@@ -132,7 +137,8 @@ void BM_QueueResend(benchmark::State &state)
         state.ResumeTiming();
 
         Repository repository(env->context());
-        QCoro::waitFor(repository.checkForConnectionAndTrySubmit([&savedPosts](int left) { savedPosts.showPosts(left); }));
+        QCoro::waitFor(
+            repository.checkForConnectionAndTrySubmit([&savedPosts](int left) { savedPosts.showPosts(left); }));
         if (!queue.isEmpty())
             state.SkipWithError("not every entry was sent");
     }
@@ -170,7 +176,8 @@ void BM_OfflineSave(benchmark::State &state)
     for (int day = 0; day < historyLength; ++day)
         readings.append(ZaehlerWertModel(dateDaysAgo(30 + day), 100.0 - day));
     for (int m = 0; m < meterCount; ++m)
-        cache.put(cachekeys::zaehlerWert(QStringLiteral("Z-") + QString::number(m)), ZaehlerWertResponse(readings, QStringLiteral("")));
+        cache.put(cachekeys::zaehlerWert(QStringLiteral("Z-") + QString::number(m)),
+                  ZaehlerWertResponse(readings, QStringLiteral("")));
     env->store->collection(globals::offlineQueueCollection).clear();
     env->probe.setOnline(false);
     int index = 0;

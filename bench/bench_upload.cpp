@@ -119,14 +119,19 @@ void sftpAgainstOpenSsh(benchmark::State &state)
     openSshEnvironment.insert(QStringLiteral("SSH_ASKPASS"), askPass);
     openSshEnvironment.insert(QStringLiteral("SSH_ASKPASS_REQUIRE"), QStringLiteral("force"));
     openSshEnvironment.insert(QStringLiteral("BENCH_SFTP_PASSWORD"), server.account().password);
-    const QStringList openSshArguments{
-        QStringLiteral("-o"), QStringLiteral("StrictHostKeyChecking=no"),
-        QStringLiteral("-o"), QStringLiteral("UserKnownHostsFile=/dev/null"),
-        QStringLiteral("-o"), QStringLiteral("BatchMode=no"),
-        QStringLiteral("-o"), QStringLiteral("PreferredAuthentications=password"),
-        QStringLiteral("-P"), QString::number(server.port()),
-        QStringLiteral("-b"), batch,
-        server.account().user + QStringLiteral("@127.0.0.1")};
+    const QStringList openSshArguments{QStringLiteral("-o"),
+                                       QStringLiteral("StrictHostKeyChecking=no"),
+                                       QStringLiteral("-o"),
+                                       QStringLiteral("UserKnownHostsFile=/dev/null"),
+                                       QStringLiteral("-o"),
+                                       QStringLiteral("BatchMode=no"),
+                                       QStringLiteral("-o"),
+                                       QStringLiteral("PreferredAuthentications=password"),
+                                       QStringLiteral("-P"),
+                                       QString::number(server.port()),
+                                       QStringLiteral("-b"),
+                                       batch,
+                                       server.account().user + QStringLiteral("@127.0.0.1")};
 
     LibsshSftpClient client(server.account());
     QString knownKey;
@@ -165,12 +170,17 @@ void httpAgainstCurl(benchmark::State &state)
     DatenpunktModel dataPoint;
     dataPoint.ftpUser = account.user;
     dataPoint.ftpPass = account.password;
-    const QString url = setup.service.baseUrl().toString() + QStringLiteral("/vBox/Upload/") + account.user
-                        + u'/' + account.password;
-    const QStringList curlArguments{QStringLiteral("--silent"), QStringLiteral("--fail"),
-                                    QStringLiteral("-H"), QStringLiteral("Content-Type: application/octet-stream"),
-                                    QStringLiteral("-H"), QStringLiteral("Expect:"),
-                                    QStringLiteral("--data-binary"), u'@' + env->file, url};
+    const QString url =
+        setup.service.baseUrl().toString() + QStringLiteral("/vBox/Upload/") + account.user + u'/' + account.password;
+    const QStringList curlArguments{QStringLiteral("--silent"),
+                                    QStringLiteral("--fail"),
+                                    QStringLiteral("-H"),
+                                    QStringLiteral("Content-Type: application/octet-stream"),
+                                    QStringLiteral("-H"),
+                                    QStringLiteral("Expect:"),
+                                    QStringLiteral("--data-binary"),
+                                    u'@' + env->file,
+                                    url};
     double floorTotal = 0;
     double appTotal = 0;
     for (auto _ : state) {

@@ -19,7 +19,7 @@ inline void decodeEveryBoxAnswer(QByteArrayView answer)
         } catch (const JsonTypeError &) {
         }
     };
-    attempt([&] { (void)zaehlerBoxModelFromJson(answer); });           // commands 22, 31
+    attempt([&] { (void)zaehlerBoxModelFromJson(answer); });                   // commands 22, 31
     attempt([&] { (void)getZaehlerTyp(scanStatusTypModelFromJson(answer)); }); // 40, 42
     attempt([&] { (void)getHerstellerData(boxAnswerOrderedObject(answer)); }); // 41, 43
 }

@@ -13,8 +13,7 @@
 
 // Calls `use` with every record the answer decodes into; a decoder that refuses the
 // answer with its type error is passed over, as the service client does.
-template <typename Use>
-void decodeEveryRecord(const QJsonObject &answer, Use &&use)
+template <typename Use> void decodeEveryRecord(const QJsonObject &answer, Use &&use)
 {
     const auto attempt = [&](auto decode) {
         try {

@@ -23,8 +23,7 @@ const LayoutRegistry &layouts()
     return registry;
 }
 
-template <typename T>
-void readAs(QByteArrayView bytes)
+template <typename T> void readAs(QByteArrayView bytes)
 {
     try {
         ValueReader(bytes, layouts()).read<T>();

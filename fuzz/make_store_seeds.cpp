@@ -46,11 +46,12 @@ int main(int argc, char *argv[])
         });
     }
     ValueWriter writer(layouts);
-    writer.write(QVariantMap{{QStringLiteral("Loginname"), QStringLiteral("ableser.demo")},
-                             {QStringLiteral("IdentZaehler"), QStringLiteral("Z-1002-01-HZ")},
-                             {QStringLiteral("Zaehlerwert"), QVariantMap{{QStringLiteral("Datum"), QStringLiteral("01.03.2026")},
-                                                                          {QStringLiteral("Wert"), 12.5}}},
-                             {QStringLiteral("IsZaehler"), true}});
+    writer.write(
+        QVariantMap{{QStringLiteral("Loginname"), QStringLiteral("ableser.demo")},
+                    {QStringLiteral("IdentZaehler"), QStringLiteral("Z-1002-01-HZ")},
+                    {QStringLiteral("Zaehlerwert"), QVariantMap{{QStringLiteral("Datum"), QStringLiteral("01.03.2026")},
+                                                                {QStringLiteral("Wert"), 12.5}}},
+                    {QStringLiteral("IsZaehler"), true}});
     save(QStringLiteral("queued_reading.value"), writer.takeBytes());
     std::printf("%d seeds written\n", written);
     return 0;

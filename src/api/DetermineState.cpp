@@ -1,15 +1,15 @@
 #include "api/DetermineState.h"
 
-#include "store/LocalStore.h"
-#include "utilities/Clock.h"
-#include "utilities/Console.h"
-#include "utilities/Globals.h"
-#include "utilities/SharedPref.h"
 #include "records/LSResponse.h"
 #include "records/WohnungResponse.h"
 #include "records/ZaehlerResponse.h"
 #include "records/ZaehlerWertResponse.h"
+#include "store/LocalStore.h"
+#include "utilities/Clock.h"
+#include "utilities/Console.h"
+#include "utilities/Globals.h"
 #include "utilities/SettingsKeys.h"
+#include "utilities/SharedPref.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,8 +59,7 @@ bool isRead(const std::optional<qint64> &status)
     return status == 1;
 }
 
-template <typename List, typename Test>
-bool allOf(const std::optional<List> &list, Test test)
+template <typename List, typename Test> bool allOf(const std::optional<List> &list, Test test)
 {
     return std::all_of(list->cbegin(), list->cend(), test);
 }
@@ -106,9 +105,8 @@ QDateTime parseRecordDate(const QString &text)
     if (!date.isValid())
         date = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
     if (!date.isValid())
-        throw std::runtime_error(QStringLiteral("FormatException: \"%1\" is not a date of the form dd.MM.yyyy")
-                                     .arg(text)
-                                     .toStdString());
+        throw std::runtime_error(
+            QStringLiteral("FormatException: \"%1\" is not a date of the form dd.MM.yyyy").arg(text).toStdString());
     return QDateTime(date, QTime(0, 0), Qt::LocalTime);
 }
 
@@ -153,8 +151,8 @@ std::optional<QString> updateWohnungenBox(LocalStore &store)
     bool changed = false;
     for (WohnungModel &apartment : *apartments->wohnung) {
         const auto meters = cache.get<ZaehlerResponse>(cachekeys::zaehler(apartment.ident.value_or(QString())));
-        if (!isRead(apartment.status) && meters && meters->zaehler && !meters->zaehler->isEmpty()
-            && allOf(meters->zaehler, [](const ZaehlerModel &meter) { return isRead(meter.status); })) {
+        if (!isRead(apartment.status) && meters && meters->zaehler && !meters->zaehler->isEmpty() &&
+            allOf(meters->zaehler, [](const ZaehlerModel &meter) { return isRead(meter.status); })) {
             apartment.status = 1;
             changed = true;
         }
@@ -175,8 +173,9 @@ bool refreshLSStates(LSResponse &properties, const StoreCollection &cache)
             continue;
         const auto apartments = cache.get<WohnungResponse>(cachekeys::wohnung(property.nr.value_or(QString())));
         // An empty apartment list counts as complete.
-        if (apartments && (!apartments->wohnung
-                           || allOf(apartments->wohnung, [](const WohnungModel &apartment) { return isRead(apartment.status); }))) {
+        if (apartments && (!apartments->wohnung || allOf(apartments->wohnung, [](const WohnungModel &apartment) {
+                return isRead(apartment.status);
+            }))) {
             property.status = 1;
             changed = true;
         }

@@ -16,9 +16,9 @@ struct Endpoints {
     QUrl wohnungListe;
     QUrl zaehlerListe;
     QUrl readingList;
-    QUrl readingSave;          // also the reading delete
-    QUrl readingSaveZaehler;   // always the apartment-meter variant
-    QUrl readingSaveLS;        // always the property-meter variant
+    QUrl readingSave;        // also the reading delete
+    QUrl readingSaveZaehler; // always the apartment-meter variant
+    QUrl readingSaveLS;      // always the property-meter variant
     QUrl gueltigerZeitraum;
     QUrl uebernahme;
     QUrl lsGuid;

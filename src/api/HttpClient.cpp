@@ -4,13 +4,13 @@
 #include "api/RequestLimits.h"
 #include "utilities/ServiceConfig.h"
 
+#include <QCoroNetworkReply>
 #include <QFile>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QCoroNetworkReply>
 
 #include <memory>
 
@@ -22,7 +22,7 @@ std::chrono::milliseconds g_transferTimeout{30'000};
 class ReplyOwner
 {
 public:
-    explicit ReplyOwner(QNetworkReply *reply) : m_reply(reply) { }
+    explicit ReplyOwner(QNetworkReply *reply) : m_reply(reply) {}
     ~ReplyOwner()
     {
         if (m_reply)
@@ -45,8 +45,8 @@ bool isAnswer(QNetworkReply::NetworkError error, const QVariant &status)
     if (!status.isValid())
         return false;
     const int code = int(error);
-    return error == QNetworkReply::NoError || error == QNetworkReply::ProtocolInvalidOperationError
-        || (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
+    return error == QNetworkReply::NoError || error == QNetworkReply::ProtocolInvalidOperationError ||
+           (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
 }
 
 QString describe(QNetworkReply::NetworkError error)
@@ -59,7 +59,9 @@ QString describe(QNetworkReply::NetworkError error)
 
 } // namespace
 
-HttpClient::HttpClient(QNetworkAccessManager &network) : m_network(network) { }
+HttpClient::HttpClient(QNetworkAccessManager &network) : m_network(network)
+{
+}
 
 void HttpClient::setTransferTimeout(std::chrono::milliseconds timeout)
 {
@@ -119,7 +121,8 @@ QCoro::Task<HttpResult> HttpClient::uploadFile(QUrl url, QString filePath, Uploa
 QCoro::Task<HttpResult> HttpClient::finish(QNetworkReply *started)
 {
     const ReplyOwner owner(started);
-    const QPointer<AnswerLimits> limits = new AnswerLimits(started, requestlimits::maxAnswerBytes(), requestlimits::deadline());
+    const QPointer<AnswerLimits> limits =
+        new AnswerLimits(started, requestlimits::maxAnswerBytes(), requestlimits::deadline());
     QNetworkReply *reply = co_await started;
     if (!reply || !owner.alive())
         co_return HttpResult{0, {}, QStringLiteral("Network error: the request was aborted")};

@@ -79,7 +79,9 @@ ZaehlerWertResponse withChange(ZaehlerWertResponse history, const ReadingChange 
     return history;
 }
 
-OfflineQueue::OfflineQueue(LocalStore &store) : m_store(store) { }
+OfflineQueue::OfflineQueue(LocalStore &store) : m_store(store)
+{
+}
 
 StoreCollection &OfflineQueue::queue() const
 {
@@ -89,8 +91,8 @@ StoreCollection &OfflineQueue::queue() const
 std::optional<StoreKey> OfflineQueue::findSameReading(const ReadingChange &change) const
 {
     for (const QueueEntry &queued : entries()) {
-        if (queued.change.identZaehler == change.identZaehler && queued.change.datum == change.datum
-            && queued.change.loginname == change.loginname)
+        if (queued.change.identZaehler == change.identZaehler && queued.change.datum == change.datum &&
+            queued.change.loginname == change.loginname)
             return queued.key;
     }
     return std::nullopt;
@@ -178,8 +180,8 @@ std::optional<QueueEntry> OfflineQueue::entry(const StoreKey &key) const
         if (change)
             return QueueEntry{key, std::move(*change), refusalOf(*stored)};
     } catch (const std::exception &error) {
-        console::print(QStringLiteral("Queue entry %1 cannot be read: %2")
-                           .arg(describeKey(key), QString::fromUtf8(error.what())));
+        console::print(
+            QStringLiteral("Queue entry %1 cannot be read: %2").arg(describeKey(key), QString::fromUtf8(error.what())));
     }
     return std::nullopt;
 }

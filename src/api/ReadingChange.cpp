@@ -1,6 +1,5 @@
 #include "api/ReadingChange.h"
 
-
 namespace {
 const QString loginnameKey = QStringLiteral("Loginname");
 const QString sessionIdKey = QStringLiteral("SessionId");
@@ -32,7 +31,7 @@ ReadingChange ReadingChange::deletion(QString loginname, QString sessionId, QStr
                                       QString datum, bool isZaehler)
 {
     return {std::move(loginname), std::move(sessionId), std::move(lsNr), std::move(identZaehler),
-            std::move(datum), qint64(-1), isZaehler};
+            std::move(datum),     qint64(-1),           isZaehler};
 }
 
 bool ReadingChange::isDeletion() const
@@ -89,15 +88,15 @@ std::optional<ReadingChange> ReadingChange::fromVariantMap(const QVariantMap &ma
     const auto identZaehler = readText(map, identZaehlerKey);
     const QVariant inner = map.value(zaehlerwertKey);
     const QVariant isZaehler = map.value(isZaehlerKey);
-    if (!loginname || !sessionId || !lsNr || !identZaehler || inner.typeId() != QMetaType::QVariantMap
-        || isZaehler.typeId() != QMetaType::Bool)
+    if (!loginname || !sessionId || !lsNr || !identZaehler || inner.typeId() != QMetaType::QVariantMap ||
+        isZaehler.typeId() != QMetaType::Bool)
         return std::nullopt;
 
     const QVariantMap zaehlerwert = inner.toMap();
     const auto datum = readText(zaehlerwert, datumKey);
     const QVariant wert = zaehlerwert.value(wertKey);
-    ReadingChange change{*loginname, *sessionId, *lsNr, *identZaehler, datum.value_or(QString()), 0.0,
-                         isZaehler.toBool()};
+    ReadingChange change{*loginname, *sessionId,        *lsNr, *identZaehler, datum.value_or(QString()),
+                         0.0,        isZaehler.toBool()};
     if (wert.typeId() == QMetaType::LongLong)
         change.wert = wert.toLongLong();
     else if (wert.typeId() == QMetaType::Double)

@@ -4,8 +4,8 @@
 #include "api/OfflineQueue.h"
 #include "records/LSZaehlerResponse.h"
 #include "records/WohnungResponse.h"
-#include "records/ZaehlerWertResponse.h"
 #include "records/ZaehlerResponse.h"
+#include "records/ZaehlerWertResponse.h"
 #include "store/LocalStore.h"
 #include "utilities/Clock.h"
 #include "utilities/Globals.h"
@@ -19,8 +19,7 @@
 namespace {
 
 // The value under the key; nothing when absent or damaged (the lists show their own error).
-template <typename T>
-std::optional<T> cached(const StoreCollection &cache, const QString &key)
+template <typename T> std::optional<T> cached(const StoreCollection &cache, const QString &key)
 {
     try {
         return cache.get<T>(key);
@@ -48,8 +47,8 @@ QSet<QString> queuedSaves(LocalStore &store, const QString &loginname)
 QString ReadCount::text() const
 {
     const QString notLoaded = apartmentsNotLoaded == 1
-        ? QStringLiteral("1 Wohnung noch nicht geladen")
-        : QStringLiteral("%1 Wohnungen noch nicht geladen").arg(apartmentsNotLoaded);
+                                  ? QStringLiteral("1 Wohnung noch nicht geladen")
+                                  : QStringLiteral("%1 Wohnungen noch nicht geladen").arg(apartmentsNotLoaded);
     if (total == 0 && apartmentsNotLoaded > 0)
         return notLoaded;
     const QString text = QStringLiteral("%1 von %2 gelesen").arg(read).arg(total);
@@ -84,11 +83,12 @@ bool ReadingProgress::isRead(const ZaehlerModel &meter, bool propertyMeter) cons
     if (!propertyMeter)
         return false;
     // The list's date until it is fetched again; the cached history follows each save.
-    const auto history = cached<ZaehlerWertResponse>(m_cache, cachekeys::zaehlerLSWert(meter.ident.value_or(QString())));
+    const auto history =
+        cached<ZaehlerWertResponse>(m_cache, cachekeys::zaehlerLSWert(meter.ident.value_or(QString())));
     const bool historyHasOne = history && history->zwList && !history->zwList->isEmpty();
     try {
-        return isRecentReading(meter.datum, m_now)
-            || (historyHasOne && isRecentReading(history->zwList->constFirst().date, m_now));
+        return isRecentReading(meter.datum, m_now) ||
+               (historyHasOne && isRecentReading(history->zwList->constFirst().date, m_now));
     } catch (const std::exception &) {
         return false; // a date the service should not have sent: not a recent reading
     }

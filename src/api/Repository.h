@@ -6,16 +6,16 @@
 #include "api/OrderedMap.h"
 #include "api/ReadingChange.h"
 #include "api/ServiceContext.h"
-#include "records/MeterScope.h"
-#include "store/StoreKey.h"
-#include "utilities/SharedPref.h"
-#include "records/DatenpunktResponse.h"
 #include "records/AccountModel.h"
+#include "records/DatenpunktResponse.h"
 #include "records/LSResponse.h"
-#include "records/WohnungResponse.h"
 #include "records/LSZaehlerResponse.h"
+#include "records/MeterScope.h"
+#include "records/WohnungResponse.h"
 #include "records/ZaehlerResponse.h"
 #include "records/ZaehlerWertResponse.h"
+#include "store/StoreKey.h"
+#include "utilities/SharedPref.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -47,8 +47,7 @@ class Repository
 public:
     // Callers that read, save or delete readings or ask for a validity period pass the
     // scope of the meter on show; the other calls do not depend on it.
-    explicit Repository(ServiceContext context = ServiceContext::app(),
-                        MeterScope scope = MeterScope::ApartmentMeters);
+    explicit Repository(ServiceContext context = ServiceContext::app(), MeterScope scope = MeterScope::ApartmentMeters);
 
     // ---- transport and session
     QCoro::Task<HttpResult> makeHttpRequest(QUrl url, OrderedMap body);
@@ -109,8 +108,7 @@ private:
     enum class ListKind { LS, Wohnung, Zaehler, LSZaehler, ZW };
     enum class ChangeKind { Save, Delete };
     enum class SubmitResult { Sent, Refused, Stop };
-    template <typename Wrapper>
-    struct ListOutcome;
+    template <typename Wrapper> struct ListOutcome;
 
     OrderedMap credentialsBody() const;
     // The chosen property, setting "lsNr".
@@ -120,7 +118,7 @@ private:
 
     template <typename Wrapper>
     QCoro::Task<ListOutcome<Wrapper>> helperListResponse(OrderedMap body, QString cacheKey, QUrl url, ListKind kind,
-                                                       bool refresh);
+                                                         bool refresh);
     // The cache refresh that follows a list of the kind; answers the key it stored anew.
     std::optional<QString> refreshAfter(ListKind kind);
     QCoro::Task<std::optional<ZaehlerWertResponse>> readingList(QString identZaehler, QString cacheKey, bool refresh);

@@ -1,11 +1,11 @@
 // Repository: the list queries with their cache, and the size of the offline queue.
 #include "api/Repository.h"
 
+#include "api/DetermineState.h"
 #include "api/ServiceAnswer.h"
 #include "api/ServiceError.h"
 #include "store/LocalStore.h"
 #include "utilities/Console.h"
-#include "api/DetermineState.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 
@@ -16,15 +16,14 @@ namespace {
 constexpr qint64 listTooLong = -10;
 } // namespace
 
-template <typename Wrapper>
-struct Repository::ListOutcome {
+template <typename Wrapper> struct Repository::ListOutcome {
     std::optional<Wrapper> list;
     bool tooLong = false; // refused as too long; the message has been shown
 };
 
 template <typename Wrapper>
-QCoro::Task<Repository::ListOutcome<Wrapper>> Repository::helperListResponse(OrderedMap body, QString cacheKey, QUrl url,
-                                                                            ListKind kind, bool refresh)
+QCoro::Task<Repository::ListOutcome<Wrapper>> Repository::helperListResponse(OrderedMap body, QString cacheKey,
+                                                                             QUrl url, ListKind kind, bool refresh)
 {
     StoreCollection &cache = m_context.store->collection(globals::cacheCollection);
     const bool cached = cache.contains(cacheKey);
@@ -66,11 +65,16 @@ std::optional<QString> Repository::refreshAfter(ListKind kind)
 {
     LocalStore &store = *m_context.store;
     switch (kind) {
-    case ListKind::LS: return updateLSBox(store);
-    case ListKind::Wohnung: return updateWohnungenBox(store);
-    case ListKind::Zaehler: return updateZaehlerBox(store, false);
-    case ListKind::LSZaehler: return std::nullopt;
-    case ListKind::ZW: return updateZaehlerBox(store, true);
+    case ListKind::LS:
+        return updateLSBox(store);
+    case ListKind::Wohnung:
+        return updateWohnungenBox(store);
+    case ListKind::Zaehler:
+        return updateZaehlerBox(store, false);
+    case ListKind::LSZaehler:
+        return std::nullopt;
+    case ListKind::ZW:
+        return updateZaehlerBox(store, true);
     }
     return std::nullopt;
 }
@@ -80,7 +84,8 @@ QCoro::Task<std::optional<LSResponse>> Repository::getLSListe(QString filter, bo
     OrderedMap body = credentialsBody();
     body.insert(QStringLiteral("Filter"), OrderedMap::text(filter));
     const QString key = cachekeys::ls(getLoginCredentials().second);
-    auto outcome = co_await helperListResponse<LSResponse>(std::move(body), key, m_endpoints.lsListe, ListKind::LS, refresh);
+    auto outcome =
+        co_await helperListResponse<LSResponse>(std::move(body), key, m_endpoints.lsListe, ListKind::LS, refresh);
     if (outcome.tooLong)
         co_return LSResponse(std::nullopt, QStringLiteral("over1000"));
     co_return std::move(outcome.list);
@@ -107,8 +112,8 @@ QCoro::Task<std::optional<ZaehlerResponse>> Repository::getZaehler(QString ident
 QCoro::Task<std::optional<LSZaehlerResponse>> Repository::getLSZaehler(bool refresh)
 {
     OrderedMap body = withChosenProperty(credentialsBody());
-    auto outcome = co_await helperListResponse<LSZaehlerResponse>(std::move(body), cachekeys::zaehler(chosenProperty()),
-                                                                  m_endpoints.zaehlerListe, ListKind::LSZaehler, refresh);
+    auto outcome = co_await helperListResponse<LSZaehlerResponse>(
+        std::move(body), cachekeys::zaehler(chosenProperty()), m_endpoints.zaehlerListe, ListKind::LSZaehler, refresh);
     co_return std::move(outcome.list);
 }
 
@@ -122,7 +127,8 @@ QCoro::Task<std::optional<ZaehlerWertResponse>> Repository::getListeZaehlerLSWer
     co_return co_await readingList(identZaehler, cachekeys::zaehlerLSWert(identZaehler), refresh);
 }
 
-QCoro::Task<std::optional<ZaehlerWertResponse>> Repository::readingList(QString identZaehler, QString cacheKey, bool refresh)
+QCoro::Task<std::optional<ZaehlerWertResponse>> Repository::readingList(QString identZaehler, QString cacheKey,
+                                                                        bool refresh)
 {
     OrderedMap body = withChosenProperty(credentialsBody());
     body.insert(QStringLiteral("IdentZaehler"), OrderedMap::text(identZaehler));

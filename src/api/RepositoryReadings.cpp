@@ -1,12 +1,12 @@
 // Repository: saving and deleting readings, with the offline queue as fallback.
 #include "api/Repository.h"
 
+#include "api/DetermineState.h"
 #include "api/OfflineQueue.h"
 #include "api/ServiceAnswer.h"
 #include "api/ServiceError.h"
 #include "store/LocalStore.h"
 #include "utilities/Console.h"
-#include "api/DetermineState.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 

@@ -1,8 +1,8 @@
 // Repository: take-over into billing, validity period, data points and the upload.
 #include "api/Repository.h"
-#include "utilities/Globals.h"
-#include "store/LocalStore.h"
 #include "platform/ConnectivityProbe.h"
+#include "store/LocalStore.h"
+#include "utilities/Globals.h"
 
 #include "api/ServiceAnswer.h"
 #include "api/ServiceError.h"
@@ -91,7 +91,8 @@ QCoro::Task<std::pair<QString, bool>> Repository::lsGUID(QString lsNr)
     if (!online)
         co_return std::pair{QStringLiteral("offline"), false};
     try {
-        const ServiceAnswer answer = ServiceAnswer::decode(co_await makeHttpRequest(m_endpoints.lsGuid, std::move(body)));
+        const ServiceAnswer answer =
+            ServiceAnswer::decode(co_await makeHttpRequest(m_endpoints.lsGuid, std::move(body)));
         const std::optional<QString> guid = answer.value();
         if (answer.statusIsOk() && answer.succeeded() && guid)
             co_return std::pair{*guid, true};
@@ -128,9 +129,10 @@ QCoro::Task<std::optional<bool>> Repository::vBoxUpload(DatenpunktModel datenpun
         co_return std::nullopt;
     try {
         // The upload account travels in the URL, which therefore is never printed.
-        const QUrl url = withPathSegments(m_endpoints.vBoxUpload,
-                                          {datenpunkt.ftpUser.value_or(QString()), datenpunkt.ftpPass.value_or(QString())});
-        const ServiceAnswer answer = ServiceAnswer::decode(co_await uploadHttpRequest(url, dataFile, std::move(progress)));
+        const QUrl url = withPathSegments(
+            m_endpoints.vBoxUpload, {datenpunkt.ftpUser.value_or(QString()), datenpunkt.ftpPass.value_or(QString())});
+        const ServiceAnswer answer =
+            ServiceAnswer::decode(co_await uploadHttpRequest(url, dataFile, std::move(progress)));
         if (answer.statusIsOk() && answer.succeeded()) {
             showSuccessToast(QStringLiteral("Upload erfolgreich"));
             co_return true;

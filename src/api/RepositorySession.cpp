@@ -15,9 +15,7 @@
 #include <QJsonDocument>
 
 Repository::Repository(ServiceContext context, MeterScope scope)
-    : m_context(std::move(context)),
-      m_http(*m_context.network),
-      m_isZaehlerView(scope == MeterScope::ApartmentMeters),
+    : m_context(std::move(context)), m_http(*m_context.network), m_isZaehlerView(scope == MeterScope::ApartmentMeters),
       m_endpoints(Endpoints::make(serviceconfig::baseUrl(), m_isZaehlerView)),
       m_clientId(QString::fromLatin1(buildconfig::clientId))
 {

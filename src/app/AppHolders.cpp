@@ -1,29 +1,28 @@
 #include "app/AppHolders.h"
 
-#include "state/HolderRegistry.h"
-#include "state/ThemeBloc.h"
-#include "state/FileCubit.h"
 #include "box/BleFunctions.h"
 #include "platform/QtBleCentral.h"
 #include "state/BLEConnectedCubit.h"
 #include "state/BLERequestRunningCubit.h"
 #include "state/BLERequestedMTUCubit.h"
 #include "state/BLEisZaehlerScanningCubit.h"
+#include "state/FileCubit.h"
 #include "state/HinweisCubit.h"
+#include "state/HolderRegistry.h"
+#include "state/SavedPostsCubit.h"
+#include "state/ThemeBloc.h"
 #include "views/dashboard/bloc/GetAccountBloc.h"
 #include "views/liegenschaften/bloc/GetLSBloc.h"
 #include "views/wohnungen/bloc/GetWohnungBloc.h"
 #include "views/zaehler/bloc/GetZaehlerBloc.h"
 #include "views/zaehler/bloc/GueltigeDatumCubit.h"
-#include "state/SavedPostsCubit.h"
 #include "views/zaehler/bloc/ShowZWSaveCubit.h"
 #include "views/zaehler/bloc/TapCubit.h"
 #include "views/zaehler/bloc/ZWDialogCubit.h"
 #include "views/zaehler/bloc/ZWUebernahmeCubit.h"
 
 namespace {
-template <typename Holder>
-void addHolder(HolderRegistry &registry)
+template <typename Holder> void addHolder(HolderRegistry &registry)
 {
     registry.add<Holder>([] { return std::make_unique<Holder>(nullptr); });
 }

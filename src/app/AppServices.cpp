@@ -9,9 +9,8 @@
 AppServices::AppServices(LocalStore &store)
 {
     ServiceContext::setApp({&m_network, &m_probe, &store, authBloc().closeOnExpiry()});
-    m_autoSender = std::make_unique<QueueAutoSender>(ServiceContext::app(), [] {
-        return QGuiApplication::applicationState() == Qt::ApplicationActive;
-    });
+    m_autoSender = std::make_unique<QueueAutoSender>(
+        ServiceContext::app(), [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; });
 }
 
 AppServices::~AppServices()

@@ -15,7 +15,8 @@ QCoro::Task<> showReminder(QPointer<LinuxLocalNotifications> notifications)
     try {
         co_await notificationHelper::initNotifications(*notifications);
         // The scheduled reminder itself (channel "0"), not the example.
-        const NotificationOutcome outcome = co_await notifications->show(notificationHelper::reminderContent(QStringLiteral("0")));
+        const NotificationOutcome outcome =
+            co_await notifications->show(notificationHelper::reminderContent(QStringLiteral("0")));
         if (!outcome.succeeded()) {
             console::print(QStringLiteral("Reminder not shown: ") + outcome.failure);
             QCoreApplication::exit(1);

@@ -1,25 +1,25 @@
 #include "app/StartUp.h"
 
+#include "BuildConfig.h"
 #include "app/AppHolders.h"
 #include "app/AppServices.h"
-#include "state/HolderRegistry.h"
-#include "platform/Platform.h"
 #include "app/ReminderRun.h"
 #include "app/UserInterface.h"
 #include "app/WindowPlacement.h"
-#include "platform/SingleInstance.h"
-#include "state/FileCubit.h"
-#include "BuildConfig.h"
 #include "platform/AppActivationService.h"
 #include "platform/LocalNotifications.h"
-#include "utilities/Console.h"
-#include "utilities/NotificationHelper.h"
+#include "platform/Platform.h"
+#include "platform/SingleInstance.h"
+#include "state/FileCubit.h"
+#include "state/HolderRegistry.h"
 #include "store/LocalStore.h"
-#include "store/StoreRecovery.h"
 #include "store/RecordLayouts.h"
 #include "store/StoreError.h"
+#include "store/StoreRecovery.h"
+#include "utilities/Console.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
+#include "utilities/NotificationHelper.h"
 #include "utilities/SharedPref.h"
 
 #include <QCommandLineParser>
@@ -27,10 +27,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace {
@@ -66,8 +66,8 @@ std::optional<Options> parseOptions(const QCoreApplication &app)
                                         QStringLiteral("phone|tablet|desktop|windows"));
     const QCommandLineOption selfTest(QStringLiteral("self-test"),
                                       QStringLiteral("Load the user interface and quit after the first frame."));
-    const QCommandLineOption showReminder(showReminderOption,
-                                          QStringLiteral("Show the monthly reading reminder without a window, then quit."));
+    const QCommandLineOption showReminder(
+        showReminderOption, QStringLiteral("Show the monthly reading reminder without a window, then quit."));
     parser.addOptions({formFactor, selfTest, showReminder});
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Meter files to upload."),
                                  QStringLiteral("[FILE...]"));
@@ -113,7 +113,8 @@ QCoro::Task<> prepareNotifications()
     try {
         // Whether a tap started the app does not change the first screen.
         co_await LocalNotifications::current().launchPayload();
-        const NotificationOutcome outcome = co_await notificationHelper::initNotifications(LocalNotifications::current());
+        const NotificationOutcome outcome =
+            co_await notificationHelper::initNotifications(LocalNotifications::current());
         if (!outcome.succeeded())
             console::print(QStringLiteral("Notifications unavailable: ") + outcome.failure);
     } catch (const std::exception &error) {
@@ -156,8 +157,8 @@ int startUp(int argc, char *argv[])
     std::unique_ptr<LocalStore> store;
     QString storeNotice;
     try {
-        StoreRecovery::Opened opened = StoreRecovery::open(localStorePath(), {globals::offlineQueueCollection},
-                                                           QDateTime::currentDateTime());
+        StoreRecovery::Opened opened =
+            StoreRecovery::open(localStorePath(), {globals::offlineQueueCollection}, QDateTime::currentDateTime());
         store = std::move(opened.store);
         storeNotice = opened.notice;
         registerRecordLayouts(*store);
@@ -194,10 +195,13 @@ int startUp(int argc, char *argv[])
 
     QQmlApplicationEngine engine;
     prepareUserInterface(engine);
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] {
-        console::print(QStringLiteral("The user interface could not be loaded."));
-        QCoreApplication::exit(1);
-    }, Qt::QueuedConnection);
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
+        [] {
+            console::print(QStringLiteral("The user interface could not be loaded."));
+            QCoreApplication::exit(1);
+        },
+        Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tessaria/app/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
@@ -210,15 +214,19 @@ int startUp(int argc, char *argv[])
     placeWindow(window);
     if (!storeNotice.isEmpty()) {
         // Told once the first frame is up, so that the message host listens.
-        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [storeNotice] { showErrorToast(storeNotice); },
-                         Qt::SingleShotConnection);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, &app, [storeNotice] { showErrorToast(storeNotice); },
+            Qt::SingleShotConnection);
     }
 
     if (options->selfTest) {
-        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] {
-            console::print(QStringLiteral("Self-test: first frame drawn."));
-            QCoreApplication::quit();
-        }, Qt::QueuedConnection);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, &app,
+            [] {
+                console::print(QStringLiteral("Self-test: first frame drawn."));
+                QCoreApplication::quit();
+            },
+            Qt::QueuedConnection);
     }
     const int exitCode = app.exec();
     SharedPref::close();

@@ -44,7 +44,9 @@ ZaehlerBoxList markedSaved(ZaehlerBoxList list, bool saved)
 
 } // namespace
 
-BleFunctions::BleFunctions(QObject *parent) : QObject(parent), m_exchanges(new SerialRequestQueue(this)) {}
+BleFunctions::BleFunctions(QObject *parent) : QObject(parent), m_exchanges(new SerialRequestQueue(this))
+{
+}
 
 QCoro::Task<std::optional<QString>> BleFunctions::bleWriteReadLogic(BleCentral *central, int id, QString input,
                                                                     QList<BleService> services)

@@ -6,14 +6,14 @@
 
 // The waits of one box command.
 struct BoxTimings {
-    std::chrono::milliseconds beforeEndMark{50};   // after the last chunk, before "#"
-    std::chrono::milliseconds beforeRead{100};     // after the "#", before the first read
-    std::chrono::milliseconds afterAnswer{50};     // after the end byte, before the closing read
+    std::chrono::milliseconds beforeEndMark{50}; // after the last chunk, before "#"
+    std::chrono::milliseconds beforeRead{100};   // after the "#", before the first read
+    std::chrono::milliseconds afterAnswer{50};   // after the end byte, before the closing read
     std::chrono::milliseconds beforeSingleRead{50};
-    std::chrono::milliseconds retryDelay{3000};    // after a failed read, before reading again
-    std::chrono::milliseconds notReadyPace{2};     // between reads while the box answers "#"
+    std::chrono::milliseconds retryDelay{3000};     // after a failed read, before reading again
+    std::chrono::milliseconds notReadyPace{2};      // between reads while the box answers "#"
     std::chrono::milliseconds notReadyLimit{10000}; // "#" answers for this long fail the read
-    int readAttempts = 3;                          // reads of one answer in all
+    int readAttempts = 3;                           // reads of one answer in all
 };
 
 // A wait of the command protocol, to the millisecond: Qt's default coarse timers may

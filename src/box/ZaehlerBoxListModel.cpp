@@ -4,8 +4,7 @@
 
 namespace {
 
-template <typename T>
-QVariant orNull(const std::optional<T> &value)
+template <typename T> QVariant orNull(const std::optional<T> &value)
 {
     return value ? QVariant::fromValue(*value) : QVariant();
 }
@@ -58,9 +57,9 @@ QVariant ZaehlerBoxListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> ZaehlerBoxListModel::roleNames() const
 {
-    return {{NrRole, "nr"},           {HerstellerRole, "hersteller"}, {TypRole, "typ"},
-            {TypNameRole, "typName"}, {RssiRole, "rssi"},             {HinweisRole, "hinweis"},
-            {WertRole, "wert"},       {DatumRole, "datum"},           {SavedRole, "saved"}};
+    return {{NrRole, "nr"},      {HerstellerRole, "hersteller"}, {TypRole, "typ"},   {TypNameRole, "typName"},
+            {RssiRole, "rssi"},  {HinweisRole, "hinweis"},       {WertRole, "wert"}, {DatumRole, "datum"},
+            {SavedRole, "saved"}};
 }
 
 void ZaehlerBoxListModel::setSaved(int row, bool saved)

@@ -12,8 +12,17 @@ class ZaehlerBoxListModel : public QAbstractListModel
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
-    enum Role { NrRole = Qt::UserRole + 1, HerstellerRole, TypRole, TypNameRole, RssiRole, HinweisRole, WertRole,
-                DatumRole, SavedRole };
+    enum Role {
+        NrRole = Qt::UserRole + 1,
+        HerstellerRole,
+        TypRole,
+        TypNameRole,
+        RssiRole,
+        HinweisRole,
+        WertRole,
+        DatumRole,
+        SavedRole
+    };
     Q_ENUM(Role)
 
     using QAbstractListModel::QAbstractListModel;

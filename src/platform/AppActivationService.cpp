@@ -17,10 +17,9 @@ AppActivationService::AppActivationService(QDBusConnection bus, QObject *parent)
 {
     m_bus.registerObject(objectPath, this, QDBusConnection::ExportAllSlots);
     // Asked without waiting for the answer, which would hold up the first frame.
-    QDBusMessage request = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                          QStringLiteral("/org/freedesktop/DBus"),
-                                                          QStringLiteral("org.freedesktop.DBus"),
-                                                          QStringLiteral("RequestName"));
+    QDBusMessage request =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("RequestName"));
     request << busName << doNotQueue;
     m_bus.asyncCall(request);
 }

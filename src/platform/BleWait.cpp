@@ -26,7 +26,8 @@ QCoro::Task<> BleWait::wait(std::chrono::milliseconds timeout, QString operation
     if (!m_finished) {
         const auto ended = co_await qCoro(this, &BleWait::finished, timeout);
         if (!ended)
-            throw BleError(QStringLiteral("%1: no answer within %2 ms").arg(operation).arg(timeout.count()).toStdString());
+            throw BleError(
+                QStringLiteral("%1: no answer within %2 ms").arg(operation).arg(timeout.count()).toStdString());
     }
     if (!m_error.isEmpty())
         throw BleError(QStringLiteral("%1: %2").arg(operation, m_error).toStdString());

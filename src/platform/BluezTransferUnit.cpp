@@ -52,16 +52,16 @@ std::map<QString, Interfaces> managedObjects(const QDBusMessage &reply)
 
 QCoro::Task<int> bluezTransferUnit(QString address)
 {
-    const QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.bluez"), QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.ObjectManager"),
-        QStringLiteral("GetManagedObjects"));
+    const QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/"),
+                                                             QStringLiteral("org.freedesktop.DBus.ObjectManager"),
+                                                             QStringLiteral("GetManagedObjects"));
     const QDBusMessage reply = co_await QDBusConnection::systemBus().asyncCall(call, 2000);
     const auto objects = managedObjects(reply);
     QString devicePath;
     for (const auto &[path, interfaces] : objects) {
         const auto device = interfaces.find(QStringLiteral("org.bluez.Device1"));
-        if (device != interfaces.end()
-            && device->second.value(QStringLiteral("Address")).toString().compare(address, Qt::CaseInsensitive) == 0)
+        if (device != interfaces.end() &&
+            device->second.value(QStringLiteral("Address")).toString().compare(address, Qt::CaseInsensitive) == 0)
             devicePath = path + u'/';
     }
     if (devicePath.size() <= 1)

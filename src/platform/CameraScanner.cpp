@@ -2,8 +2,8 @@
 
 #include "utilities/Messages.h"
 
-#include <QCoroSignal>
 #include <QCameraDevice>
+#include <QCoroSignal>
 #include <QMediaDevices>
 #include <QQmlEngine>
 

@@ -24,7 +24,8 @@ class CameraScanner : public QObject, public Scanner
 
 public:
     // `hasCamera` tells whether the device has a camera now; the default asks Qt Multimedia.
-    explicit CameraScanner(std::function<bool()> hasCamera = &CameraScanner::deviceHasCamera, QObject *parent = nullptr);
+    explicit CameraScanner(std::function<bool()> hasCamera = &CameraScanner::deviceHasCamera,
+                           QObject *parent = nullptr);
 
     static CameraScanner &instance();
     static CameraScanner *create(QQmlEngine *, QJSEngine *);

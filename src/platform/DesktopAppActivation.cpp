@@ -1,11 +1,11 @@
 #include "platform/DesktopAppActivation.h"
 
-#include "platform/Platform.h"
 #include "platform/AppActivationService.h"
+#include "platform/Platform.h"
 #include "utilities/Console.h"
 
-#include <QCoroDBusPendingCall>
 #include <QCoreApplication>
+#include <QCoroDBusPendingCall>
 #include <QDBusMessage>
 #include <QGuiApplication>
 #include <QProcess>
@@ -49,10 +49,9 @@ QCoro::Task<> DesktopAppActivation::bringToFront()
         window->requestActivate();
         co_return;
     }
-    QDBusMessage activate = QDBusMessage::createMethodCall(AppActivationService::busName,
-                                                           AppActivationService::objectPath,
-                                                           QStringLiteral("org.freedesktop.Application"),
-                                                           QStringLiteral("Activate"));
+    QDBusMessage activate =
+        QDBusMessage::createMethodCall(AppActivationService::busName, AppActivationService::objectPath,
+                                       QStringLiteral("org.freedesktop.Application"), QStringLiteral("Activate"));
     activate << QVariantMap();
     const QDBusMessage reply = co_await m_bus.asyncCall(activate, callTimeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage || m_appCommand.isEmpty())

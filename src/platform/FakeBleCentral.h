@@ -23,7 +23,7 @@ public:
     QStringList transfers;
     QList<BleScanResult> devices{{QStringLiteral("AA:BB:CC:DD:EE:01"), QStringLiteral("12345678"), -60}};
     QList<BleService> services;
-    QList<ScriptedRead> reads; // answered from the front
+    QList<ScriptedRead> reads;                // answered from the front
     std::optional<QByteArray> whenScriptEnds; // read after the script; a failed read when absent
     int unit = 240;
     int requestedUnit = 0;

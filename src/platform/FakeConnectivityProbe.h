@@ -6,7 +6,7 @@
 class FakeConnectivityProbe : public ConnectivityProbe
 {
 public:
-    explicit FakeConnectivityProbe(bool online = true) : m_online(online) { }
+    explicit FakeConnectivityProbe(bool online = true) : m_online(online) {}
 
     // Tells the listener when the answer changes, as the platform's probe does.
     void setOnline(bool online)

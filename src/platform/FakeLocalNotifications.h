@@ -45,10 +45,7 @@ public:
         }
         co_return outcome();
     }
-    QCoro::Task<bool> isMonthlyScheduled() override
-    {
-        co_return scheduled.has_value();
-    }
+    QCoro::Task<bool> isMonthlyScheduled() override { co_return scheduled.has_value(); }
 
     struct Schedule {
         NotificationContent content;

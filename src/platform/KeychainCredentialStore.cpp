@@ -16,8 +16,7 @@ QString failure(const QKeychain::Job &job)
     return job.errorString().isEmpty() ? QStringLiteral("error %1").arg(job.error()) : job.errorString();
 }
 
-template <typename JobType>
-std::unique_ptr<JobType> makeJob(const QString &service, const QString &key)
+template <typename JobType> std::unique_ptr<JobType> makeJob(const QString &service, const QString &key)
 {
     auto job = std::make_unique<JobType>(service);
     job->setAutoDelete(false);
@@ -28,7 +27,9 @@ std::unique_ptr<JobType> makeJob(const QString &service, const QString &key)
 
 } // namespace
 
-KeychainCredentialStore::KeychainCredentialStore(QString service) : m_service(std::move(service)) { }
+KeychainCredentialStore::KeychainCredentialStore(QString service) : m_service(std::move(service))
+{
+}
 
 QCoro::Task<bool> KeychainCredentialStore::run(QKeychain::Job *job)
 {
@@ -36,7 +37,7 @@ QCoro::Task<bool> KeychainCredentialStore::run(QKeychain::Job *job)
     auto finished = qCoro(job, &QKeychain::Job::finished, answerTimeout);
     job->start();
     const auto ended = co_await finished;
-    co_return alive && ended.has_value();
+    co_return alive &&ended.has_value();
 }
 
 QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key)

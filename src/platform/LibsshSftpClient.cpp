@@ -2,10 +2,10 @@
 
 #include "platform/LibsshUpload.h"
 
+#include <QCoroFuture>
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QPromise>
-#include <QCoroFuture>
 
 #include <thread>
 

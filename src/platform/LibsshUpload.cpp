@@ -57,14 +57,14 @@ bool configure(ssh_session session, const SftpAccount &account, int timeoutSecon
     const bool noConfigFiles = false; // neither ~/.ssh/config nor the system's
     // The app keeps the known host keys itself; OpenSSH's files play no part.
     const char *noKnownHosts = "/dev/null";
-    return ssh_options_set(session, SSH_OPTIONS_HOST, host.constData()) == SSH_OK
-        && ssh_options_set(session, SSH_OPTIONS_PORT, &port) == SSH_OK
-        && ssh_options_set(session, SSH_OPTIONS_USER, user.constData()) == SSH_OK
-        && ssh_options_set(session, SSH_OPTIONS_TIMEOUT, &timeout) == SSH_OK
-        && ssh_options_set(session, SSH_OPTIONS_LOG_VERBOSITY, &quiet) == SSH_OK
-        && ssh_options_set(session, SSH_OPTIONS_PROCESS_CONFIG, &noConfigFiles) == SSH_OK
-        && ssh_options_set(session, SSH_OPTIONS_KNOWNHOSTS, noKnownHosts) == SSH_OK
-        && ssh_options_set(session, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, noKnownHosts) == SSH_OK;
+    return ssh_options_set(session, SSH_OPTIONS_HOST, host.constData()) == SSH_OK &&
+           ssh_options_set(session, SSH_OPTIONS_PORT, &port) == SSH_OK &&
+           ssh_options_set(session, SSH_OPTIONS_USER, user.constData()) == SSH_OK &&
+           ssh_options_set(session, SSH_OPTIONS_TIMEOUT, &timeout) == SSH_OK &&
+           ssh_options_set(session, SSH_OPTIONS_LOG_VERBOSITY, &quiet) == SSH_OK &&
+           ssh_options_set(session, SSH_OPTIONS_PROCESS_CONFIG, &noConfigFiles) == SSH_OK &&
+           ssh_options_set(session, SSH_OPTIONS_KNOWNHOSTS, noKnownHosts) == SSH_OK &&
+           ssh_options_set(session, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, noKnownHosts) == SSH_OK;
 }
 
 // Why the file could not be opened on the server: its refusal, or a lost connection.

@@ -19,9 +19,7 @@ LinuxLocalNotifications::Places LinuxLocalNotifications::Places::standard()
 }
 
 LinuxLocalNotifications::LinuxLocalNotifications(Places places, QDBusConnection bus, QObject *parent)
-    : QObject(parent),
-      m_desktop(std::move(bus)),
-      m_timer(places.unitFolder, places.reminderCommand, places.systemctl),
+    : QObject(parent), m_desktop(std::move(bus)), m_timer(places.unitFolder, places.reminderCommand, places.systemctl),
       m_shown(places.shownFolder)
 {
     connect(&m_desktop, &DesktopNotifications::actionInvoked, this, &LinuxLocalNotifications::onActionInvoked);

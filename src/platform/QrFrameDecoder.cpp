@@ -7,7 +7,9 @@
 #define ZX_USE_UTF8
 #include <ZXing/ReadBarcode.h>
 
-QrFrameDecoder::QrFrameDecoder(QObject *parent) : QObject(parent) { }
+QrFrameDecoder::QrFrameDecoder(QObject *parent) : QObject(parent)
+{
+}
 
 void QrFrameDecoder::setVideoSink(QVideoSink *sink)
 {

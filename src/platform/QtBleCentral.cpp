@@ -47,15 +47,13 @@ void failOnLinkLoss(BleWait &wait, QLowEnergyController *controller)
 
 void failOnServiceLoss(BleWait &wait, QLowEnergyService *service)
 {
-    QObject::connect(service, &QLowEnergyService::errorOccurred, &wait,
-                     [&wait](QLowEnergyService::ServiceError error) {
-                         wait.fail(QStringLiteral("service error %1").arg(int(error)));
-                     });
-    QObject::connect(service, &QLowEnergyService::stateChanged, &wait,
-                     [&wait](QLowEnergyService::ServiceState state) {
-                         if (state == QLowEnergyService::InvalidService)
-                             wait.fail(QStringLiteral("service gone"));
-                     });
+    QObject::connect(service, &QLowEnergyService::errorOccurred, &wait, [&wait](QLowEnergyService::ServiceError error) {
+        wait.fail(QStringLiteral("service error %1").arg(int(error)));
+    });
+    QObject::connect(service, &QLowEnergyService::stateChanged, &wait, [&wait](QLowEnergyService::ServiceState state) {
+        if (state == QLowEnergyService::InvalidService)
+            wait.fail(QStringLiteral("service gone"));
+    });
 }
 
 } // namespace
@@ -87,7 +85,7 @@ ble::AdapterState QtBleCentral::adapterState() const
     if (!m_localDevice->isValid())
         return ble::AdapterState::unavailable;
     return m_localDevice->hostMode() == QBluetoothLocalDevice::HostPoweredOff ? ble::AdapterState::off
-                                                                               : ble::AdapterState::on;
+                                                                              : ble::AdapterState::on;
 }
 
 void QtBleCentral::startScan(std::chrono::milliseconds timeout)
@@ -120,8 +118,8 @@ void QtBleCentral::addResult(const QBluetoothDeviceInfo &info)
     const QString id = info.address().toString();
     m_found.insert(id, info);
     const BleScanResult result{id, info.name(), int(info.rssi())};
-    const auto known = std::find_if(m_results.begin(), m_results.end(),
-                                    [&id](const BleScanResult &r) { return r.deviceId == id; });
+    const auto known =
+        std::find_if(m_results.begin(), m_results.end(), [&id](const BleScanResult &r) { return r.deviceId == id; });
     if (known == m_results.end())
         m_results.append(result);
     else if (*known != result)

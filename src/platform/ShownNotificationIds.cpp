@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 
-ShownNotificationIds::ShownNotificationIds(QString folder) : m_folder(std::move(folder)) {}
+ShownNotificationIds::ShownNotificationIds(QString folder) : m_folder(std::move(folder))
+{
+}
 
 QString ShownNotificationIds::pathOf(uint id) const
 {

@@ -2,13 +2,13 @@
 
 #include "utilities/Console.h"
 
+#include <QCoroLocalSocket>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalSocket>
 #include <QPointer>
-#include <QCoroLocalSocket>
 
 #include <chrono>
 
@@ -42,7 +42,8 @@ SingleInstance::SingleInstance(QString name, QObject *parent) : QObject(parent),
 
 QString SingleInstance::nameFor(const QString &settingsPath)
 {
-    const QByteArray hash = QCryptographicHash::hash(QDir::cleanPath(settingsPath).toUtf8(), QCryptographicHash::Sha256);
+    const QByteArray hash =
+        QCryptographicHash::hash(QDir::cleanPath(settingsPath).toUtf8(), QCryptographicHash::Sha256);
     return QStringLiteral("tessaria-") + QString::fromLatin1(hash.toHex().left(16));
 }
 
@@ -86,7 +87,8 @@ QCoro::Task<> SingleInstance::receive(QLocalSocket *socket)
     try {
         QByteArray line;
         while (connection && !line.endsWith('\n') && line.size() < maxMessageSize) {
-            const QByteArray part = co_await qCoro(connection.data()).readLine(maxMessageSize - line.size(), readTimeout);
+            const QByteArray part =
+                co_await qCoro(connection.data()).readLine(maxMessageSize - line.size(), readTimeout);
             if (part.isEmpty())
                 break;
             line += part;
@@ -99,7 +101,8 @@ QCoro::Task<> SingleInstance::receive(QLocalSocket *socket)
         if (alive && !paths.isEmpty())
             Q_EMIT filesReceived(paths);
     } catch (const std::exception &error) {
-        console::print(QStringLiteral("Files from another start could not be read: ") + QString::fromUtf8(error.what()));
+        console::print(QStringLiteral("Files from another start could not be read: ") +
+                       QString::fromUtf8(error.what()));
     }
     if (connection)
         connection->disconnectFromServer();

@@ -44,7 +44,8 @@ QString SystemdReminderTimer::servicePath() const
 
 QString SystemdReminderTimer::calendarOf(const QDateTime &firstTime)
 {
-    QString calendar = QStringLiteral("*-*-%1 %2").arg(firstTime.date().day(), 2, 10, QChar(u'0'))
+    QString calendar = QStringLiteral("*-*-%1 %2")
+                           .arg(firstTime.date().day(), 2, 10, QChar(u'0'))
                            .arg(firstTime.time().toString(QStringLiteral("HH:mm:ss")));
     // Without a zone systemd counts in the device's local time.
     if (firstTime.timeSpec() == Qt::TimeZone && firstTime.timeZone().isValid())
@@ -66,26 +67,27 @@ bool SystemdReminderTimer::writeUnits(const QDateTime &firstTime) const
     QStringList command;
     for (const QString &argument : m_showCommand)
         command.append(quoted(argument));
-    const QString service = QStringLiteral(
-        "[Unit]\n"
-        "Description=Tessaria: Erinnerung an die monatliche Zählerablesung\n"
-        "\n"
-        "[Service]\n"
-        "Type=exec\n"
-        "ExecStart=%1\n"
-        // The reminder waits for a tap until it is closed; a month later the next one takes over.
-        "RuntimeMaxSec=20d\n").arg(command.join(u' '));
-    const QString timer = QStringLiteral(
-        "[Unit]\n"
-        "Description=Tessaria: monatliche Erinnerung an die Zählerablesung\n"
-        "\n"
-        "[Timer]\n"
-        "OnCalendar=%1\n"
-        "AccuracySec=1s\n"
-        "Unit=%2\n"
-        "\n"
-        "[Install]\n"
-        "WantedBy=timers.target\n").arg(calendarOf(firstTime), serviceName);
+    const QString service =
+        QStringLiteral("[Unit]\n"
+                       "Description=Tessaria: Erinnerung an die monatliche Zählerablesung\n"
+                       "\n"
+                       "[Service]\n"
+                       "Type=exec\n"
+                       "ExecStart=%1\n"
+                       // The reminder waits for a tap until it is closed; a month later the next one takes over.
+                       "RuntimeMaxSec=20d\n")
+            .arg(command.join(u' '));
+    const QString timer = QStringLiteral("[Unit]\n"
+                                         "Description=Tessaria: monatliche Erinnerung an die Zählerablesung\n"
+                                         "\n"
+                                         "[Timer]\n"
+                                         "OnCalendar=%1\n"
+                                         "AccuracySec=1s\n"
+                                         "Unit=%2\n"
+                                         "\n"
+                                         "[Install]\n"
+                                         "WantedBy=timers.target\n")
+                              .arg(calendarOf(firstTime), serviceName);
     return QDir().mkpath(m_unitFolder) && writeFile(servicePath(), service) && writeFile(timerPath(), timer);
 }
 

@@ -23,8 +23,7 @@ using OrderedJsonObject = QList<std::pair<QString, QJsonValue>>;
 OrderedJsonObject boxAnswerOrderedObject(QByteArrayView answer);
 
 // Each element of the answer's array, an object, decoded by Record::fromJson.
-template <typename Record>
-QList<Record> boxAnswerRecords(QByteArrayView answer)
+template <typename Record> QList<Record> boxAnswerRecords(QByteArrayView answer)
 {
     const QJsonArray array = boxAnswerArray(answer);
     QList<Record> records;

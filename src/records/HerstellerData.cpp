@@ -9,8 +9,8 @@ QList<HerstellerData> getHerstellerData(const std::optional<OrderedJsonObject> &
         return rows;
     for (const auto &[name, value] : *counts) {
         if (!JsonReader::isWholeNumber(value))
-            throw JsonTypeError(name, QStringLiteral("integer"), value.isNull() ? QStringLiteral("null")
-                                                                                : QStringLiteral("another JSON value"));
+            throw JsonTypeError(name, QStringLiteral("integer"),
+                                value.isNull() ? QStringLiteral("null") : QStringLiteral("another JSON value"));
         const qint64 count = value.toInteger();
         rows.append({QStringLiteral("%1 (%2)").arg(name).arg(count), count});
     }

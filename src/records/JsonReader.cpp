@@ -28,14 +28,35 @@ QString kindOf(const QJsonValue &value)
 }
 
 // Fields are looked at in place (QJsonValueConstRef), without copying them out of the object.
-bool isText(QJsonValueConstRef value) { return value.isString(); }
-bool isBoolean(QJsonValueConstRef value) { return value.isBool(); }
-bool isNumber(QJsonValueConstRef value) { return value.isDouble(); }
+bool isText(QJsonValueConstRef value)
+{
+    return value.isString();
+}
+bool isBoolean(QJsonValueConstRef value)
+{
+    return value.isBool();
+}
+bool isNumber(QJsonValueConstRef value)
+{
+    return value.isDouble();
+}
 
-QString toText(QJsonValueConstRef value) { return value.toString(); }
-qint64 toInteger(QJsonValueConstRef value) { return value.toInteger(); }
-bool toBool(QJsonValueConstRef value) { return value.toBool(); }
-double toDecimal(QJsonValueConstRef value) { return value.toDouble(); }
+QString toText(QJsonValueConstRef value)
+{
+    return value.toString();
+}
+qint64 toInteger(QJsonValueConstRef value)
+{
+    return value.toInteger();
+}
+bool toBool(QJsonValueConstRef value)
+{
+    return value.toBool();
+}
+double toDecimal(QJsonValueConstRef value)
+{
+    return value.toDouble();
+}
 
 } // namespace
 
@@ -56,7 +77,8 @@ void JsonReader::failElement(const QString &path, const QJsonValue &found)
 
 // The value under `key` when `accepts` it, null when it is absent or null, a type error otherwise.
 template <typename Accepts, typename Convert>
-auto JsonReader::optional(QLatin1StringView key, const QString &expected, Accepts accepts, Convert convert) const -> std::optional<decltype(convert(std::declval<QJsonValueConstRef>()))>
+auto JsonReader::optional(QLatin1StringView key, const QString &expected, Accepts accepts, Convert convert) const
+    -> std::optional<decltype(convert(std::declval<QJsonValueConstRef>()))>
 {
     const auto found = m_object.constFind(key);
     if (found == m_object.constEnd())

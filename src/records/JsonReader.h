@@ -33,21 +33,17 @@ public:
     std::optional<double> decimal(QLatin1StringView key) const;
 
     // The value of a record's field by its rule: the fallback when the JSON has none.
-    template <typename Record, typename T>
-    std::optional<T> field(const RecordField<Record, T> &field) const;
+    template <typename Record, typename T> std::optional<T> field(const RecordField<Record, T> &field) const;
 
     // Whether `value` is a JSON number that an integer field accepts (see above).
     static bool isWholeNumber(const QJsonValue &value);
 
     // The JSON array under `key`, each element an object decoded by Record::fromJson.
-    template <typename Record>
-    QList<Record> records(QLatin1StringView key) const;
+    template <typename Record> QList<Record> records(QLatin1StringView key) const;
 
 private:
-    template <typename T>
-    std::optional<T> value(QLatin1StringView key) const;
-    template <typename T>
-    static QString kindName();
+    template <typename T> std::optional<T> value(QLatin1StringView key) const;
+    template <typename T> static QString kindName();
 
     template <typename Accepts, typename Convert>
     auto optional(QLatin1StringView key, const QString &expected, Accepts accepts, Convert convert) const
@@ -59,8 +55,7 @@ private:
     QJsonObject m_object;
 };
 
-template <typename Record>
-QList<Record> JsonReader::records(QLatin1StringView key) const
+template <typename Record> QList<Record> JsonReader::records(QLatin1StringView key) const
 {
     const QJsonValue value = m_object.value(key);
     if (!value.isArray())
@@ -82,8 +77,7 @@ QList<Record> JsonReader::records(QLatin1StringView key) const
 }
 
 // A record's fields, each read by its rule from the object, in the order of its table.
-template <typename Record>
-Record recordFromJson(const QJsonObject &json)
+template <typename Record> Record recordFromJson(const QJsonObject &json)
 {
     const JsonReader read(json);
     Record record;
@@ -91,8 +85,7 @@ Record recordFromJson(const QJsonObject &json)
     return record;
 }
 
-template <typename Record, typename T>
-std::optional<T> JsonReader::field(const RecordField<Record, T> &field) const
+template <typename Record, typename T> std::optional<T> JsonReader::field(const RecordField<Record, T> &field) const
 {
     if (field.rule == JsonRule::NotSent)
         return field.fallback;
@@ -102,8 +95,7 @@ std::optional<T> JsonReader::field(const RecordField<Record, T> &field) const
     return found ? found : field.fallback;
 }
 
-template <typename T>
-std::optional<T> JsonReader::value(QLatin1StringView key) const
+template <typename T> std::optional<T> JsonReader::value(QLatin1StringView key) const
 {
     if constexpr (std::is_same_v<T, QString>)
         return text(key);
@@ -118,8 +110,7 @@ std::optional<T> JsonReader::value(QLatin1StringView key) const
 }
 
 // The kind of a field's value as error messages name it.
-template <typename T>
-QString JsonReader::kindName()
+template <typename T> QString JsonReader::kindName()
 {
     if constexpr (std::is_same_v<T, QString>)
         return QStringLiteral("text");

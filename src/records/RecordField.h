@@ -18,8 +18,7 @@ enum class JsonRule {
 // Each record lists its fields in a static `fields()` table, in the order of their
 // stored field numbers (the first is field 0): a field is never moved, a new one goes
 // at the end.
-template <typename Record, typename T>
-struct RecordField {
+template <typename Record, typename T> struct RecordField {
     using Value = T;
 
     std::optional<T> Record::*member;

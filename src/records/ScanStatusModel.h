@@ -11,8 +11,8 @@
 
 // One line of a type-count answer (commands 40 and 42).
 struct ScanStatusModel {
-    std::optional<QString> typ;    // "T": meter-type code
-    std::optional<qint64> anzahl;  // "N": number of meters of that type
+    std::optional<QString> typ;   // "T": meter-type code
+    std::optional<qint64> anzahl; // "N": number of meters of that type
 
     static ScanStatusModel fromJson(const QJsonObject &json);
 

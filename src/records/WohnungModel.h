@@ -17,7 +17,7 @@ struct WohnungModel {
     std::optional<QString> ort{};
     std::optional<QString> plz{};
     std::optional<QString> strasse{};
-    std::optional<qint64> status{}; // 1 when all meters are read; not sent by the service
+    std::optional<qint64> status{};  // 1 when all meters are read; not sent by the service
     std::optional<QString> nutzer{}; // current occupant
 
     // Every field, in stored field-number order, with its map name and JSON key.

@@ -14,16 +14,11 @@ QColor fromArgb(quint32 argb)
 QString shortTypToLongTyp(const QString &code)
 {
     static const QHash<QString, QString> names{
-        {QStringLiteral("00"), QStringLiteral("Wartend")},
-        {QStringLiteral("01"), QStringLiteral("WWZ")},
-        {QStringLiteral("02"), QStringLiteral("KWZ")},
-        {QStringLiteral("10"), QStringLiteral("WMZ (KWh)")},
-        {QStringLiteral("11"), QStringLiteral("WMZ (MWh)")},
-        {QStringLiteral("20"), QStringLiteral("HKV-E-E")},
-        {QStringLiteral("21"), QStringLiteral("HKV-E-E-R")},
-        {QStringLiteral("22"), QStringLiteral("HKV-E-P")},
-        {QStringLiteral("23"), QStringLiteral("HKV-E-P-R")},
-        {QStringLiteral("50"), QStringLiteral("Rauchmelder")},
+        {QStringLiteral("00"), QStringLiteral("Wartend")},   {QStringLiteral("01"), QStringLiteral("WWZ")},
+        {QStringLiteral("02"), QStringLiteral("KWZ")},       {QStringLiteral("10"), QStringLiteral("WMZ (KWh)")},
+        {QStringLiteral("11"), QStringLiteral("WMZ (MWh)")}, {QStringLiteral("20"), QStringLiteral("HKV-E-E")},
+        {QStringLiteral("21"), QStringLiteral("HKV-E-E-R")}, {QStringLiteral("22"), QStringLiteral("HKV-E-P")},
+        {QStringLiteral("23"), QStringLiteral("HKV-E-P-R")}, {QStringLiteral("50"), QStringLiteral("Rauchmelder")},
     };
     return names.value(code);
 }

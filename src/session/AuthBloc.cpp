@@ -9,9 +9,13 @@
 
 #include <chrono>
 
-AuthBloc::AuthBloc(QObject *parent) : QObject(parent) { }
+AuthBloc::AuthBloc(QObject *parent) : QObject(parent)
+{
+}
 
-AuthBloc::AuthBloc(ServiceContext context, QObject *parent) : QObject(parent), m_context(context) { }
+AuthBloc::AuthBloc(ServiceContext context, QObject *parent) : QObject(parent), m_context(context)
+{
+}
 
 AuthBloc &authBloc()
 {

@@ -2,7 +2,9 @@
 
 #include "state/AppHolderForQml.h"
 
-BLEConnectedCubit::BLEConnectedCubit(QObject *parent) : LinkFlagCubit(false, parent) {}
+BLEConnectedCubit::BLEConnectedCubit(QObject *parent) : LinkFlagCubit(false, parent)
+{
+}
 
 BLEConnectedCubit *BLEConnectedCubit::create(QQmlEngine *, QJSEngine *)
 {

@@ -2,7 +2,9 @@
 
 #include "state/AppHolderForQml.h"
 
-BLERequestRunningCubit::BLERequestRunningCubit(QObject *parent) : LinkFlagCubit(false, parent) {}
+BLERequestRunningCubit::BLERequestRunningCubit(QObject *parent) : LinkFlagCubit(false, parent)
+{
+}
 
 BLERequestRunningCubit *BLERequestRunningCubit::create(QQmlEngine *, QJSEngine *)
 {

@@ -2,7 +2,9 @@
 
 #include "state/AppHolderForQml.h"
 
-BLERequestedMTUCubit::BLERequestedMTUCubit(QObject *parent) : LinkFlagCubit(false, parent) {}
+BLERequestedMTUCubit::BLERequestedMTUCubit(QObject *parent) : LinkFlagCubit(false, parent)
+{
+}
 
 BLERequestedMTUCubit *BLERequestedMTUCubit::create(QQmlEngine *, QJSEngine *)
 {

@@ -2,7 +2,9 @@
 
 #include "state/AppHolderForQml.h"
 
-BLEisZaehlerScanningCubit::BLEisZaehlerScanningCubit(QObject *parent) : LinkFlagCubit(true, parent) {}
+BLEisZaehlerScanningCubit::BLEisZaehlerScanningCubit(QObject *parent) : LinkFlagCubit(true, parent)
+{
+}
 
 BLEisZaehlerScanningCubit *BLEisZaehlerScanningCubit::create(QQmlEngine *, QJSEngine *)
 {

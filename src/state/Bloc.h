@@ -18,12 +18,10 @@
 //
 //     class ThemeBloc : public StateNotifier, public Bloc<ThemeEvent, ThemeState>
 //     ThemeBloc::ThemeBloc(QObject *parent) : StateNotifier(parent), Bloc(this, ThemeState{...}) {}
-template <typename Event, typename State>
-class Bloc : public StateHolder<State>
+template <typename Event, typename State> class Bloc : public StateHolder<State>
 {
 public:
-    Bloc(StateNotifier *notifier, State initial)
-        : StateHolder<State>(notifier, std::move(initial)), m_events(notifier)
+    Bloc(StateNotifier *notifier, State initial) : StateHolder<State>(notifier, std::move(initial)), m_events(notifier)
     {
     }
 
@@ -31,11 +29,11 @@ public:
     {
         const QString name = eventName(event);
         m_events.add(
-                name, [this, event = std::move(event)] { return handle(event); },
-                [this](const QString &message) {
-                    if (std::optional<State> failed = stateAfterFailure(message))
-                        this->emitState(std::move(*failed));
-                });
+            name, [this, event = std::move(event)] { return handle(event); },
+            [this](const QString &message) {
+                if (std::optional<State> failed = stateAfterFailure(message))
+                    this->emitState(std::move(*failed));
+            });
     }
 
     bool isBusy() const { return m_events.isBusy(); }

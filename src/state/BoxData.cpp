@@ -1,10 +1,10 @@
 #include "state/BoxData.h"
 
-#include "state/HolderRegistry.h"
 #include "box/BleFunctions.h"
 #include "box/BoxFraming.h"
 #include "box/ZaehlerBoxListModel.h"
 #include "state/HinweisCubit.h"
+#include "state/HolderRegistry.h"
 
 #include <QQmlEngine>
 

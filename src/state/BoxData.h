@@ -11,7 +11,6 @@ class BleFunctions;
 class QQmlEngine;
 class QJSEngine;
 
-
 // The box's last answers as the box screens show them: the two charts of the
 // dashboard, the loading flag, and the meter lists as models of the shared entries.
 class BoxData : public QObject

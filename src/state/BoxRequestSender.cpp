@@ -1,11 +1,11 @@
 #include "state/BoxRequestSender.h"
 
-#include "state/HolderRegistry.h"
 #include "box/BleFunctions.h"
 #include "box/SerialRequestQueue.h"
 #include "platform/BleCentral.h"
 #include "state/BLEConnectedCubit.h"
 #include "state/BLERequestRunningCubit.h"
+#include "state/HolderRegistry.h"
 #include "utilities/Console.h"
 #include "utilities/Globals.h"
 
@@ -92,7 +92,7 @@ QCoro::Task<std::optional<QString>> BoxRequestSender::request(int id, QString in
 }
 
 QCoro::Task<std::pair<int, std::optional<QString>>> BoxRequestSender::requestChosen(std::function<int()> chooseId,
-                                                                                     QString input)
+                                                                                    QString input)
 {
     QPointer<BoxRequestSender> self(this);
     int id = 0;

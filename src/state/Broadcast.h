@@ -11,8 +11,7 @@
 // A stream of values to any number of listeners. Without replay, a listener
 // gets only what is added after it started listening.
 // A listener may be tied to a context object; it is dropped when that object dies.
-template <typename T>
-class Broadcast
+template <typename T> class Broadcast
 {
 public:
     using Listener = std::function<void(const T &)>;
@@ -47,8 +46,7 @@ private:
 };
 
 // A broadcast that keeps its latest value and hands it to every new listener first.
-template <typename T>
-class ReplayBroadcast
+template <typename T> class ReplayBroadcast
 {
 public:
     using Listener = typename Broadcast<T>::Listener;

@@ -15,7 +15,9 @@ std::optional<QString> textOf(const QVariant &value)
 }
 } // namespace
 
-FileCubit::FileCubit(QObject *parent) : StateNotifier(parent), StateHolder(this, FileState{}) { }
+FileCubit::FileCubit(QObject *parent) : StateNotifier(parent), StateHolder(this, FileState{})
+{
+}
 
 FileCubit *FileCubit::create(QQmlEngine *, QJSEngine *)
 {

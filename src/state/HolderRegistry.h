@@ -18,17 +18,14 @@ public:
     HolderRegistry(const HolderRegistry &) = delete;
     HolderRegistry &operator=(const HolderRegistry &) = delete;
 
-    template <typename Holder>
-    void add(std::function<std::unique_ptr<Holder>()> factory)
+    template <typename Holder> void add(std::function<std::unique_ptr<Holder>()> factory)
     {
-        m_factories[typeid(Holder)] = [factory = std::move(factory)]() -> std::unique_ptr<QObject> { return factory(); };
+        m_factories[typeid(Holder)] = [factory = std::move(factory)]() -> std::unique_ptr<QObject> {
+            return factory();
+        };
     }
 
-    template <typename Holder>
-    Holder *get()
-    {
-        return static_cast<Holder *>(lookUp(typeid(Holder)));
-    }
+    template <typename Holder> Holder *get() { return static_cast<Holder *>(lookUp(typeid(Holder))); }
 
     bool isConstructed(std::type_index type) const { return m_instances.contains(type); }
     bool isRegistered(std::type_index type) const { return m_factories.contains(type); }

@@ -20,7 +20,9 @@ class LinkFlagCubit : public StateNotifier, public Cubit<LinkFlagState>
 {
     Q_OBJECT
 public:
-    LinkFlagCubit(bool initial, QObject *parent) : StateNotifier(parent), StateHolder(this, LinkFlagState{initial, 0}) {}
+    LinkFlagCubit(bool initial, QObject *parent) : StateNotifier(parent), StateHolder(this, LinkFlagState{initial, 0})
+    {
+    }
 
     bool value() const { return state().value; }
     void update(bool value) { emitState(state().copyWith(value)); }

@@ -2,7 +2,9 @@
 
 #include "state/AppHolderForQml.h"
 
-SavedPostsCubit::SavedPostsCubit(QObject *parent) : StateNotifier(parent), StateHolder(this, SavedPostsState{}) { }
+SavedPostsCubit::SavedPostsCubit(QObject *parent) : StateNotifier(parent), StateHolder(this, SavedPostsState{})
+{
+}
 
 SavedPostsCubit *SavedPostsCubit::create(QQmlEngine *, QJSEngine *)
 {

@@ -2,7 +2,6 @@
 
 #include "state/StateHolder.h"
 
-
 #include <optional>
 
 class QQmlEngine;

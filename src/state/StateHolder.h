@@ -16,8 +16,7 @@
 //
 //     class TapCubit : public StateNotifier, public Cubit<TapState>
 //     TapCubit::TapCubit(QObject *parent) : StateNotifier(parent), StateHolder(this, TapState{...}) {}
-template <typename State>
-class StateHolder
+template <typename State> class StateHolder
 {
 public:
     using Listener = std::function<void(const State &)>;
@@ -59,5 +58,4 @@ private:
 };
 
 // A holder whose state is changed by direct operation calls.
-template <typename State>
-using Cubit = StateHolder<State>;
+template <typename State> using Cubit = StateHolder<State>;

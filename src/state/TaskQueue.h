@@ -19,7 +19,7 @@ public:
     using FailureHandler = std::function<void(const QString &message)>;
 
     // `owner` holds the queue as a member.
-    explicit TaskQueue(QObject *owner) : m_owner(owner) { }
+    explicit TaskQueue(QObject *owner) : m_owner(owner) {}
     TaskQueue(const TaskQueue &) = delete;
     TaskQueue &operator=(const TaskQueue &) = delete;
 

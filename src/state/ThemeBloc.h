@@ -1,8 +1,8 @@
 #pragma once
 
+#include "state/Bloc.h"
 #include "utilities/AppTheme.h"
 #include "utilities/AppThemes.h"
-#include "state/Bloc.h"
 
 class QQmlEngine;
 class QJSEngine;

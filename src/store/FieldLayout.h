@@ -11,8 +11,7 @@
 // A record layout given by the record's fields in field-number order: the first
 // member is field 0, the next field 1, and so on. Every field is a std::optional
 // of text, integer, boolean, decimal or a list of records of a registered type.
-template <typename Record, typename... Fields>
-class FieldLayout final : public RecordLayout
+template <typename Record, typename... Fields> class FieldLayout final : public RecordLayout
 {
 public:
     FieldLayout(quint8 typeId, std::optional<Fields> Record::*...fields)
@@ -60,8 +59,7 @@ std::unique_ptr<RecordLayout> makeLayout(quint8 typeId, std::optional<Fields> Re
 }
 
 // The layout of a record with a field table (`Record::fields()`), whose order gives the field numbers.
-template <typename Record>
-std::unique_ptr<RecordLayout> makeRecordLayout(quint8 typeId)
+template <typename Record> std::unique_ptr<RecordLayout> makeRecordLayout(quint8 typeId)
 {
     return std::apply([typeId](const auto &...fields) { return makeLayout<Record>(typeId, fields.member...); },
                       Record::fields());

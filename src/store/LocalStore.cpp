@@ -7,7 +7,9 @@ std::unique_ptr<LocalStore> LocalStore::open(const QString &path)
     return std::unique_ptr<LocalStore>(new LocalStore(path));
 }
 
-LocalStore::LocalStore(const QString &path) : m_database(path) {}
+LocalStore::LocalStore(const QString &path) : m_database(path)
+{
+}
 
 LocalStore::~LocalStore() = default;
 
@@ -27,8 +29,8 @@ void LocalStore::beforeChange(StoreCollection &collection)
 {
     if (m_transactionDepth == 0)
         return;
-    const bool saved = std::any_of(m_before.begin(), m_before.end(),
-                                   [&](const auto &before) { return before.first == &collection; });
+    const bool saved =
+        std::any_of(m_before.begin(), m_before.end(), [&](const auto &before) { return before.first == &collection; });
     if (!saved)
         m_before.emplace_back(&collection, collection.m_entries);
 }

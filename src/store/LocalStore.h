@@ -39,8 +39,7 @@ public:
     // normally all of them are on disk; when it throws, none of them is, neither on
     // disk nor in memory, and the exception goes on to the caller. A transaction
     // started inside another one joins it.
-    template <typename Writes>
-    void transaction(Writes &&writes);
+    template <typename Writes> void transaction(Writes &&writes);
 
 private:
     friend class StoreCollection;
@@ -62,8 +61,7 @@ private:
     StoreChanges m_changes;
 };
 
-template <typename Writes>
-void LocalStore::transaction(Writes &&writes)
+template <typename Writes> void LocalStore::transaction(Writes &&writes)
 {
     beginTransaction();
     try {

@@ -1,19 +1,18 @@
 #include "store/RecordLayouts.h"
 
-#include "store/FieldLayout.h"
-#include "store/LocalStore.h"
 #include "records/LSResponse.h"
-#include "records/WohnungResponse.h"
 #include "records/LSZaehlerResponse.h"
+#include "records/WohnungResponse.h"
 #include "records/ZaehlerResponse.h"
 #include "records/ZaehlerWertResponse.h"
+#include "store/FieldLayout.h"
+#include "store/LocalStore.h"
 
 namespace {
 
 // The type ids are part of the stored data and never change. Each record's field
 // numbers are the order of its field table.
-template <typename Registry>
-void addLayouts(Registry &store)
+template <typename Registry> void addLayouts(Registry &store)
 {
     store.registerLayout(makeRecordLayout<LSResponse>(0));
     store.registerLayout(makeRecordLayout<LSModel>(1));

@@ -45,8 +45,8 @@ SqliteDatabase::SqliteDatabase(const QString &path) : m_path(path)
 {
     createOwnerOnly(path);
     sqlite3 *db = nullptr;
-    const int code = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                                     nullptr);
+    const int code =
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     m_db.reset(db);
     if (code != SQLITE_OK)
         throw StoreError(openError(path, QString::fromUtf8(sqlite3_errstr(code))));
@@ -124,8 +124,8 @@ QList<SqliteDatabase::Entry> SqliteDatabase::entries(const QString &collection)
     QList<Entry> result;
     m_select->bind(1, collection);
     while (m_select->next()) {
-        StoreKey key = m_select->columnIsInteger(0) ? StoreKey(m_select->columnInteger(0))
-                                                    : StoreKey(m_select->columnText(0));
+        StoreKey key =
+            m_select->columnIsInteger(0) ? StoreKey(m_select->columnInteger(0)) : StoreKey(m_select->columnText(0));
         result.append(Entry{std::move(key), m_select->columnBlob(1)});
     }
     m_select->reset();

@@ -46,8 +46,8 @@ void SqliteStatement::bind(int index, const QString &value)
 void SqliteStatement::bind(int index, const QByteArray &value)
 {
     // The bytes stay alive and unchanged until the statement is reset.
-    if (const int code = sqlite3_bind_blob64(m_statement, index, value.constData(), quint64(value.size()),
-                                             SQLITE_STATIC);
+    if (const int code =
+            sqlite3_bind_blob64(m_statement, index, value.constData(), quint64(value.size()), SQLITE_STATIC);
         code != SQLITE_OK)
         fail(code);
 }

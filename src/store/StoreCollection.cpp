@@ -25,8 +25,8 @@ std::optional<StoreKey> StoreCollection::keyAt(qsizetype index) const
 
 void StoreCollection::failRead(const StoreKey &key, const StoreReadError &error) const
 {
-    throw StoreReadError(QStringLiteral("Cannot read %1 in \"%2\": %3")
-                             .arg(describeKey(key), m_name, QString::fromUtf8(error.what())));
+    throw StoreReadError(
+        QStringLiteral("Cannot read %1 in \"%2\": %3").arg(describeKey(key), m_name, QString::fromUtf8(error.what())));
 }
 
 qint64 StoreCollection::nextIntegerKey() const

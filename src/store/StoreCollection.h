@@ -11,8 +11,8 @@
 #include <QString>
 
 #include <map>
-#include <vector>
 #include <optional>
+#include <vector>
 
 class LocalStore;
 
@@ -41,18 +41,14 @@ public:
 
     // The value under `key`, nothing when the key is absent. Throws StoreReadError
     // when the stored value is not a T or is damaged; other keys stay readable.
-    template <typename T>
-    std::optional<T> get(const StoreKey &key) const;
+    template <typename T> std::optional<T> get(const StoreKey &key) const;
     // Every value in key order; throws StoreReadError like get().
-    template <typename T>
-    QList<T> values() const;
+    template <typename T> QList<T> values() const;
 
-    template <typename T>
-    void put(const StoreKey &key, const T &value);
+    template <typename T> void put(const StoreKey &key, const T &value);
     // Stores the value under the next integer key (one past the largest, 0 in an
     // empty collection) and returns that key.
-    template <typename T>
-    qint64 add(const T &value);
+    template <typename T> qint64 add(const T &value);
     void remove(const StoreKey &key);
     void clear();
 
@@ -60,10 +56,8 @@ private:
     friend class LocalStore;
     StoreCollection(LocalStore &store, const QString &name, Entries entries);
 
-    template <typename T>
-    T decode(const StoreKey &key, const QByteArray &bytes) const;
-    template <typename T>
-    QByteArray encode(const T &value, qsizetype expectedSize = 0) const;
+    template <typename T> T decode(const StoreKey &key, const QByteArray &bytes) const;
+    template <typename T> QByteArray encode(const T &value, qsizetype expectedSize = 0) const;
     [[noreturn]] void failRead(const StoreKey &key, const StoreReadError &error) const;
     void putEncoded(const StoreKey &key, const QByteArray &bytes);
     qint64 nextIntegerKey() const;
@@ -74,8 +68,7 @@ private:
     Entries m_entries;
 };
 
-template <typename T>
-T StoreCollection::decode(const StoreKey &key, const QByteArray &bytes) const
+template <typename T> T StoreCollection::decode(const StoreKey &key, const QByteArray &bytes) const
 {
     try {
         ValueReader reader(bytes, m_layouts);
@@ -87,16 +80,14 @@ T StoreCollection::decode(const StoreKey &key, const QByteArray &bytes) const
     }
 }
 
-template <typename T>
-QByteArray StoreCollection::encode(const T &value, qsizetype expectedSize) const
+template <typename T> QByteArray StoreCollection::encode(const T &value, qsizetype expectedSize) const
 {
     ValueWriter writer(m_layouts, expectedSize);
     writer.write(value);
     return writer.takeBytes();
 }
 
-template <typename T>
-std::optional<T> StoreCollection::get(const StoreKey &key) const
+template <typename T> std::optional<T> StoreCollection::get(const StoreKey &key) const
 {
     const auto entry = m_entries.find(key);
     if (entry == m_entries.end())
@@ -104,8 +95,7 @@ std::optional<T> StoreCollection::get(const StoreKey &key) const
     return decode<T>(key, entry->second);
 }
 
-template <typename T>
-QList<T> StoreCollection::values() const
+template <typename T> QList<T> StoreCollection::values() const
 {
     QList<T> result;
     result.reserve(count());
@@ -114,15 +104,13 @@ QList<T> StoreCollection::values() const
     return result;
 }
 
-template <typename T>
-void StoreCollection::put(const StoreKey &key, const T &value)
+template <typename T> void StoreCollection::put(const StoreKey &key, const T &value)
 {
     const auto previous = m_entries.find(key);
     putEncoded(key, encode(value, previous == m_entries.end() ? 0 : previous->second.size()));
 }
 
-template <typename T>
-qint64 StoreCollection::add(const T &value)
+template <typename T> qint64 StoreCollection::add(const T &value)
 {
     const qint64 key = nextIntegerKey();
     putEncoded(key, encode(value));

@@ -158,10 +158,12 @@ StoreRecovery::Opened StoreRecovery::open(const QString &path, const QStringList
     console::print(QStringLiteral("The damaged local store was kept as \"%1\"; %2 queued entries were carried over.")
                        .arg(kept)
                        .arg(count));
-    const QString carriedText = count == 0 ? QStringLiteral("Es konnten keine offline gespeicherten Werte übernommen werden.")
-        : count == 1                       ? QStringLiteral("1 offline gespeicherter Wert wurde übernommen.")
-                                           : QStringLiteral("%1 offline gespeicherte Werte wurden übernommen.").arg(count);
-    return {std::move(fresh),
-            QStringLiteral("Der lokale Speicher war beschädigt und wurde neu angelegt. %1 Die alte Datei liegt unter %2.")
-                .arg(carriedText, QDir::toNativeSeparators(kept))};
+    const QString carriedText =
+        count == 0   ? QStringLiteral("Es konnten keine offline gespeicherten Werte übernommen werden.")
+        : count == 1 ? QStringLiteral("1 offline gespeicherter Wert wurde übernommen.")
+                     : QStringLiteral("%1 offline gespeicherte Werte wurden übernommen.").arg(count);
+    return {
+        std::move(fresh),
+        QStringLiteral("Der lokale Speicher war beschädigt und wurde neu angelegt. %1 Die alte Datei liegt unter %2.")
+            .arg(carriedText, QDir::toNativeSeparators(kept))};
 }

@@ -21,8 +21,7 @@ void ValueReader::failTag(ValueTag expected, ValueTag found) const
 
 void ValueReader::failRecordType(const RecordLayout &stored, QMetaType expected) const
 {
-    fail(QStringLiteral("found a %1 where a %2 was expected")
-             .arg(stored.name(), QString::fromLatin1(expected.name())));
+    fail(QStringLiteral("found a %1 where a %2 was expected").arg(stored.name(), QString::fromLatin1(expected.name())));
 }
 
 void ValueReader::fail(const QString &problem) const

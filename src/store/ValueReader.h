@@ -26,21 +26,17 @@ public:
 
     // A value of exactly the type T (see ValueWriter::write); a record is read
     // only through the layout of its stored type id, which must be T's.
-    template <typename T>
-    T read();
+    template <typename T> T read();
     QVariant readVariant();
 
-    template <typename Record>
-    Record readRecord();
+    template <typename Record> Record readRecord();
     // Reads into a default-constructed record (every field null).
-    template <typename Record>
-    void readRecordInto(Record &record);
+    template <typename Record> void readRecordInto(Record &record);
 
     // The parts of a record, for the layouts.
     int readFieldCount() { return readByte(); }
     int readFieldNumber() { return readByte(); }
-    template <typename T>
-    void readField(std::optional<T> &field);
+    template <typename T> void readField(std::optional<T> &field);
     void skipValue();
 
     // Throws when bytes are left after the value.
@@ -95,8 +91,7 @@ private:
     const LayoutRegistry &m_layouts;
 };
 
-template <typename T>
-T ValueReader::read()
+template <typename T> T ValueReader::read()
 {
     if constexpr (std::is_same_v<T, QVariant>) {
         return readVariant();
@@ -120,16 +115,14 @@ T ValueReader::read()
     }
 }
 
-template <typename Record>
-Record ValueReader::readRecord()
+template <typename Record> Record ValueReader::readRecord()
 {
     Record record;
     readRecordInto(record);
     return record;
 }
 
-template <typename Record>
-void ValueReader::readRecordInto(Record &record)
+template <typename Record> void ValueReader::readRecordInto(Record &record)
 {
     const RecordLayout &layout = readRecordLayout();
     if (layout.recordType() != QMetaType::fromType<Record>())
@@ -137,8 +130,7 @@ void ValueReader::readRecordInto(Record &record)
     layout.readFields(*this, &record);
 }
 
-template <typename T>
-void ValueReader::readField(std::optional<T> &field)
+template <typename T> void ValueReader::readField(std::optional<T> &field)
 {
     if (peekTag() == ValueTag::Null) {
         readTag();

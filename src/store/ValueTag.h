@@ -18,15 +18,23 @@ enum class ValueTag : quint8 {
 inline QString valueTagName(ValueTag tag)
 {
     switch (tag) {
-    case ValueTag::Null: return QStringLiteral("null");
+    case ValueTag::Null:
+        return QStringLiteral("null");
     case ValueTag::False:
-    case ValueTag::True: return QStringLiteral("boolean");
-    case ValueTag::Integer: return QStringLiteral("integer");
-    case ValueTag::Decimal: return QStringLiteral("decimal");
-    case ValueTag::Text: return QStringLiteral("text");
-    case ValueTag::List: return QStringLiteral("list");
-    case ValueTag::Map: return QStringLiteral("map");
-    case ValueTag::Record: return QStringLiteral("record");
+    case ValueTag::True:
+        return QStringLiteral("boolean");
+    case ValueTag::Integer:
+        return QStringLiteral("integer");
+    case ValueTag::Decimal:
+        return QStringLiteral("decimal");
+    case ValueTag::Text:
+        return QStringLiteral("text");
+    case ValueTag::List:
+        return QStringLiteral("list");
+    case ValueTag::Map:
+        return QStringLiteral("map");
+    case ValueTag::Record:
+        return QStringLiteral("record");
     }
     return QStringLiteral("unknown tag %1").arg(quint8(tag));
 }

@@ -29,10 +29,8 @@
 #include <optional>
 #include <type_traits>
 
-template <typename T>
-inline constexpr bool isQList = false;
-template <typename T>
-inline constexpr bool isQList<QList<T>> = true;
+template <typename T> inline constexpr bool isQList = false;
+template <typename T> inline constexpr bool isQList<QList<T>> = true;
 
 class ValueWriter
 {
@@ -47,8 +45,7 @@ public:
 
     // Any value a collection holds: a record with a registered layout, text, bool,
     // integer, decimal, QVariantList, QVariantMap or a QVariant holding one of these.
-    template <typename T>
-    void write(const T &value);
+    template <typename T> void write(const T &value);
 
     void writeNull() { writeTag(ValueTag::Null); }
     void writeBool(bool value) { writeTag(value ? ValueTag::True : ValueTag::False); }
@@ -58,8 +55,7 @@ public:
     void writeVariant(const QVariant &value);
     void writeRecord(const RecordLayout &layout, const void *record);
 
-    template <typename Record>
-    void writeRecord(const Record &record)
+    template <typename Record> void writeRecord(const Record &record)
     {
         writeRecord(m_layouts.of(QMetaType::fromType<Record>()), &record);
     }
@@ -67,14 +63,12 @@ public:
     // The parts of a record, for the layouts.
     void writeFieldCount(int count) { writeByte(quint8(count)); }
     void writeFieldNumber(int number) { writeByte(quint8(number)); }
-    template <typename T>
-    void writeField(const std::optional<T> &field);
+    template <typename T> void writeField(const std::optional<T> &field);
 
 private:
     void writeTag(ValueTag tag) { writeByte(quint8(tag)); }
     void writeByte(quint8 byte) { *room(1) = char(byte); }
-    template <typename Number>
-    void writeLittleEndian(Number number)
+    template <typename Number> void writeLittleEndian(Number number)
     {
         const Number little = qToLittleEndian(number);
         std::memcpy(room(sizeof little), &little, sizeof little);
@@ -99,8 +93,7 @@ private:
     char *m_end = nullptr;
 };
 
-template <typename T>
-void ValueWriter::write(const T &value)
+template <typename T> void ValueWriter::write(const T &value)
 {
     if constexpr (std::is_same_v<T, QVariant>)
         writeVariant(value);
@@ -118,8 +111,7 @@ void ValueWriter::write(const T &value)
         writeRecord(value);
 }
 
-template <typename T>
-void ValueWriter::writeField(const std::optional<T> &field)
+template <typename T> void ValueWriter::writeField(const std::optional<T> &field)
 {
     if (!field) {
         writeNull();

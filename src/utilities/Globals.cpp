@@ -9,8 +9,7 @@
 
 #include <stdexcept>
 
-Globals::Globals(QObject *parent)
-    : QObject(parent), m_isTest(buildconfig::isTest)
+Globals::Globals(QObject *parent) : QObject(parent), m_isTest(buildconfig::isTest)
 {
 }
 
@@ -26,8 +25,7 @@ Globals *Globals::create(QQmlEngine *, QJSEngine *)
     return &instance();
 }
 
-template <typename T>
-void Globals::assign(T &field, const T &value, void (Globals::*changed)())
+template <typename T> void Globals::assign(T &field, const T &value, void (Globals::*changed)())
 {
     if (field == value)
         return;

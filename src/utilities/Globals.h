@@ -77,8 +77,8 @@ constexpr InputBorder border(bool themelight)
 // Minimise and maximise buttons, and the close button, which turns red under the pointer.
 inline const WindowButtonColors buttonColors{yellowColor, fromArgb(0xFFF6A00C), fromArgb(0xFF805306),
                                              fromArgb(0xFF805306), fromArgb(0xFFFFD500)};
-inline const WindowButtonColors closeButtonColors{yellowColor, fromArgb(0xFFD32F2F), fromArgb(0xFFB71C1C),
-                                                  whiteColor, whiteColor};
+inline const WindowButtonColors closeButtonColors{yellowColor, fromArgb(0xFFD32F2F), fromArgb(0xFFB71C1C), whiteColor,
+                                                  whiteColor};
 
 } // namespace globals
 
@@ -181,8 +181,7 @@ Q_SIGNALS:
     void requestedMTUChanged();
 
 private:
-    template <typename T>
-    void assign(T &field, const T &value, void (Globals::*changed)());
+    template <typename T> void assign(T &field, const T &value, void (Globals::*changed)());
 
     bool m_isTest;
     bool m_isZaehlerView = false;

@@ -34,9 +34,8 @@ QString consoleText(const QDateTime &moment)
 {
     const int offsetMinutes = moment.offsetFromUtc() / 60;
     const int absolute = std::abs(offsetMinutes);
-    return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
-        + (offsetMinutes < 0 ? u'-' : u'+')
-        + QStringLiteral("%1%2").arg(absolute / 60, 2, 10, QChar(u'0')).arg(absolute % 60, 2, 10, QChar(u'0'));
+    return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + (offsetMinutes < 0 ? u'-' : u'+') +
+           QStringLiteral("%1%2").arg(absolute / 60, 2, 10, QChar(u'0')).arg(absolute % 60, 2, 10, QChar(u'0'));
 }
 
 } // namespace reminderTime

@@ -7,12 +7,12 @@
 namespace settingskeys {
 
 // ---- the session
-inline const QString token = QStringLiteral("token");         // the open session's id; absent: no session
-inline const QString sessionId = QStringLiteral("sessionId"); // the session id sent with every call
-inline const QString loginname = QStringLiteral("loginname"); // the login name of the session
-inline const QString userData = QStringLiteral("userData");   // the account object as JSON text
-inline const QString isAbleser = QStringLiteral("isAbleser"); // the account is a meter reader's
-inline const QString isMieter = QStringLiteral("isMieter");   // the account is a tenant's
+inline const QString token = QStringLiteral("token");            // the open session's id; absent: no session
+inline const QString sessionId = QStringLiteral("sessionId");    // the session id sent with every call
+inline const QString loginname = QStringLiteral("loginname");    // the login name of the session
+inline const QString userData = QStringLiteral("userData");      // the account object as JSON text
+inline const QString isAbleser = QStringLiteral("isAbleser");    // the account is a meter reader's
+inline const QString isMieter = QStringLiteral("isMieter");      // the account is a tenant's
 inline const QString rememberMe = QStringLiteral("remember_me"); // the login name to offer next time
 
 // ---- the reading workflow: what is chosen, handed from screen to screen
@@ -25,7 +25,8 @@ inline const QString zaehlerIdent = QStringLiteral("zaehlerIdent"); // the chose
 inline const QString zwSaveDate = QStringLiteral("zwSaveDate");     // the date of the reading to save or delete
 inline const QString zwSaveWert = QStringLiteral("zwSaveWert");     // its value; "-1" deletes
 inline const QString zwDialog = QStringLiteral("zwDialog");         // the take-over info dialog is switched off
-inline const QString autoNextMeter = QStringLiteral("autoNextMeter"); // after a save, on to the next unread meter by itself
+inline const QString autoNextMeter =
+    QStringLiteral("autoNextMeter"); // after a save, on to the next unread meter by itself
 
 // ---- the offline queue
 // When the queue last went out for `loginname` (ISO 8601, UTC): the home panel's

@@ -18,10 +18,9 @@ namespace {
 
 constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 // Owner, group and others; the "user" bits only repeat the owner's for whoever runs the app.
-constexpr QFileDevice::Permissions everyone =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-    QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther |
-    QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                              QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                              QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 std::unique_ptr<QSettings> &store()
 {
@@ -110,7 +109,8 @@ std::optional<QString> SharedPref::init(const QString &path)
     if (settings->status() != QSettings::NoError)
         return QStringLiteral("The settings file %1 cannot be used: it is not a settings file.").arg(path);
     if (!restrictToOwner(path))
-        return QStringLiteral("The settings file %1 cannot be used: its access cannot be limited to its owner.").arg(path);
+        return QStringLiteral("The settings file %1 cannot be used: its access cannot be limited to its owner.")
+            .arg(path);
     store() = std::move(settings);
     return std::nullopt;
 }
@@ -176,7 +176,8 @@ void SharedPref::removeValueSF(const QString &key) const
 
 bool SharedPref::addJsonToSF(const QJsonObject &map) const
 {
-    return addStringValueToSF(settingskeys::userData, QString::fromUtf8(QJsonDocument(map).toJson(QJsonDocument::Compact)));
+    return addStringValueToSF(settingskeys::userData,
+                              QString::fromUtf8(QJsonDocument(map).toJson(QJsonDocument::Compact)));
 }
 
 std::optional<QJsonObject> SharedPref::getJsonSF() const

@@ -5,24 +5,24 @@
 // foreign types. A singleton with create() is made by it, so that QML and C++ share the
 // one instance. Types of views/ and widgets/ register themselves (QML_ELEMENT).
 
-#include "state/BLEConnectedCubit.h"
-#include "state/BLERequestRunningCubit.h"
-#include "state/BLERequestedMTUCubit.h"
-#include "state/BLEisZaehlerScanningCubit.h"
-#include "state/BleLink.h"
-#include "state/BoxData.h"
-#include "state/HinweisCubit.h"
-#include "state/LinkFlagCubit.h"
-#include "state/StateNotifier.h"
-#include "state/BoxRequestSender.h"
 #include "box/ZaehlerBoxListModel.h"
 #include "platform/BleCentral.h"
 #include "platform/CameraScanner.h"
 #include "platform/PlatformFlags.h"
 #include "platform/QrFrameDecoder.h"
 #include "session/SessionState.h"
+#include "state/BLEConnectedCubit.h"
+#include "state/BLERequestRunningCubit.h"
+#include "state/BLERequestedMTUCubit.h"
+#include "state/BLEisZaehlerScanningCubit.h"
+#include "state/BleLink.h"
+#include "state/BoxData.h"
+#include "state/BoxRequestSender.h"
 #include "state/FileCubit.h"
+#include "state/HinweisCubit.h"
+#include "state/LinkFlagCubit.h"
 #include "state/SavedPostsCubit.h"
+#include "state/StateNotifier.h"
 #include "state/ThemeBloc.h"
 #include "utilities/AppConsole.h"
 #include "utilities/AppTheme.h"
@@ -33,12 +33,11 @@
 #include "utilities/WindowButtonColors.h"
 
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 #include <QtQml/qqmlprivate.h> // QML_FOREIGN names its helpers
+#include <QtQml/qqmlregistration.h>
 
 // Forwards QML's request for the singleton to the type's own create().
-template <typename Type>
-struct SharedSingleton {
+template <typename Type> struct SharedSingleton {
     static Type *create(QQmlEngine *engine, QJSEngine *scriptEngine) { return Type::create(engine, scriptEngine); }
 };
 

@@ -6,8 +6,7 @@
 #include <QStyleHints>
 #include <QTouchEvent>
 
-FocusRelease::FocusRelease(QObject *parent)
-    : QObject(parent)
+FocusRelease::FocusRelease(QObject *parent) : QObject(parent)
 {
     // Before the window's own filters, which may keep a press to themselves.
     QGuiApplication::instance()->installEventFilter(this);
@@ -35,7 +34,8 @@ bool FocusRelease::eventFilter(QObject *watched, QEvent *event)
     case QEvent::TouchEnd: {
         const QPointF releasedAt = static_cast<QPointerEvent *>(event)->points().constFirst().scenePosition();
         // A drag (scrolling, moving the window) is no tap.
-        if (m_pressed && (releasedAt - m_pressedAt).manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
+        if (m_pressed &&
+            (releasedAt - m_pressedAt).manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
             tapped(releasedAt);
         m_pressed = false;
         break;

@@ -21,8 +21,7 @@ const QString refusal = QStringLiteral("Der Wert liegt außerhalb des zulässige
 const QString queuedToast = QStringLiteral("Übermittlung wurde offline gespeichert und wird "
                                            "automatisch durchgeführt sobald Ihre Verbindung stabil ist");
 
-template <typename T>
-QString outcome(const std::optional<T> &value)
+template <typename T> QString outcome(const std::optional<T> &value)
 {
     if (!value)
         return QStringLiteral("none");
@@ -52,10 +51,11 @@ class TestAnswersByStatus : public QObject
             f->service().setFault(fault, QStringLiteral("/vBox/Upload"));
             return outcome(await(repository.vBoxUpload(point, dataFile.fileName())));
         }
-        const QHash<QString, QString> paths{{QStringLiteral("save"), QStringLiteral("/Verbrauch/SpeichernZaehlerwert")},
-                                            {QStringLiteral("delete"), QStringLiteral("/Verbrauch/SpeichernZaehlerwert")},
-                                            {QStringLiteral("list"), QStringLiteral("/LS/Liste")},
-                                            {QStringLiteral("takeOver"), QStringLiteral("/Verbrauch/UebernahmeZaehlerwerte")}};
+        const QHash<QString, QString> paths{
+            {QStringLiteral("save"), QStringLiteral("/Verbrauch/SpeichernZaehlerwert")},
+            {QStringLiteral("delete"), QStringLiteral("/Verbrauch/SpeichernZaehlerwert")},
+            {QStringLiteral("list"), QStringLiteral("/LS/Liste")},
+            {QStringLiteral("takeOver"), QStringLiteral("/Verbrauch/UebernahmeZaehlerwerte")}};
         f->service().setFault(fault, paths.value(name));
         if (name == u"save")
             return outcome(std::optional<bool>(await(repository.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 7.5))));
@@ -98,7 +98,8 @@ private Q_SLOTS:
             {QStringLiteral("save"), QStringLiteral("false"), refusal},
             {QStringLiteral("delete"), QStringLiteral("false"), refusal},
             {QStringLiteral("list"), QStringLiteral("none"), refusal},
-            {QStringLiteral("takeOver"), QStringLiteral("false"), QStringLiteral("Ablesewerte konnten nicht übernommen werden")},
+            {QStringLiteral("takeOver"), QStringLiteral("false"),
+             QStringLiteral("Ablesewerte konnten nicht übernommen werden")},
             {QStringLiteral("upload"), QStringLiteral("false"), QStringLiteral("Upload Fehlgeschlagen: ") + refusal}};
         for (const auto &[name, result, toast] : calls) {
             for (const int status : {400, 403, 418, 422, 500})

@@ -1,10 +1,10 @@
 // The cache refresh of reading states and the take-over tracking, on a real
 // store file, in the time zone of Berlin with its daylight-saving changes.
+#include "api/DetermineState.h"
 #include "api/Repository.h"
 #include "store/LocalStore.h"
 #include "support/ServiceClientFixture.h"
 #include "utilities/Clock.h"
-#include "api/DetermineState.h"
 #include "utilities/Globals.h"
 
 #include <QTest>
@@ -81,14 +81,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<int>("days");
-        QTest::newRow("same day") << "12.06.2024 00:01" << "12.06.2024 23:59" << 0;
-        QTest::newRow("a minute across midnight") << "12.06.2024 23:59" << "13.06.2024 00:00" << 1;
-        QTest::newRow("spring change, 23 hours") << "30.03.2024 12:00" << "31.03.2024 12:00" << 1;
-        QTest::newRow("over the spring change") << "29.03.2024 08:00" << "02.04.2024 08:00" << 4;
-        QTest::newRow("autumn change, 25 hours") << "26.10.2024 12:00" << "27.10.2024 12:00" << 1;
-        QTest::newRow("over the autumn change") << "22.10.2024 09:00" << "28.10.2024 09:00" << 6;
-        QTest::newRow("backwards") << "05.06.2024 10:00" << "02.06.2024 10:00" << -3;
-        QTest::newRow("backwards over the spring change") << "01.04.2024 10:00" << "30.03.2024 10:00" << -2;
+        QTest::newRow("same day") << "12.06.2024 00:01"
+                                  << "12.06.2024 23:59" << 0;
+        QTest::newRow("a minute across midnight") << "12.06.2024 23:59"
+                                                  << "13.06.2024 00:00" << 1;
+        QTest::newRow("spring change, 23 hours") << "30.03.2024 12:00"
+                                                 << "31.03.2024 12:00" << 1;
+        QTest::newRow("over the spring change") << "29.03.2024 08:00"
+                                                << "02.04.2024 08:00" << 4;
+        QTest::newRow("autumn change, 25 hours") << "26.10.2024 12:00"
+                                                 << "27.10.2024 12:00" << 1;
+        QTest::newRow("over the autumn change") << "22.10.2024 09:00"
+                                                << "28.10.2024 09:00" << 6;
+        QTest::newRow("backwards") << "05.06.2024 10:00"
+                                   << "02.06.2024 10:00" << -3;
+        QTest::newRow("backwards over the spring change") << "01.04.2024 10:00"
+                                                          << "30.03.2024 10:00" << -2;
     }
     void daysBetweenCountsCalendarDays()
     {
@@ -103,16 +111,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("now");
         QTest::addColumn<QString>("datum");
         QTest::addColumn<qint64>("status");
-        QTest::newRow("today") << "12.06.2024 18:00" << "12.06.2024" << qint64(1);
-        QTest::newRow("5 days ago") << "12.06.2024 00:05" << "07.06.2024" << qint64(1);
-        QTest::newRow("6 days ago") << "12.06.2024 23:55" << "06.06.2024" << qint64(0);
-        QTest::newRow("no reading") << "12.06.2024 12:00" << "---" << qint64(0);
-        QTest::newRow("in the future") << "12.06.2024 12:00" << "15.06.2024" << qint64(1);
-        QTest::newRow("5 days over the spring change") << "31.03.2024 12:00" << "26.03.2024" << qint64(1);
-        QTest::newRow("6 days over the spring change") << "31.03.2024 12:00" << "25.03.2024" << qint64(0);
-        QTest::newRow("5 days over the autumn change") << "29.10.2024 00:30" << "24.10.2024" << qint64(1);
-        QTest::newRow("6 days over the autumn change") << "29.10.2024 00:30" << "23.10.2024" << qint64(0);
-        QTest::newRow("without leading zeros") << "12.06.2024 12:00" << "8.6.2024" << qint64(1);
+        QTest::newRow("today") << "12.06.2024 18:00"
+                               << "12.06.2024" << qint64(1);
+        QTest::newRow("5 days ago") << "12.06.2024 00:05"
+                                    << "07.06.2024" << qint64(1);
+        QTest::newRow("6 days ago") << "12.06.2024 23:55"
+                                    << "06.06.2024" << qint64(0);
+        QTest::newRow("no reading") << "12.06.2024 12:00"
+                                    << "---" << qint64(0);
+        QTest::newRow("in the future") << "12.06.2024 12:00"
+                                       << "15.06.2024" << qint64(1);
+        QTest::newRow("5 days over the spring change") << "31.03.2024 12:00"
+                                                       << "26.03.2024" << qint64(1);
+        QTest::newRow("6 days over the spring change") << "31.03.2024 12:00"
+                                                       << "25.03.2024" << qint64(0);
+        QTest::newRow("5 days over the autumn change") << "29.10.2024 00:30"
+                                                       << "24.10.2024" << qint64(1);
+        QTest::newRow("6 days over the autumn change") << "29.10.2024 00:30"
+                                                       << "23.10.2024" << qint64(0);
+        QTest::newRow("without leading zeros") << "12.06.2024 12:00"
+                                               << "8.6.2024" << qint64(1);
     }
     void aMeterIsReadForFiveDays()
     {
@@ -121,7 +139,9 @@ private Q_SLOTS:
         QFETCH(qint64, status);
         Clock::setNow(at(now));
         // The state goes back to 0 too: the meter refresh recomputes it every time.
-        cache().put(cachekeys::zaehler(QStringLiteral("W")), ZaehlerResponse(QList<ZaehlerModel>{meter(QStringLiteral("A"), datum, 1 - status)}, QStringLiteral("")));
+        cache().put(
+            cachekeys::zaehler(QStringLiteral("W")),
+            ZaehlerResponse(QList<ZaehlerModel>{meter(QStringLiteral("A"), datum, 1 - status)}, QStringLiteral("")));
 
         updateZaehlerBox(f->store(), false);
 
@@ -130,7 +150,9 @@ private Q_SLOTS:
 
     void aDateThatCannotBeReadFailsTheRefresh()
     {
-        cache().put(cachekeys::zaehler(QStringLiteral("W")), ZaehlerResponse(QList<ZaehlerModel>{meter(QStringLiteral("A"), QStringLiteral("2024-06-12"), 0)}, QStringLiteral("")));
+        cache().put(cachekeys::zaehler(QStringLiteral("W")),
+                    ZaehlerResponse(QList<ZaehlerModel>{meter(QStringLiteral("A"), QStringLiteral("2024-06-12"), 0)},
+                                    QStringLiteral("")));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, updateZaehlerBox(f->store(), false));
     }
 
@@ -153,8 +175,8 @@ private Q_SLOTS:
         // The other meters keep their states, whatever their dates say.
         cache().put(cachekeys::zaehler(QStringLiteral("W")),
                     ZaehlerResponse(QList<ZaehlerModel>{meter(QStringLiteral("Z"), QStringLiteral("01.01.2024"), 0),
-                                     meter(QStringLiteral("B"), QStringLiteral("01.01.2020"), 1),
-                                     meter(QStringLiteral("C"), QStringLiteral("12.06.2024"), 0)},
+                                                        meter(QStringLiteral("B"), QStringLiteral("01.01.2020"), 1),
+                                                        meter(QStringLiteral("C"), QStringLiteral("12.06.2024"), 0)},
                                     QStringLiteral("")));
         if (readingsCached)
             cache().put(cachekeys::zaehlerWert(QStringLiteral("Z")),
@@ -165,7 +187,8 @@ private Q_SLOTS:
         updateZaehlerBox(f->store(), true);
 
         QCOMPARE(meterStates(), states);
-        const ZaehlerModel chosen = cache().get<ZaehlerResponse>(cachekeys::zaehler(QStringLiteral("W")))->zaehler->first();
+        const ZaehlerModel chosen =
+            cache().get<ZaehlerResponse>(cachekeys::zaehler(QStringLiteral("W")))->zaehler->first();
         QCOMPARE(chosen.datum, datum);
         QCOMPARE(chosen.neu, neu);
     }
@@ -192,11 +215,13 @@ private Q_SLOTS:
                 list << meter(QStringLiteral("M"), QStringLiteral("01.01.2024"), status);
             cache().put(cachekeys::zaehler(QStringLiteral("W1")), ZaehlerResponse(list, QStringLiteral("")));
         }
-        cache().put(cachekeys::wohnung(QStringLiteral("100")), WohnungResponse(QList<WohnungModel>{apartment(QStringLiteral("W1"), before)}, QStringLiteral("")));
+        cache().put(cachekeys::wohnung(QStringLiteral("100")),
+                    WohnungResponse(QList<WohnungModel>{apartment(QStringLiteral("W1"), before)}, QStringLiteral("")));
 
         updateWohnungenBox(f->store());
 
-        QCOMPARE(cache().get<WohnungResponse>(cachekeys::wohnung(QStringLiteral("100")))->wohnung->first().status, after);
+        QCOMPARE(cache().get<WohnungResponse>(cachekeys::wohnung(QStringLiteral("100")))->wohnung->first().status,
+                 after);
     }
 
     void aPropertyIsCompleteWhenAllItsApartmentsAre_data()
@@ -218,7 +243,8 @@ private Q_SLOTS:
                 list << apartment(QStringLiteral("W"), status);
             cache().put(cachekeys::wohnung(QStringLiteral("7")), WohnungResponse(list, QStringLiteral("")));
         }
-        cache().put(cachekeys::ls(QStringLiteral("ableser")), LSResponse(QList<LSModel>{lsRecord(QStringLiteral("7"), 0)}, QStringLiteral("")));
+        cache().put(cachekeys::ls(QStringLiteral("ableser")),
+                    LSResponse(QList<LSModel>{lsRecord(QStringLiteral("7"), 0)}, QStringLiteral("")));
 
         updateLSBox(f->store());
 
@@ -229,16 +255,20 @@ private Q_SLOTS:
     {
         Clock::setNow(QDateTime::currentDateTime());
         const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
-        cache().put(cachekeys::zaehler(QStringLiteral("W")), ZaehlerResponse(QList<ZaehlerModel>{meter(QStringLiteral("Z"), QStringLiteral("01.01.2020"), 0)}, QStringLiteral("")));
-        cache().put(cachekeys::zaehlerWert(QStringLiteral("Z")),
-                    ZaehlerWertResponse(QList<ZaehlerWertModel>{{QStringLiteral("01.01.2020"), 1.0}}, QStringLiteral("")));
+        cache().put(cachekeys::zaehler(QStringLiteral("W")),
+                    ZaehlerResponse(QList<ZaehlerModel>{meter(QStringLiteral("Z"), QStringLiteral("01.01.2020"), 0)},
+                                    QStringLiteral("")));
+        cache().put(
+            cachekeys::zaehlerWert(QStringLiteral("Z")),
+            ZaehlerWertResponse(QList<ZaehlerWertModel>{{QStringLiteral("01.01.2020"), 1.0}}, QStringLiteral("")));
         f->probe().setOnline(false);
         Repository repository(f->context());
 
         QVERIFY(await(repository.saveZW(QStringLiteral("Z"), today, 5.5)));
         QVERIFY(await(repository.getListeZaehlerWerte(QStringLiteral("Z"), false)));
 
-        const ZaehlerModel refreshed = cache().get<ZaehlerResponse>(cachekeys::zaehler(QStringLiteral("W")))->zaehler->first();
+        const ZaehlerModel refreshed =
+            cache().get<ZaehlerResponse>(cachekeys::zaehler(QStringLiteral("W")))->zaehler->first();
         QCOMPARE(refreshed.status, 1);
         QCOMPARE(refreshed.neu, 5.5);
         QCOMPARE(refreshed.datum, today);

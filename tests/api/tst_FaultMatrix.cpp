@@ -5,8 +5,8 @@
 // endless body, a dropped connection) end alike; a reply with a JSON body, whatever its
 // status, is an answer and decided by its body.
 #include "api/OfflineQueue.h"
-#include "api/RequestLimits.h"
 #include "api/Repository.h"
+#include "api/RequestLimits.h"
 #include "support/ServiceClientFixture.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
@@ -72,13 +72,21 @@ struct Expected {
     bool sessionOpen = true;
 };
 
-Messages::Message error(const QString &text) { return {Messages::Error, text}; }
-Messages::Message info(const QString &text) { return {Messages::Info, text}; }
-Messages::Message success(const QString &text) { return {Messages::Success, text}; }
+Messages::Message error(const QString &text)
+{
+    return {Messages::Error, text};
+}
+Messages::Message info(const QString &text)
+{
+    return {Messages::Info, text};
+}
+Messages::Message success(const QString &text)
+{
+    return {Messages::Success, text};
+}
 
 // "cached" when the list is the one the test marked in the cache, "fresh" when it came from the service.
-template <typename Wrapper>
-QString listResult(const std::optional<Wrapper> &list)
+template <typename Wrapper> QString listResult(const std::optional<Wrapper> &list)
 {
     if (!list)
         return QStringLiteral("none");
@@ -112,8 +120,7 @@ class TestFaultMatrix : public QObject
     StoreCollection &cache() { return f->store().collection(globals::cacheCollection); }
     StoreCollection &queue() { return f->store().collection(globals::offlineQueueCollection); }
 
-    template <typename Wrapper>
-    void markCached(const QString &key)
+    template <typename Wrapper> void markCached(const QString &key)
     {
         std::optional<Wrapper> list = cache().get<Wrapper>(key);
         QVERIFY2(list, qPrintable(key));
@@ -152,8 +159,8 @@ class TestFaultMatrix : public QObject
     // Runs the call and renders what it completed with.
     QString run(const QString &call)
     {
-        Repository r(f->context(), call == u"getListeZaehlerLSWerte" ? MeterScope::PropertyMeters
-                                                                      : MeterScope::ApartmentMeters);
+        Repository r(f->context(),
+                     call == u"getListeZaehlerLSWerte" ? MeterScope::PropertyMeters : MeterScope::ApartmentMeters);
         try {
             if (call == u"login") {
                 const auto session = await(r.login(QStringLiteral("ableser"), QStringLiteral("geheim123"), true));
@@ -298,8 +305,10 @@ private Q_SLOTS:
         row("saveZW", {refused}, {"false", {refusal}});
         row("deleteZW", {refused}, {"false", {refusal}});
         row("checkForConnectionAndTrySubmit", {refused},
-            {"done", {error("1 gespeicherte Werte wurden vom Server abgelehnt. Die Gründe stehen unter "
-                            "„Gespeicherte Werte anzeigen“.")}, 1});
+            {"done",
+             {error("1 gespeicherte Werte wurden vom Server abgelehnt. Die Gründe stehen unter "
+                    "„Gespeicherte Werte anzeigen“.")},
+             1});
         row("saveZW", {status}, {"true", {success("Speichern Erfolgreich")}});
         row("saveZW", failing, {"true", {info(queuedToast)}, 1});
         // An expired session leaves the change queued for the user's next session.

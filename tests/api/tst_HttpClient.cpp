@@ -99,21 +99,20 @@ private:
     int m_connections = 0;
 };
 
-template <typename T>
-T await(QCoro::Task<T> task)
+template <typename T> T await(QCoro::Task<T> task)
 {
     return QCoro::waitFor(std::move(task));
 }
 
 QByteArray httpResponse(int status, const QByteArray &reason, const QByteArray &body, const QByteArray &extra = {})
 {
-    return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\nContent-Length: "
-        + QByteArray::number(body.size()) + "\r\n" + extra + "\r\n" + body;
+    return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason +
+           "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n" + extra + "\r\n" + body;
 }
 
 // Headers the transport itself adds; any other header would come from the client.
-const QList<QByteArray> transportHeaders = {"host", "content-length", "connection", "accept-encoding",
-                                            "accept-language", "user-agent"};
+const QList<QByteArray> transportHeaders = {
+    "host", "content-length", "connection", "accept-encoding", "accept-language", "user-agent"};
 
 } // namespace
 
@@ -189,7 +188,10 @@ private Q_SLOTS:
         const CapturedRequest &request = server.requests.first();
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.path, QByteArray("/Verbrauch/Speichern"));
-        QCOMPARE(request.body, QByteArray(R"({"Loginname":"leser","SessionId":"s","Zaehlerwert":{"Datum":"01.02.2024","Wert":12.5},"IsZaehler":true,"Alpha":-1})"));
+        QCOMPARE(
+            request.body,
+            QByteArray(
+                R"({"Loginname":"leser","SessionId":"s","Zaehlerwert":{"Datum":"01.02.2024","Wert":12.5},"IsZaehler":true,"Alpha":-1})"));
         QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
         for (const auto &header : request.headers) {
             const QByteArray name = header.first.toLower();
@@ -225,7 +227,8 @@ private Q_SLOTS:
         file.write(content);
         file.close();
 
-        const HttpResult result = await(client.uploadFile(server.url(QStringLiteral("/vBox/Upload/u/p")), file.fileName()));
+        const HttpResult result =
+            await(client.uploadFile(server.url(QStringLiteral("/vBox/Upload/u/p")), file.fileName()));
 
         QVERIFY2(!result.failed(), qPrintable(result.transportError));
         QCOMPARE(server.requests.size(), 1);
@@ -303,7 +306,8 @@ private Q_SLOTS:
         for (const HttpResult &result : {await(client.post(remote, {})), await(client.get(remote)),
                                          await(client.uploadFile(remote, file.fileName()))}) {
             QVERIFY(result.failed());
-            QCOMPARE(result.transportError, QStringLiteral("Network error: plain http is allowed only to a loopback host"));
+            QCOMPARE(result.transportError,
+                     QStringLiteral("Network error: plain http is allowed only to a loopback host"));
         }
     }
 
@@ -329,7 +333,8 @@ private Q_SLOTS:
         QNetworkAccessManager network;
         HttpClient client(network);
 
-        origin.response = httpResponse(302, "Found", {}, "Location: " + target.url(QStringLiteral("/stolen")).toEncoded() + "\r\n");
+        origin.response =
+            httpResponse(302, "Found", {}, "Location: " + target.url(QStringLiteral("/stolen")).toEncoded() + "\r\n");
         const HttpResult crossOrigin = await(client.get(origin.url(QStringLiteral("/a"))));
         QVERIFY(crossOrigin.failed() || crossOrigin.statusCode == 302);
         QCOMPARE(target.requests.size(), 0);

@@ -2,11 +2,11 @@
 // acceptance, failures on the way, restarts and runs that overlap.
 #include "api/OfflineQueue.h"
 #include "api/Repository.h"
+#include "state/SavedPostsCubit.h"
 #include "store/LocalStore.h"
 #include "support/ServiceClientFixture.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
-#include "state/SavedPostsCubit.h"
 
 #include <QTest>
 
@@ -23,7 +23,6 @@ const QString sessionExpired = QStringLiteral("Sitzung ist abgelaufen. Sie wurde
 const QString apartmentSave = QStringLiteral("/Verbrauch/SpeichernZaehlerwert");
 const QString propertySave = QStringLiteral("/Verbrauch/SpeichernZaehlerLSwert");
 
-
 // A run that sent nothing says so, never "0 Werte erfolgreich übertragen!".
 const Messages::Message nothingSent{Messages::Error, QStringLiteral("Die gespeicherten Werte konnten nicht übertragen "
                                                                     "werden. Sie bleiben gespeichert und werden "
@@ -33,7 +32,6 @@ Messages::Message countToast(int count)
 {
     return {Messages::Info, QString::number(count) + QStringLiteral(" Werte erfolgreich übertragen!")};
 }
-
 
 } // namespace
 
@@ -51,8 +49,8 @@ class TestOfflineQueue : public QObject
     void enqueue(const QString &meter, int daysBack, double value, bool isZaehler = true,
                  const QString &session = QStringLiteral("alte-sitzung"))
     {
-        const ReadingChange change{QStringLiteral("ableser"), session, QStringLiteral("100"), meter,
-                                   daysAgo(daysBack), value, isZaehler};
+        const ReadingChange change{
+            QStringLiteral("ableser"), session, QStringLiteral("100"), meter, daysAgo(daysBack), value, isZaehler};
         queue().add(change.toVariantMap());
     }
     QStringList queuedMeters()
@@ -217,8 +215,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<QString>("line");
-        QTest::newRow("dropped connection") << Fault::droppedConnection().forTimes(2)
-                                            << "Offline: Network error: RemoteHostClosedError";
+        QTest::newRow("dropped connection")
+            << Fault::droppedConnection().forTimes(2) << "Offline: Network error: RemoteHostClosedError";
         QTest::newRow("hang") << Fault::hanging() << "Offline: Network error: no answer within 300 ms";
         QTest::newRow("not JSON") << Fault::withStatus(502).andNotJson() << "Offline: FormatException";
     }

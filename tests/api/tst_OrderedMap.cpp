@@ -2,8 +2,8 @@
 #include "api/ReadingChange.h"
 
 #include <QJsonDocument>
-#include <QVariantMap>
 #include <QTest>
+#include <QVariantMap>
 
 #include <limits>
 
@@ -64,13 +64,20 @@ private Q_SLOTS:
 
     void aReadingChangeHasItsKeysInOrder()
     {
-        const ReadingChange save{QStringLiteral("leser"), QStringLiteral("s1"), QStringLiteral("100"),
-                                 QStringLiteral("Z7"), QStringLiteral("03.04.2024"), 17.25, false};
-        QCOMPARE(save.toMap().toJson(),
-                 QByteArray(R"({"Loginname":"leser","SessionId":"s1","LSNr":"100","IdentZaehler":"Z7","Zaehlerwert":{"Datum":"03.04.2024","Wert":17.25},"IsZaehler":false})"));
-        const ReadingChange deletion = ReadingChange::deletion(QStringLiteral("leser"), QStringLiteral("s1"),
-                                                               QStringLiteral("100"), QStringLiteral("Z7"),
-                                                               QStringLiteral("03.04.2024"), true);
+        const ReadingChange save{QStringLiteral("leser"),
+                                 QStringLiteral("s1"),
+                                 QStringLiteral("100"),
+                                 QStringLiteral("Z7"),
+                                 QStringLiteral("03.04.2024"),
+                                 17.25,
+                                 false};
+        QCOMPARE(
+            save.toMap().toJson(),
+            QByteArray(
+                R"({"Loginname":"leser","SessionId":"s1","LSNr":"100","IdentZaehler":"Z7","Zaehlerwert":{"Datum":"03.04.2024","Wert":17.25},"IsZaehler":false})"));
+        const ReadingChange deletion =
+            ReadingChange::deletion(QStringLiteral("leser"), QStringLiteral("s1"), QStringLiteral("100"),
+                                    QStringLiteral("Z7"), QStringLiteral("03.04.2024"), true);
         QVERIFY(deletion.toMap().toJson().contains(R"("Wert":-1})"));
         QVERIFY(deletion.isDeletion());
     }
@@ -86,8 +93,13 @@ private Q_SLOTS:
     {
         QFETCH(bool, isDeletion);
         QFETCH(bool, isZaehler);
-        ReadingChange change{QStringLiteral("leser"), QString(), QStringLiteral("100"), QStringLiteral("Z7"),
-                             QStringLiteral("03.04.2024"), 4.0, isZaehler};
+        ReadingChange change{QStringLiteral("leser"),
+                             QString(),
+                             QStringLiteral("100"),
+                             QStringLiteral("Z7"),
+                             QStringLiteral("03.04.2024"),
+                             4.0,
+                             isZaehler};
         if (isDeletion)
             change.wert = qint64(-1);
         const auto back = ReadingChange::fromVariantMap(change.toVariantMap());
@@ -110,8 +122,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, key);
         QFETCH(QVariant, value);
-        const ReadingChange change{QStringLiteral("l"), QStringLiteral("s"), QStringLiteral("1"), QStringLiteral("Z"),
-                                   QStringLiteral("01.01.2024"), 5.0, true};
+        const ReadingChange change{QStringLiteral("l"),
+                                   QStringLiteral("s"),
+                                   QStringLiteral("1"),
+                                   QStringLiteral("Z"),
+                                   QStringLiteral("01.01.2024"),
+                                   5.0,
+                                   true};
         QVariantMap stored = change.toVariantMap();
         stored.insert(key, value);
         QVERIFY(!ReadingChange::fromVariantMap(stored));
@@ -119,8 +136,13 @@ private Q_SLOTS:
 
     void onlyTheSessionMayDifferForTheSameChange()
     {
-        const ReadingChange change{QStringLiteral("l"), QStringLiteral("s"), QStringLiteral("1"), QStringLiteral("Z"),
-                                   QStringLiteral("01.01.2024"), 5.0, true};
+        const ReadingChange change{QStringLiteral("l"),
+                                   QStringLiteral("s"),
+                                   QStringLiteral("1"),
+                                   QStringLiteral("Z"),
+                                   QStringLiteral("01.01.2024"),
+                                   5.0,
+                                   true};
         ReadingChange other = change;
         other.sessionId = QStringLiteral("t");
         QVERIFY(change.sameChangeAs(other));

@@ -55,13 +55,14 @@ private Q_SLOTS:
         QTest::addColumn<ReadCount>("expected");
         QTest::addColumn<QString>("text");
 
-        QTest::newRow("no meter list yet") << QStringList() << false << count(0, 0, 2) << "2 Wohnungen noch nicht geladen";
+        QTest::newRow("no meter list yet")
+            << QStringList() << false << count(0, 0, 2) << "2 Wohnungen noch nicht geladen";
         QTest::newRow("one apartment") << QStringList{"W-100-1"} << false << count(1, 2, 1)
                                        << "1 von 2 gelesen (1 Wohnung noch nicht geladen)";
         QTest::newRow("every apartment") << QStringList{"W-100-1", "W-100-2"} << false << count(1, 3)
                                          << "1 von 3 gelesen";
-        QTest::newRow("with the property's own") << QStringList{"W-100-1", "W-100-2"} << true << count(2, 4)
-                                                 << "2 von 4 gelesen";
+        QTest::newRow("with the property's own")
+            << QStringList{"W-100-1", "W-100-2"} << true << count(2, 4) << "2 von 4 gelesen";
     }
     void aPropertyPartlyRead()
     {
@@ -122,7 +123,8 @@ private Q_SLOTS:
         loadMeters(QStringLiteral("W-100-2"));
         f->choose(QStringLiteral("100"), QStringLiteral("W-100-2"), QStringLiteral("Z-100-2-1"));
         Repository repository(f->context());
-        QVERIFY(await(repository.getListeZaehlerWerte(QStringLiteral("Z-100-2-1"), false))); // as the reading screen does
+        QVERIFY(
+            await(repository.getListeZaehlerWerte(QStringLiteral("Z-100-2-1"), false))); // as the reading screen does
         f->probe().setOnline(false);
         QVERIFY(await(repository.saveZW(QStringLiteral("Z-100-2-1"), daysAgo(0), 7.0)));
         QCOMPARE(progress().ofApartment(QStringLiteral("W-100-2")), std::optional(count(1, 1)));

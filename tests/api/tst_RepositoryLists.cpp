@@ -1,8 +1,8 @@
 // The list queries with their cache, against the reading service on loopback.
+#include "api/DetermineState.h"
 #include "api/Repository.h"
 #include "store/LocalStore.h"
 #include "support/ServiceClientFixture.h"
-#include "api/DetermineState.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 
@@ -17,7 +17,6 @@ Q_DECLARE_METATYPE(Fault)
 namespace {
 
 const QString sessionExpired = QStringLiteral("Sitzung ist abgelaufen. Sie wurden abgemeldet.");
-
 
 // One of the six list queries by name, for the tables; answers whether it gave a list.
 bool runQuery(Repository &repository, const QString &query, const QString &lsNr, bool refresh)
@@ -69,18 +68,20 @@ class TestRepositoryLists : public QObject
         QTest::addColumn<QString>("cacheKey");
         const QStringList session{"Loginname", "SessionId"};
         if (withProperties)
-            QTest::newRow("properties") << "getLSListe" << true << "/LS/Liste" << (session + QStringList{"Filter"}) << "ls_ableser";
+            QTest::newRow("properties") << "getLSListe" << true << "/LS/Liste" << (session + QStringList{"Filter"})
+                                        << "ls_ableser";
         QTest::newRow("apartments") << "getWohnungen" << true << "/Wohnung/Liste" << (session + QStringList{"LSNr"})
                                     << "wohnung_100";
         QTest::newRow("apartment meters") << "getZaehler" << true << "/Zaehler/Liste"
                                           << (session + QStringList{"LSNr", "IdentWohnung"}) << "zaehler_W-100-1";
-        QTest::newRow("property meters") << "getLSZaehler" << false << "/Zaehler/Liste" << (session + QStringList{"LSNr"})
-                                         << "zaehler_100";
-        QTest::newRow("apartment meter readings") << "getListeZaehlerWerte" << true << "/Verbrauch/ListeZaehlerwert"
-                                                  << (session + QStringList{"LSNr", "IdentZaehler"}) << "zaehlerWert_Z-100-1-1";
-        QTest::newRow("property meter readings") << "getListeZaehlerLSWerte" << false << "/Verbrauch/ListeZaehlerLSwert"
-                                                 << (session + QStringList{"LSNr", "IdentZaehler"})
-                                                 << "zaehlerLSWert_Z-100-LS";
+        QTest::newRow("property meters") << "getLSZaehler" << false << "/Zaehler/Liste"
+                                         << (session + QStringList{"LSNr"}) << "zaehler_100";
+        QTest::newRow("apartment meter readings")
+            << "getListeZaehlerWerte" << true << "/Verbrauch/ListeZaehlerwert"
+            << (session + QStringList{"LSNr", "IdentZaehler"}) << "zaehlerWert_Z-100-1-1";
+        QTest::newRow("property meter readings")
+            << "getListeZaehlerLSWerte" << false << "/Verbrauch/ListeZaehlerLSwert"
+            << (session + QStringList{"LSNr", "IdentZaehler"}) << "zaehlerLSWert_Z-100-LS";
     }
 
 private Q_SLOTS:
@@ -145,10 +146,12 @@ private Q_SLOTS:
     {
         const QDate today = QDate::currentDate();
         cache().put(cachekeys::zaehler(QStringLiteral("W-100-1")),
-                    ZaehlerResponse(QList<ZaehlerModel>{meter(QStringLiteral("A"), today.addDays(-5).toString(QStringLiteral("dd.MM.yyyy")), 0),
-                                                        meter(QStringLiteral("B"), today.addDays(-6).toString(QStringLiteral("dd.MM.yyyy")), 1),
-                                                        meter(QStringLiteral("C"), QStringLiteral("---"), 1)},
-                                    QStringLiteral("")));
+                    ZaehlerResponse(
+                        QList<ZaehlerModel>{
+                            meter(QStringLiteral("A"), today.addDays(-5).toString(QStringLiteral("dd.MM.yyyy")), 0),
+                            meter(QStringLiteral("B"), today.addDays(-6).toString(QStringLiteral("dd.MM.yyyy")), 1),
+                            meter(QStringLiteral("C"), QStringLiteral("---"), 1)},
+                        QStringLiteral("")));
         Repository repository(f->context());
         const auto meters = await(repository.getZaehler(QStringLiteral("W-100-1"), false));
 
@@ -209,10 +212,12 @@ private Q_SLOTS:
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<QString>("line");
         QTest::newRow("list missing") << Fault::wrongType(QStringLiteral("LS")) << "Offline: JSON type error at LS";
-        QTest::newRow("element of another type") << Fault::wrongType(QStringLiteral("LS.0.Nr")) << "Offline: JSON type error at LS[0].Nr";
+        QTest::newRow("element of another type")
+            << Fault::wrongType(QStringLiteral("LS.0.Nr")) << "Offline: JSON type error at LS[0].Nr";
         QTest::newRow("bSuccess not a boolean") << Fault::wrongType(QStringLiteral("bSuccess")) << "Offline: TypeError";
         QTest::newRow("not JSON") << Fault::withStatus(502).andNotJson() << "Offline: FormatException";
-        QTest::newRow("dropped") << Fault::droppedConnection().forTimes(2) << "Offline: Network error: RemoteHostClosedError";
+        QTest::newRow("dropped") << Fault::droppedConnection().forTimes(2)
+                                 << "Offline: Network error: RemoteHostClosedError";
         QTest::newRow("hang") << Fault::hanging() << "Offline: Network error: no answer within 300 ms";
     }
     void aFailedQueryFallsBackToTheCacheAsItIs()
@@ -221,12 +226,14 @@ private Q_SLOTS:
         QFETCH(QString, line);
         HttpClient::setTransferTimeout(300ms);
         // A cached list whose states the refresh would change: it comes back unrefreshed.
-        const LSResponse stale(QList<LSModel>{LSModel(QStringLiteral("31.12.2025"), QStringLiteral("01.01.2025"),
-                                                      QStringLiteral("LS-1"), QStringLiteral("1"), QStringLiteral("Ort"),
-                                                      QStringLiteral("1"), QStringLiteral("Weg"), false, 0, false)},
-                               QStringLiteral(""));
+        const LSResponse stale(
+            QList<LSModel>{LSModel(QStringLiteral("31.12.2025"), QStringLiteral("01.01.2025"), QStringLiteral("LS-1"),
+                                   QStringLiteral("1"), QStringLiteral("Ort"), QStringLiteral("1"),
+                                   QStringLiteral("Weg"), false, 0, false)},
+            QStringLiteral(""));
         cache().put(QStringLiteral("ls_ableser"), stale);
-        cache().put(cachekeys::wohnung(QStringLiteral("1")), WohnungResponse(QList<WohnungModel>{}, QStringLiteral("")));
+        cache().put(cachekeys::wohnung(QStringLiteral("1")),
+                    WohnungResponse(QList<WohnungModel>{}, QStringLiteral("")));
         f->service().setFault(fault, QStringLiteral("/LS/Liste"));
         Repository repository(f->context());
 
@@ -280,7 +287,8 @@ private Q_SLOTS:
         QCOMPARE(await(repository.savedZaehlerWerte()), 0);
         StoreCollection &queue = f->store().collection(globals::offlineQueueCollection);
         const auto change = [](const QString &login) {
-            return ReadingChange{login, QString(), QStringLiteral("100"), QStringLiteral("Z-100-1-1"), daysAgo(0), 1.0, true};
+            return ReadingChange{login, QString(), QStringLiteral("100"), QStringLiteral("Z-100-1-1"), daysAgo(0),
+                                 1.0,   true};
         };
         queue.add(change(QStringLiteral("ableser")).toVariantMap());
         // Another user's reading and an entry nobody can read wait, but are not this user's to send.

@@ -1,10 +1,10 @@
 // Saving and deleting readings, online and into the offline queue, against the
 // reading service on loopback.
+#include "api/DetermineState.h"
 #include "api/Repository.h"
 #include "records/ZaehlerResponse.h"
 #include "store/LocalStore.h"
 #include "support/ServiceClientFixture.h"
-#include "api/DetermineState.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 
@@ -20,8 +20,6 @@ namespace {
 
 const QString queuedToast = QStringLiteral("Übermittlung wurde offline gespeichert und wird "
                                            "automatisch durchgeführt sobald Ihre Verbindung stabil ist");
-
-
 
 ZaehlerWertResponse history(const QList<std::pair<QString, double>> &readings)
 {
@@ -73,9 +71,9 @@ private Q_SLOTS:
 
         const auto requests = f->service().requests(QStringLiteral("/Verbrauch/SpeichernZaehlerwert"));
         QCOMPARE(requests.size(), 1);
-        const QByteArray expected = "{\"Loginname\":\"ableser\",\"SessionId\":\"" + sessionId.toUtf8()
-            + "\",\"LSNr\":\"100\",\"IdentZaehler\":\"Z-100-1-1\",\"Zaehlerwert\":{\"Datum\":\""
-            + daysAgo(0).toUtf8() + "\",\"Wert\":12.5},\"IsZaehler\":true}";
+        const QByteArray expected = "{\"Loginname\":\"ableser\",\"SessionId\":\"" + sessionId.toUtf8() +
+                                    "\",\"LSNr\":\"100\",\"IdentZaehler\":\"Z-100-1-1\",\"Zaehlerwert\":{\"Datum\":\"" +
+                                    daysAgo(0).toUtf8() + "\",\"Wert\":12.5},\"IsZaehler\":true}";
         QCOMPARE(requests.first().body, expected);
         QCOMPARE(f->serviceReading(QStringLiteral("Z-100-1-1"), daysAgo(0)), 12.5);
         QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Success, QStringLiteral("Speichern Erfolgreich")}}));
@@ -149,7 +147,8 @@ private Q_SLOTS:
         const QString save = QStringLiteral("Exception save Zaehlerwert! : ");
         const QString remove = QStringLiteral("Exception delete Zaehlerwert! : ");
         QTest::newRow("save, not JSON") << false << Fault::withStatus(500).andNotJson() << save + "FormatException";
-        QTest::newRow("save, bSuccess no boolean") << false << Fault::wrongType(QStringLiteral("bSuccess")) << save + "TypeError";
+        QTest::newRow("save, bSuccess no boolean")
+            << false << Fault::wrongType(QStringLiteral("bSuccess")) << save + "TypeError";
         QTest::newRow("save, dropped") << false << Fault::droppedConnection().forTimes(2) << save + "Network error";
         QTest::newRow("save, hang") << false << Fault::hanging() << save + "Network error: no answer within 300 ms";
         QTest::newRow("delete, not JSON") << true << Fault::notJsonBody() << remove + "FormatException";
@@ -201,8 +200,13 @@ private Q_SLOTS:
         QCOMPARE(out->lines(), QStringList({"Data saved in savePosts", "Offline"}));
         QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Info, queuedToast}}));
         // The queue keeps no session id: the session of the send goes in when it is sent.
-        const ReadingChange expected{QStringLiteral("ableser"), QString(), QStringLiteral("100"),
-                                     QStringLiteral("Z-100-1-1"), date, 333.25, true};
+        const ReadingChange expected{QStringLiteral("ableser"),
+                                     QString(),
+                                     QStringLiteral("100"),
+                                     QStringLiteral("Z-100-1-1"),
+                                     date,
+                                     333.25,
+                                     true};
         QCOMPARE(queued(), QList<ReadingChange>{expected});
         const auto cached = cache().get<ZaehlerWertResponse>(key);
         QCOMPARE(cached->zwList->size(), readings);
@@ -243,13 +247,15 @@ private Q_SLOTS:
         QTest::newRow("save then delete of the first entry")
             << QStringList{"Z-100-1-1 0 5", "Z-100-1-1 0 -1"} << QStringList{"Z-100-1-1 0 -1"};
         QTest::newRow("a change of a later entry replaces it where it stands")
-            << QStringList{"Z-100-1-1 0 5", "Z-100-1-2 0 6", "Z-100-1-2 0 7"} << QStringList{"Z-100-1-1 0 5", "Z-100-1-2 0 7"};
+            << QStringList{"Z-100-1-1 0 5", "Z-100-1-2 0 6", "Z-100-1-2 0 7"}
+            << QStringList{"Z-100-1-1 0 5", "Z-100-1-2 0 7"};
         QTest::newRow("a change of the first entry among others")
-            << QStringList{"Z-100-1-1 0 5", "Z-100-1-2 0 6", "Z-100-1-1 0 -1"} << QStringList{"Z-100-1-1 0 -1", "Z-100-1-2 0 6"};
-        QTest::newRow("two meters, in order") << QStringList{"Z-100-1-2 0 1", "Z-100-1-1 0 2"}
-                                              << QStringList{"Z-100-1-2 0 1", "Z-100-1-1 0 2"};
-        QTest::newRow("one meter, two dates") << QStringList{"Z-100-1-1 0 1", "Z-100-1-1 1 2"}
-                                              << QStringList{"Z-100-1-1 0 1", "Z-100-1-1 1 2"};
+            << QStringList{"Z-100-1-1 0 5", "Z-100-1-2 0 6", "Z-100-1-1 0 -1"}
+            << QStringList{"Z-100-1-1 0 -1", "Z-100-1-2 0 6"};
+        QTest::newRow("two meters, in order")
+            << QStringList{"Z-100-1-2 0 1", "Z-100-1-1 0 2"} << QStringList{"Z-100-1-2 0 1", "Z-100-1-1 0 2"};
+        QTest::newRow("one meter, two dates")
+            << QStringList{"Z-100-1-1 0 1", "Z-100-1-1 1 2"} << QStringList{"Z-100-1-1 0 1", "Z-100-1-1 1 2"};
     }
     void eachMeterAndDateIsQueuedOnce()
     {
@@ -261,14 +267,16 @@ private Q_SLOTS:
             const QStringList parts = change.split(u' ');
             const QString date = daysAgo(parts[1].toInt());
             const double value = parts[2].toDouble();
-            QVERIFY(value < 0 ? await(repository.deleteZW(parts[0], date)) : await(repository.saveZW(parts[0], date, value)));
+            QVERIFY(value < 0 ? await(repository.deleteZW(parts[0], date))
+                              : await(repository.saveZW(parts[0], date, value)));
         }
         QStringList result;
         for (const ReadingChange &change : queued()) {
-            result << QStringLiteral("%1 %2 %3")
-                          .arg(change.identZaehler)
-                          .arg(QDate::fromString(change.datum, QStringLiteral("dd.MM.yyyy")).daysTo(QDate::currentDate()))
-                          .arg(change.wertAsDouble());
+            result
+                << QStringLiteral("%1 %2 %3")
+                       .arg(change.identZaehler)
+                       .arg(QDate::fromString(change.datum, QStringLiteral("dd.MM.yyyy")).daysTo(QDate::currentDate()))
+                       .arg(change.wertAsDouble());
         }
         QCOMPARE(result, expected);
     }
@@ -283,12 +291,16 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("expectedDays");
         QTest::addColumn<double>("newest");
         QTest::addColumn<qint64>("status");
-        QTest::newRow("an older date goes in its place") << QList<int>{2, 30} << 10 << 5.0 << QList<int>{2, 10, 30} << 102.0 << qint64(1);
-        QTest::newRow("the oldest date goes last") << QList<int>{2, 30} << 40 << 5.0 << QList<int>{2, 30, 40} << 102.0 << qint64(1);
-        QTest::newRow("a newer date goes first") << QList<int>{20, 30} << 1 << 5.0 << QList<int>{1, 20, 30} << 5.0 << qint64(1);
+        QTest::newRow("an older date goes in its place")
+            << QList<int>{2, 30} << 10 << 5.0 << QList<int>{2, 10, 30} << 102.0 << qint64(1);
+        QTest::newRow("the oldest date goes last")
+            << QList<int>{2, 30} << 40 << 5.0 << QList<int>{2, 30, 40} << 102.0 << qint64(1);
+        QTest::newRow("a newer date goes first")
+            << QList<int>{20, 30} << 1 << 5.0 << QList<int>{1, 20, 30} << 5.0 << qint64(1);
         QTest::newRow("deleting the newest: the one before is the last value")
             << QList<int>{1, 30} << 1 << -1.0 << QList<int>{30} << 130.0 << qint64(0);
-        QTest::newRow("deleting an older one keeps the newest") << QList<int>{1, 30} << 30 << -1.0 << QList<int>{1} << 101.0 << qint64(1);
+        QTest::newRow("deleting an older one keeps the newest")
+            << QList<int>{1, 30} << 30 << -1.0 << QList<int>{1} << 101.0 << qint64(1);
     }
     void anOfflineChangeKeepsTheHistoryInDateOrder()
     {

@@ -19,7 +19,6 @@ namespace {
 
 const QString takeOverFailed = QStringLiteral("Ablesewerte konnten nicht übernommen werden");
 
-
 QList<Messages::Message> toast(Messages::Kind kind, const QString &text)
 {
     if (text.isEmpty())
@@ -79,15 +78,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("line");
         const QString ok = QStringLiteral("Ablesewerte erfolgreich übernommen");
         const QString exception = QStringLiteral("Exception getUebernahmeZW! : ");
-        QTest::newRow("taken over") << true << "ableser" << Fault() << 1 << ok << "" << "";
-        QTest::newRow("offline") << false << "ableser" << Fault() << -1 << "" << "" << "";
+        QTest::newRow("taken over") << true << "ableser" << Fault() << 1 << ok << ""
+                                    << "";
+        QTest::newRow("offline") << false << "ableser" << Fault() << -1 << ""
+                                 << ""
+                                 << "";
         QTest::newRow("refused") << true << "mieter" << Fault() << 0 << "" << takeOverFailed << "";
-        QTest::newRow("500 with JSON") << true << "ableser" << Fault::withStatus(500) << 0 << "" << takeOverFailed << "";
-        QTest::newRow("500 not JSON") << true << "ableser" << Fault::withStatus(500).andNotJson() << -1 << "" << ""
-                                      << exception + "FormatException";
-        QTest::newRow("bSuccess no boolean") << true << "ableser" << Fault::wrongType(QStringLiteral("bSuccess")) << -1
-                                             << "" << "" << exception + "TypeError";
-        QTest::newRow("hang") << true << "ableser" << Fault::hanging() << -1 << "" << "" << exception + "Network error";
+        QTest::newRow("500 with JSON") << true << "ableser" << Fault::withStatus(500) << 0 << "" << takeOverFailed
+                                       << "";
+        QTest::newRow("500 not JSON") << true << "ableser" << Fault::withStatus(500).andNotJson() << -1 << ""
+                                      << "" << exception + "FormatException";
+        QTest::newRow("bSuccess no boolean")
+            << true << "ableser" << Fault::wrongType(QStringLiteral("bSuccess")) << -1 << ""
+            << "" << exception + "TypeError";
+        QTest::newRow("hang") << true << "ableser" << Fault::hanging() << -1 << ""
+                              << "" << exception + "Network error";
     }
     void takeOver()
     {
@@ -132,7 +137,8 @@ private Q_SLOTS:
         QTest::newRow("apartment meter") << true << "Z-100-1-1" << Fault() << true << "/Verbrauch/GueltigerZeitraum";
         QTest::newRow("property meter") << false << "Z-100-LS" << Fault() << true << "/Verbrauch/GueltigerZeitraumLS";
         QTest::newRow("unknown meter") << true << "Z-X" << Fault() << false << "/Verbrauch/GueltigerZeitraum";
-        QTest::newRow("status 500") << true << "Z-100-1-1" << Fault::withStatus(500) << false << "/Verbrauch/GueltigerZeitraum";
+        QTest::newRow("status 500") << true << "Z-100-1-1" << Fault::withStatus(500) << false
+                                    << "/Verbrauch/GueltigerZeitraum";
     }
     void validityPeriod()
     {
@@ -150,7 +156,8 @@ private Q_SLOTS:
         QCOMPARE(period.has_value(), answered);
         if (answered) {
             const QDate today = QDate::currentDate();
-            QCOMPARE(period->value(QStringLiteral("Von")).toString(), today.addDays(-30).toString(QStringLiteral("dd.MM.yyyy")));
+            QCOMPARE(period->value(QStringLiteral("Von")).toString(),
+                     today.addDays(-30).toString(QStringLiteral("dd.MM.yyyy")));
             QCOMPARE(period->value(QStringLiteral("Bis")).toString(), today.toString(QStringLiteral("dd.MM.yyyy")));
         }
         const auto requests = f->service().requests(path);
@@ -212,8 +219,8 @@ private Q_SLOTS:
         QTest::newRow("offline") << false << "100" << Fault() << "offline" << false << "";
         QTest::newRow("no data point") << true << "300" << Fault()
                                        << "Für die Liegenschaft 300 ist kein Datenpunkt eingerichtet." << false << "";
-        QTest::newRow("success without a GUID") << true << "100" << Fault::wrongType(QStringLiteral("sValue"), QJsonValue::Null)
-                                                << "" << false << "";
+        QTest::newRow("success without a GUID")
+            << true << "100" << Fault::wrongType(QStringLiteral("sValue"), QJsonValue::Null) << "" << false << "";
         QTest::newRow("not JSON") << true << "100" << Fault::notJsonBody() << "offline" << false
                                   << "Exception getLSGUID! : FormatException";
     }
@@ -252,7 +259,8 @@ private Q_SLOTS:
         QCOMPARE(points->dp.size(), 1);
         QCOMPARE(points->dp.first().adapter, QStringLiteral("Testadapter"));
         QCOMPARE(points->dp.first().ftpUser, f->service().data().upload.user);
-        QCOMPARE(f->service().requests(QStringLiteral("/box/datenpunkt")).first().body, QByteArray("{\"ID\":\"guid-100\"}"));
+        QCOMPARE(f->service().requests(QStringLiteral("/box/datenpunkt")).first().body,
+                 QByteArray("{\"ID\":\"guid-100\"}"));
     }
 
     void dataPointsOtherwise_data()
@@ -262,12 +270,13 @@ private Q_SLOTS:
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<int>("count"); // -1: no value
         QTest::addColumn<bool>("logged");
-        QTest::newRow("empty list") << true << "guid-100" << Fault::wrongType(QStringLiteral("Datenpunkte"), QJsonArray()) << 0 << false;
+        QTest::newRow("empty list") << true << "guid-100"
+                                    << Fault::wrongType(QStringLiteral("Datenpunkte"), QJsonArray()) << 0 << false;
         QTest::newRow("offline") << false << "guid-100" << Fault() << -1 << false;
         QTest::newRow("unknown GUID") << true << "guid-x" << Fault() << -1 << false;
         QTest::newRow("not JSON") << true << "guid-100" << Fault::notJsonBody() << -1 << true;
-        QTest::newRow("password of another type") << true << "guid-100"
-                                                  << Fault::wrongType(QStringLiteral("Datenpunkte.0.FTPPass"), 4711) << -1 << true;
+        QTest::newRow("password of another type")
+            << true << "guid-100" << Fault::wrongType(QStringLiteral("Datenpunkte.0.FTPPass"), 4711) << -1 << true;
     }
     void dataPointsOtherwise()
     {
@@ -336,7 +345,8 @@ private Q_SLOTS:
         f->service().setFault(fault, QStringLiteral("/vBox/Upload"));
         Repository repository(f->context());
 
-        const auto answer = await(repository.vBoxUpload(point, missingFile ? QStringLiteral("/nicht/da.csv") : dataFile.fileName()));
+        const auto answer =
+            await(repository.vBoxUpload(point, missingFile ? QStringLiteral("/nicht/da.csv") : dataFile.fileName()));
 
         QCOMPARE(answer.has_value() ? int(*answer) : -1, result);
         QCOMPARE(shown(), toast(Messages::Error, error));

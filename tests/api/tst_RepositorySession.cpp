@@ -64,21 +64,31 @@ private Q_SLOTS:
         QTest::addColumn<bool>("showError");
         QTest::addColumn<QString>("outcome"); // "none" or "error"
         QTest::addColumn<QString>("toast");
-        QTest::addColumn<QString>("line");    // the start of the only console line, if any
+        QTest::addColumn<QString>("line"); // the start of the only console line, if any
 
         const Fault none;
         QTest::newRow("refused, message on") << none << "falsch" << true << "none" << loginFailed << "";
-        QTest::newRow("refused, message off") << none << "falsch" << false << "none" << "" << "";
-        QTest::newRow("401") << Fault::withStatus(401) << "geheim123" << true << "error" << ""
+        QTest::newRow("refused, message off") << none << "falsch" << false << "none"
+                                              << ""
+                                              << "";
+        QTest::newRow("401") << Fault::withStatus(401) << "geheim123" << true << "error"
+                             << ""
                              << "Exception login!!! : Error: 401! stacktrace: ";
-        QTest::newRow("500 with a session") << Fault::withStatus(500) << "geheim123" << true << "none" << "" << "";
-        QTest::newRow("not JSON") << Fault::notJsonBody() << "geheim123" << true << "error" << ""
+        QTest::newRow("500 with a session") << Fault::withStatus(500) << "geheim123" << true << "none"
+                                            << ""
+                                            << "";
+        QTest::newRow("not JSON") << Fault::notJsonBody() << "geheim123" << true << "error"
+                                  << ""
                                   << "Exception login!!! : FormatException";
-        QTest::newRow("bSuccess not a boolean") << Fault::wrongType(QStringLiteral("bSuccess")) << "geheim123" << true
-                                                << "error" << "" << "Exception login!!! : TypeError";
-        QTest::newRow("dropped connection") << Fault::droppedConnection().forTimes(2) << "geheim123" << true
-                                            << "error" << "" << "Exception login!!! : Network error";
-        QTest::newRow("hang") << Fault::hanging() << "geheim123" << true << "error" << ""
+        QTest::newRow("bSuccess not a boolean")
+            << Fault::wrongType(QStringLiteral("bSuccess")) << "geheim123" << true << "error"
+            << ""
+            << "Exception login!!! : TypeError";
+        QTest::newRow("dropped connection") << Fault::droppedConnection().forTimes(2) << "geheim123" << true << "error"
+                                            << ""
+                                            << "Exception login!!! : Network error";
+        QTest::newRow("hang") << Fault::hanging() << "geheim123" << true << "error"
+                              << ""
                               << "Exception login!!! : Network error: no answer within 300 ms";
         // Only a non-empty text is a session id: anything else the service sends is a refusal.
         const QList<std::pair<const char *, QJsonValue>> badSessionIds{
@@ -133,8 +143,10 @@ private Q_SLOTS:
     {
         qputenv("TESSARIA_BASE_URL", "http://127.0.0.1:1");
         Repository repository(f->context());
-        QVERIFY_THROWS_EXCEPTION(ServiceError, await(repository.login(QStringLiteral("ableser"), QStringLiteral("geheim123"), true)));
-        QVERIFY(out->text().startsWith(QStringLiteral("Exception login!!! : Network error: ConnectionRefusedError stacktrace: ")));
+        QVERIFY_THROWS_EXCEPTION(ServiceError,
+                                 await(repository.login(QStringLiteral("ableser"), QStringLiteral("geheim123"), true)));
+        QVERIFY(out->text().startsWith(
+            QStringLiteral("Exception login!!! : Network error: ConnectionRefusedError stacktrace: ")));
     }
 
     void checkSessionOutcomes_data()
@@ -147,8 +159,8 @@ private Q_SLOTS:
         QTest::newRow("valid") << Fault() << false << true << false << "";
         QTest::newRow("expired") << Fault() << true << false << true << "";
         QTest::newRow("not JSON") << Fault::notJsonBody() << true << true << false << "Offline: FormatException";
-        QTest::newRow("bSuccess not a boolean") << Fault::wrongType(QStringLiteral("bSuccess")) << true << true << false
-                                                << "Offline: TypeError";
+        QTest::newRow("bSuccess not a boolean")
+            << Fault::wrongType(QStringLiteral("bSuccess")) << true << true << false << "Offline: TypeError";
         QTest::newRow("no answer") << Fault::droppedConnection().forTimes(2) << true << true << false
                                    << "Offline: Network error";
     }
@@ -263,7 +275,8 @@ private Q_SLOTS:
         f->service().setFault(fault, QStringLiteral("/Login/Objekt"));
         Repository repository(f->context());
         QVERIFY_THROWS_EXCEPTION(std::exception, await(repository.getAccountInfo()));
-        QVERIFY2(out->lines().last().startsWith(QStringLiteral("Exception getAccountInfo!!! : ")), qPrintable(out->text()));
+        QVERIFY2(out->lines().last().startsWith(QStringLiteral("Exception getAccountInfo!!! : ")),
+                 qPrintable(out->text()));
         QVERIFY(out->lines().last().contains(QStringLiteral(" stacktrace: ")));
     }
 

@@ -1,11 +1,11 @@
-#include "state/ThemeBloc.h"
 #include "app/WindowPlacement.h"
+#include "session/AuthBloc.h"
+#include "state/ThemeBloc.h"
 #include "support/UiHarness.h"
 #include "utilities/Console.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "utilities/SharedPref.h"
-#include "session/AuthBloc.h"
 
 #include <QAccessible>
 #include <QColor>
@@ -85,11 +85,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("stored"); // the raw stored text; empty: nothing stored
         QTest::addColumn<QString>("drawn");
-        QTest::newRow("light") << R"("AppTheme.lightTheme")" << "light";
-        QTest::newRow("dark") << R"("AppTheme.darkTheme")" << "dark";
-        QTest::newRow("nothing stored") << "" << "dark";
-        QTest::newRow("names no theme") << R"("AppTheme.blueTheme")" << "dark";
-        QTest::newRow("not JSON") << "AppTheme.lightTheme" << "dark";
+        QTest::newRow("light") << R"("AppTheme.lightTheme")"
+                               << "light";
+        QTest::newRow("dark") << R"("AppTheme.darkTheme")"
+                              << "dark";
+        QTest::newRow("nothing stored") << ""
+                                        << "dark";
+        QTest::newRow("names no theme") << R"("AppTheme.blueTheme")"
+                                        << "dark";
+        QTest::newRow("not JSON") << "AppTheme.lightTheme"
+                                  << "dark";
     }
     void theChosenThemeSurvivesARestart()
     {
@@ -200,7 +205,8 @@ private Q_SLOTS:
         QCOMPARE(window->size(), size);
         QCOMPARE(window->minimumSize(), minimum);
         const QPoint offCentre = window->geometry().center() - window->screen()->availableGeometry().center();
-        QVERIFY2(offCentre.manhattanLength() <= 2, qPrintable(QStringLiteral("%1, %2").arg(offCentre.x()).arg(offCentre.y())));
+        QVERIFY2(offCentre.manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1, %2").arg(offCentre.x()).arg(offCentre.y())));
     }
 
     void theTitleBarMovesTheWindow()
@@ -218,8 +224,8 @@ private Q_SLOTS:
         QVERIFY(ui.loadApp());
         QQuickItem *screen = ui.find("loginScreen");
         QQmlComponent fieldComponent(&ui.engine());
-        fieldComponent.setData("import QtQuick.Controls\nTextField { objectName: \"field\"; x: 20; y: 100; width: 200 }",
-                               QUrl());
+        fieldComponent.setData(
+            "import QtQuick.Controls\nTextField { objectName: \"field\"; x: 20; y: 100; width: 200 }", QUrl());
         auto *field = qobject_cast<QQuickItem *>(fieldComponent.create(qmlContext(screen)));
         QVERIFY(field);
         field->setParentItem(screen);

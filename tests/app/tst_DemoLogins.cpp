@@ -20,10 +20,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("greeting");
         QTest::addColumn<int>("properties"); // the rows of the property list; 0: no reading rights
 
-        QTest::newRow("reader") << "ableser.demo" << "Ablesen2024!" << "" << "Willkommen Markus" << 5;
-        QTest::newRow("tenant") << "mieter.demo" << "Wohnen2024!" << "" << "Willkommen Anna" << 0;
-        QTest::newRow("caretaker by PIN") << "73915" << "" << "" << "Willkommen Jan" << 2;
-        QTest::newRow("reader by QR code") << "" << "" << "https://www.tessaria.de/app/login/QR7K2M9X4D"
+        QTest::newRow("reader") << "ableser.demo"
+                                << "Ablesen2024!"
+                                << ""
+                                << "Willkommen Markus" << 5;
+        QTest::newRow("tenant") << "mieter.demo"
+                                << "Wohnen2024!"
+                                << ""
+                                << "Willkommen Anna" << 0;
+        QTest::newRow("caretaker by PIN") << "73915"
+                                          << ""
+                                          << ""
+                                          << "Willkommen Jan" << 2;
+        QTest::newRow("reader by QR code") << ""
+                                           << ""
+                                           << "https://www.tessaria.de/app/login/QR7K2M9X4D"
                                            << "Willkommen Markus" << 5;
     }
     void eachDemoLoginOpensItsStartScreen()

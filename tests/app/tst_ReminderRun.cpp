@@ -23,8 +23,8 @@ public:
     explicit RunningApp(const QByteArray &busAddress)
         : m_bus(QDBusConnection::connectToBus(QString::fromUtf8(busAddress), QStringLiteral("running-app")))
     {
-        m_ready = m_bus.registerObject(QStringLiteral("/de/tessaria/app"), this, QDBusConnection::ExportAllSlots)
-                  && m_bus.registerService(QStringLiteral("de.tessaria.app"));
+        m_ready = m_bus.registerObject(QStringLiteral("/de/tessaria/app"), this, QDBusConnection::ExportAllSlots) &&
+                  m_bus.registerService(QStringLiteral("de.tessaria.app"));
     }
     ~RunningApp() override { QDBusConnection::disconnectFromBus(QStringLiteral("running-app")); }
 
@@ -126,7 +126,8 @@ private Q_SLOTS:
         QCOMPARE(app.exitCode(), 1);
         const QStringList lines = linesOf(app);
         QCOMPARE(lines.size(), 1);
-        QVERIFY2(lines.constFirst().startsWith("Reminder not shown: Der Benachrichtigungsdienst des Systems antwortet nicht"),
+        QVERIFY2(lines.constFirst().startsWith(
+                     "Reminder not shown: Der Benachrichtigungsdienst des Systems antwortet nicht"),
                  qPrintable(lines.constFirst()));
     }
 };

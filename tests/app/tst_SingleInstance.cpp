@@ -28,7 +28,8 @@ void startApp(QProcess &app, const QString &home, const QStringList &files)
     environment.insert(QStringLiteral("TESSARIA_BASE_URL"), QStringLiteral("http://127.0.0.1:1"));
     app.setProcessEnvironment(environment);
     app.setProcessChannelMode(QProcess::MergedChannels);
-    app.start(qEnvironmentVariable("TESSARIA_APP"), QStringList{QStringLiteral("--form-factor"), QStringLiteral("desktop")} + files);
+    app.start(qEnvironmentVariable("TESSARIA_APP"),
+              QStringList{QStringLiteral("--form-factor"), QStringLiteral("desktop")} + files);
 }
 
 } // namespace
@@ -104,11 +105,13 @@ private Q_SLOTS:
         // The file named on the command line waits in the upload area.
         QVERIFY2(QTest::qWaitFor([&] { return runningSaid(QStringLiteral("Shared:") + first); }, 60000),
                  qPrintable(output));
-        QVERIFY(QTest::qWaitFor([&name] {
-            QLocalSocket probe;
-            probe.connectToServer(name);
-            return probe.waitForConnected(100);
-        }, 30000));
+        QVERIFY(QTest::qWaitFor(
+            [&name] {
+                QLocalSocket probe;
+                probe.connectToServer(name);
+                return probe.waitForConnected(100);
+            },
+            30000));
 
         QProcess later;
         startApp(later, home.path(), {second});

@@ -74,9 +74,10 @@ private Q_SLOTS:
         const AppRun run = runApp(home.path(), {QStringLiteral("--self-test")});
         QCOMPARE(run.exitCode, 0);
         // The app frame marks each build of its tree; nothing else is printed.
-        QCOMPARE(run.lines, (QStringList{"@@@@-----------build widget tree-------@@@@", "Self-test: first frame drawn."}));
-        const auto othersMayAccess = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-                                     | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(run.lines,
+                 (QStringList{"@@@@-----------build widget tree-------@@@@", "Self-test: first frame drawn."}));
+        const auto othersMayAccess = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                     QFile::WriteOther | QFile::ExeOther;
         QCOMPARE(QFile::permissions(storePath(home.path())) & othersMayAccess, QFileDevice::Permissions());
         QCOMPARE(QFile::permissions(settingsPath(home.path())) & othersMayAccess, QFileDevice::Permissions());
     }
@@ -121,11 +122,14 @@ private Q_SLOTS:
         const AppRun run = runApp(home.path(), {QStringLiteral("--self-test")});
 
         QCOMPARE(run.exitCode, 0);
-        const QStringList kept = QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("tessaria.db.beschaedigt-*")});
+        const QStringList kept =
+            QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("tessaria.db.beschaedigt-*")});
         QCOMPARE(kept.size(), 1);
         const QString keptPath = QFileInfo(path).absolutePath() + u'/' + kept.first();
         QCOMPARE(fingerprint(keptPath), QCryptographicHash::hash(damaged, QCryptographicHash::Sha256));
-        QVERIFY(run.lines.contains(QStringLiteral("The damaged local store was kept as \"%1\"; 0 queued entries were carried over.").arg(keptPath)));
+        QVERIFY(run.lines.contains(
+            QStringLiteral("The damaged local store was kept as \"%1\"; 0 queued entries were carried over.")
+                .arg(keptPath)));
         QVERIFY(run.lines.contains(QStringLiteral("Self-test: first frame drawn.")));
     }
 

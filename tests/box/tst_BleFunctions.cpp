@@ -8,7 +8,6 @@
 
 using namespace std::chrono_literals;
 
-
 namespace {
 
 const QString device = QStringLiteral("AA:BB:CC:DD:EE:01");
@@ -23,8 +22,9 @@ const QByteArray endByte(1, '\0');
 BleService boxService()
 {
     const QBluetoothUuid service(globals::serviceUUID);
-    return {service, {{device, service, QBluetoothUuid(QBluetoothUuid::CharacteristicType::DeviceName)},
-                      {device, service, QBluetoothUuid(globals::charUUID)}}};
+    return {service,
+            {{device, service, QBluetoothUuid(QBluetoothUuid::CharacteristicType::DeviceName)},
+             {device, service, QBluetoothUuid(globals::charUUID)}}};
 }
 
 ZaehlerBoxEntry entry(const QString &nr, bool saved = false)
@@ -98,8 +98,7 @@ private Q_SLOTS:
         QTest::addColumn<QList<QByteArray>>("written");
 
         QTest::newRow("31, empty input") << 31 << "" << 240 << QList<QByteArray>{"HwAAAB8A", "#"};
-        QTest::newRow("25 with a number") << 25 << "12345678" << 240
-                                          << QList<QByteArray>{"GQAAABkAMTIzNDU2Nzg=", "#"};
+        QTest::newRow("25 with a number") << 25 << "12345678" << 240 << QList<QByteArray>{"GQAAABkAMTIzNDU2Nzg=", "#"};
         // 8 header characters + 232 payload characters = 240: base64 of 174 bytes.
         const QString input174(174, u'a');
         const QByteArray message174 = "GAAAABgA" + input174.toLatin1().toBase64();
@@ -108,9 +107,9 @@ private Q_SLOTS:
         const QByteArray message = "GAAAABgA" + input175.toLatin1().toBase64();
         QTest::newRow("244 characters in 240 and 4")
             << 24 << input175 << 240 << QList<QByteArray>{message.first(240), message.sliced(240), "#"};
-        QTest::newRow("a box that granted 100") << 24 << input175 << 100
-                                                << QList<QByteArray>{message.first(100), message.sliced(100, 100),
-                                                                     message.sliced(200), "#"};
+        QTest::newRow("a box that granted 100")
+            << 24 << input175 << 100
+            << QList<QByteArray>{message.first(100), message.sliced(100, 100), message.sliced(200), "#"};
         QTest::newRow("a unit above 240 still gives 240")
             << 24 << input175 << 512 << QList<QByteArray>{message.first(240), message.sliced(240), "#"};
         QTest::newRow("a platform that does not tell gives 240")
@@ -140,10 +139,9 @@ private Q_SLOTS:
             << QList<QByteArray>{"#", "#", base64("[]"), endByte, "closing"} << "[] ";
         QTest::newRow("the end at once is an empty answer") << QList<QByteArray>{endByte, "closing"} << " ";
         QTest::newRow("pieces joined, each decoded alone")
-            << QList<QByteArray>{base64("[{\"S\":"), "#", base64("\"1\"}]"), endByte, "closing"}
-            << "[{\"S\":\"1\"}] ";
-        QTest::newRow("UTF-8 in a piece") << QList<QByteArray>{base64("[\"Qundis ä\"]"), endByte, "closing"}
-                                          << "[\"Qundis ä\"] ";
+            << QList<QByteArray>{base64("[{\"S\":"), "#", base64("\"1\"}]"), endByte, "closing"} << "[{\"S\":\"1\"}] ";
+        QTest::newRow("UTF-8 in a piece")
+            << QList<QByteArray>{base64("[\"Qundis ä\"]"), endByte, "closing"} << "[\"Qundis ä\"] ";
     }
 
     void assembly()
@@ -162,9 +160,9 @@ private Q_SLOTS:
         console::Capture capture;
         central->reads = {QByteArray("#"), base64("[]"), endByte, endByte};
         QCOMPARE(send(31), QStringLiteral("[] "));
-        QCOMPARE(capture.lines(), (QStringList{QStringLiteral("TESSARIA BOX RESPONSE: #"),
-                                               QStringLiteral("TESSARIA BOX RESPONSE: W10="),
-                                               QStringLiteral("TESSARIA BOX RESPONSE: ") + QChar(0)}));
+        QCOMPARE(capture.lines(),
+                 (QStringList{QStringLiteral("TESSARIA BOX RESPONSE: #"), QStringLiteral("TESSARIA BOX RESPONSE: W10="),
+                              QStringLiteral("TESSARIA BOX RESPONSE: ") + QChar(0)}));
     }
 
     void routing_data()
@@ -181,8 +179,8 @@ private Q_SLOTS:
                                         << "scan:- saved:- types:01=3 makers:-";
         QTest::newRow("42 type counts") << 42 << QByteArray(R"([{"T":"02","N":1}])")
                                         << "scan:- saved:- types:02=1 makers:-";
-        QTest::newRow("41 manufacturers") << 41 << QByteArray(R"({"Techem":2,"Qundis":7})")
-                                          << "scan:- saved:- types:- makers:Techem (2),Qundis (7)";
+        QTest::newRow("41 manufacturers")
+            << 41 << QByteArray(R"({"Techem":2,"Qundis":7})") << "scan:- saved:- types:- makers:Techem (2),Qundis (7)";
         QTest::newRow("43 manufacturers") << 43 << QByteArray(R"({"Q":1})") << "scan:- saved:- types:- makers:Q (1)";
         QTest::newRow("24 is only logged") << 24 << QByteArray(R"("OK")") << "scan:- saved:- types:- makers:-";
     }
@@ -221,7 +219,7 @@ private Q_SLOTS:
 
     void mergeAfterSavedList()
     {
-        central->reads = {base64(R"([{"S":"A"},{"S":"B"},{"S":"C"}])"), endByte, endByte,
+        central->reads = {base64(R"([{"S":"A"},{"S":"B"},{"S":"C"}])"),   endByte, endByte,
                           base64(R"([{"S":"B","X":"saved"},{"S":"D"}])"), endByte, endByte};
         QVERIFY(send(31));
         const ZaehlerBoxEntry scanA = functions->scanZaehlerBoxList()->first();
@@ -237,8 +235,7 @@ private Q_SLOTS:
 
     void emptySavedListStillMerges()
     {
-        central->reads = {base64(R"([{"S":"A"}])"), endByte, endByte, base64("[]"), endByte, endByte,
-                          endByte, endByte};
+        central->reads = {base64(R"([{"S":"A"}])"), endByte, endByte, base64("[]"), endByte, endByte, endByte, endByte};
         QVERIFY(send(31));
         QVERIFY(send(22));
         QVERIFY(functions->combinedZaehlerBoxList());
@@ -252,11 +249,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("saved");
         QTest::addColumn<QStringList>("merged");
         QTest::addColumn<QStringList>("scanAfter");
-        QTest::newRow("a saved number leaves the scan list") << QStringList{"A", "B", "C"} << QStringList{"B", "D"}
-                                                             << QStringList{"A", "C", "B*", "D*"}
-                                                             << QStringList{"A", "C"};
-        QTest::newRow("every copy goes") << QStringList{"B", "A", "B"} << QStringList{"B"}
-                                         << QStringList{"A", "B*"} << QStringList{"A"};
+        QTest::newRow("a saved number leaves the scan list")
+            << QStringList{"A", "B", "C"} << QStringList{"B", "D"} << QStringList{"A", "C", "B*", "D*"}
+            << QStringList{"A", "C"};
+        QTest::newRow("every copy goes") << QStringList{"B", "A", "B"} << QStringList{"B"} << QStringList{"A", "B*"}
+                                         << QStringList{"A"};
         QTest::newRow("nothing saved") << QStringList{"A"} << QStringList{} << QStringList{"A"} << QStringList{"A"};
         QTest::newRow("nothing scanned") << QStringList{} << QStringList{"D"} << QStringList{"D*"} << QStringList{};
     }
@@ -339,7 +336,8 @@ private Q_SLOTS:
         QTest::newRow("a piece that is no base64") << false << QByteArray("*") << 3;
         QTest::newRow("the box stays not ready") << false << QByteArray("#") << 0;
         QTest::newRow("the box sends empty values") << false << QByteArray("") << 0;
-        QTest::newRow("the box never ends its answer") << false << QByteArray(3000, 'A') << 3 * 445; // 2250 characters a piece
+        QTest::newRow("the box never ends its answer")
+            << false << QByteArray(3000, 'A') << 3 * 445; // 2250 characters a piece
     }
 
     void readsAreBounded()
@@ -410,11 +408,11 @@ private:
             return present ? list.join(u',') : QStringLiteral("-");
         };
         return QStringLiteral("scan:%1 saved:%2 types:%3 makers:%4")
-            .arg(orDash(numbers(functions->scanZaehlerBoxList()), functions->scanZaehlerBoxList().has_value()),
-                 orDash(numbers(functions->zaehlerListeLangBoxList()),
-                        functions->zaehlerListeLangBoxList().has_value()),
-                 orDash(types, functions->statusZaehlerList().has_value()),
-                 orDash(makers, functions->statusHerstellerList().has_value()));
+            .arg(
+                orDash(numbers(functions->scanZaehlerBoxList()), functions->scanZaehlerBoxList().has_value()),
+                orDash(numbers(functions->zaehlerListeLangBoxList()), functions->zaehlerListeLangBoxList().has_value()),
+                orDash(types, functions->statusZaehlerList().has_value()),
+                orDash(makers, functions->statusHerstellerList().has_value()));
     }
 };
 

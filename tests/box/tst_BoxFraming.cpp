@@ -14,8 +14,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("id");
         QTest::addColumn<QByteArray>("bytes");
         for (const int id : {21, 22, 24, 25, 26, 30, 31, 40, 41, 42, 43})
-            QTest::addRow("%d", id) << id << QByteArray::fromHex(QByteArray::number(id, 16) + "000000"
-                                                                 + QByteArray::number(id, 16) + "00");
+            QTest::addRow("%d", id) << id
+                                    << QByteArray::fromHex(QByteArray::number(id, 16) + "000000" +
+                                                           QByteArray::number(id, 16) + "00");
         QTest::newRow("1, padded to two digits") << 1 << QByteArray::fromHex("010000000100");
         QTest::newRow("255") << 255 << QByteArray::fromHex("ff000000ff00");
     }
@@ -41,10 +42,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("payload");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("digits") << "12345678" << "MTIzNDU2Nzg=";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("digits") << "12345678"
+                                << "MTIzNDU2Nzg=";
         QTest::newRow("non-ASCII as UTF-8") << "Flur ä" << QString::fromLatin1(QByteArray("Flur \xc3\xa4").toBase64());
-        QTest::newRow("note with comma") << "12345678,Flur links" << "MTIzNDU2NzgsRmx1ciBsaW5rcw==";
+        QTest::newRow("note with comma") << "12345678,Flur links"
+                                         << "MTIzNDU2NzgsRmx1ciBsaW5rcw==";
     }
 
     void payload()
@@ -142,13 +146,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("number");
-        QTest::newRow("000") << "000" << "0";
-        QTest::newRow("0") << "0" << "0";
-        QTest::newRow("00123") << "00123" << "123";
-        QTest::newRow("AB0012") << "AB0012" << "12";
-        QTest::newRow("letters inside") << "0a0b1c0" << "10";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("no zeros") << "1200" << "1200";
+        QTest::newRow("000") << "000"
+                             << "0";
+        QTest::newRow("0") << "0"
+                           << "0";
+        QTest::newRow("00123") << "00123"
+                               << "123";
+        QTest::newRow("AB0012") << "AB0012"
+                                << "12";
+        QTest::newRow("letters inside") << "0a0b1c0"
+                                        << "10";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("no zeros") << "1200"
+                                  << "1200";
     }
 
     void leadingZeros()

@@ -1,9 +1,9 @@
-#include "state/HolderRegistry.h"
 #include "box/BleFunctions.h"
 #include "platform/QtBleCentral.h"
 #include "state/BLEConnectedCubit.h"
 #include "state/BLERequestRunningCubit.h"
 #include "state/BoxRequestSender.h"
+#include "state/HolderRegistry.h"
 #include "support/BoxSimulatorTestMain.h"
 #include "utilities/Console.h"
 #include "utilities/Globals.h"
@@ -95,8 +95,8 @@ private Q_SLOTS:
         simulator.reset();
         // The box's radio finds no further meter while a test runs.
         simulator.setFault(QStringLiteral("scanEveryMs"), 1000000000);
-        QVERIFY(QTest::qWaitFor(
-            [this] { return central->connectionState(box) == ble::ConnectionState::disconnected; }, 10000));
+        QVERIFY(QTest::qWaitFor([this] { return central->connectionState(box) == ble::ConnectionState::disconnected; },
+                                10000));
     }
 
     void scanFindsTheBox()
@@ -146,17 +146,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("result"); // what the answer leaves, see commands()
 
-        QTest::newRow("21 short list") << 21 << "" << "answer:[] ";
-        QTest::newRow("22 saved list, empty") << 22 << "" << "saved:";
-        QTest::newRow("24 set list") << 24 << "12345678,99999999" << R"(answer:"OK" )";
-        QTest::newRow("25 remove") << 25 << "12345678" << R"(answer:"OK" )";
-        QTest::newRow("26 note") << 26 << "12345678,Flur links ä" << R"(answer:"OK" )";
-        QTest::newRow("30 scan counter") << 30 << "" << "answer:3";
-        QTest::newRow("31 scan list") << 31 << "" << "scan:12345678,23456789,34567890";
-        QTest::newRow("40 types") << 40 << "" << "types:WWZ (1),HKV-E-E (1),KWZ (1)";
-        QTest::newRow("42 types") << 42 << "" << "types:WWZ (1),HKV-E-E (1),KWZ (1)";
-        QTest::newRow("41 manufacturers, box order") << 41 << "" << "makers:Techem (1),Qundis (2)";
-        QTest::newRow("43 manufacturers") << 43 << "" << "makers:Techem (1),Qundis (2)";
+        QTest::newRow("21 short list") << 21 << ""
+                                       << "answer:[] ";
+        QTest::newRow("22 saved list, empty") << 22 << ""
+                                              << "saved:";
+        QTest::newRow("24 set list") << 24 << "12345678,99999999"
+                                     << R"(answer:"OK" )";
+        QTest::newRow("25 remove") << 25 << "12345678"
+                                   << R"(answer:"OK" )";
+        QTest::newRow("26 note") << 26 << "12345678,Flur links ä"
+                                 << R"(answer:"OK" )";
+        QTest::newRow("30 scan counter") << 30 << ""
+                                         << "answer:3";
+        QTest::newRow("31 scan list") << 31 << ""
+                                      << "scan:12345678,23456789,34567890";
+        QTest::newRow("40 types") << 40 << ""
+                                  << "types:WWZ (1),HKV-E-E (1),KWZ (1)";
+        QTest::newRow("42 types") << 42 << ""
+                                  << "types:WWZ (1),HKV-E-E (1),KWZ (1)";
+        QTest::newRow("41 manufacturers, box order") << 41 << ""
+                                                     << "makers:Techem (1),Qundis (2)";
+        QTest::newRow("43 manufacturers") << 43 << ""
+                                          << "makers:Techem (1),Qundis (2)";
     }
 
     void commands()

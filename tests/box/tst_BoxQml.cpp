@@ -1,5 +1,5 @@
-#include "support/BoxSimulatorTestMain.h"
 #include "platform/BleCentral.h"
+#include "support/BoxSimulatorTestMain.h"
 #include "support/UiHarness.h"
 #include "utilities/Globals.h"
 

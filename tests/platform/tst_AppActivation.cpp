@@ -32,9 +32,9 @@ private Q_SLOTS:
             QTRY_VERIFY(tapBus.interface()->isServiceRegistered(AppActivationService::busName));
 
             // As the timer's process does it after a tap: it has no window of its own.
-            QDBusMessage activate = QDBusMessage::createMethodCall(AppActivationService::busName,
-                                                                   AppActivationService::objectPath,
-                                                                   "org.freedesktop.Application", "Activate");
+            QDBusMessage activate =
+                QDBusMessage::createMethodCall(AppActivationService::busName, AppActivationService::objectPath,
+                                               "org.freedesktop.Application", "Activate");
             activate << QVariantMap();
             const QDBusPendingCall call = tapBus.asyncCall(activate);
 

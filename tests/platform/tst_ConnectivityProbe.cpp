@@ -12,7 +12,8 @@ private Q_SLOTS:
     {
         const NetworkInformationProbe probe;
         const QNetworkInformation *information = QNetworkInformation::instance();
-        const bool disconnected = information && information->reachability() == QNetworkInformation::Reachability::Disconnected;
+        const bool disconnected =
+            information && information->reachability() == QNetworkInformation::Reachability::Disconnected;
         // Without a backend (or with an unknown state) the device counts as connected.
         QCOMPARE(probe.connectionType(), disconnected ? ConnectionType::None : ConnectionType::Connected);
     }

@@ -1,5 +1,5 @@
-#include "support/TestSftpServer.h"
 #include "platform/LibsshSftpClient.h"
+#include "support/TestSftpServer.h"
 
 #include <QCoroTask>
 #include <QFile>
@@ -52,7 +52,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("remotePath");
 
-        QTest::newRow("empty file") << "leer.csv" << qsizetype(0) << "/upload/1001" << "/upload/1001/leer.csv";
+        QTest::newRow("empty file") << "leer.csv" << qsizetype(0) << "/upload/1001"
+                                    << "/upload/1001/leer.csv";
         QTest::newRow("spaces and umlauts") << "Zähler Übersicht März ß.csv" << qsizetype(5000) << "/upload/1001/"
                                             << "/upload/1001/Zähler Übersicht März ß.csv";
         QTest::newRow("50 MB") << "export.bin" << qsizetype(50 * 1024 * 1024) << "/upload/1003"
@@ -218,10 +219,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("localPath");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("folder") << "/upload/1001" << "/home/a/z.csv" << "/upload/1001/z.csv";
-        QTest::newRow("trailing slash") << "/upload/" << "/home/a/z.csv" << "/upload/z.csv";
-        QTest::newRow("no folder") << "" << "/home/a/z.csv" << "z.csv";
-        QTest::newRow("no extension") << "/in" << "/tmp/README" << "/in/README";
+        QTest::newRow("folder") << "/upload/1001"
+                                << "/home/a/z.csv"
+                                << "/upload/1001/z.csv";
+        QTest::newRow("trailing slash") << "/upload/"
+                                        << "/home/a/z.csv"
+                                        << "/upload/z.csv";
+        QTest::newRow("no folder") << ""
+                                   << "/home/a/z.csv"
+                                   << "z.csv";
+        QTest::newRow("no extension") << "/in"
+                                      << "/tmp/README"
+                                      << "/in/README";
     }
 
     void theRemotePathJoinsFolderAndFileName()

@@ -69,8 +69,8 @@ class TestLinuxLocalNotifications : public QObject
     uint showExample(LinuxLocalNotifications &notifications)
     {
         const int before = m_server->notified.size();
-        if (!QCoro::waitFor(notificationHelper::showNotification(notifications)).succeeded()
-            || m_server->notified.size() != before + 1)
+        if (!QCoro::waitFor(notificationHelper::showNotification(notifications)).succeeded() ||
+            m_server->notified.size() != before + 1)
             return 0;
         return m_server->notified.constLast().id;
     }

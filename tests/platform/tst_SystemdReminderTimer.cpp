@@ -25,7 +25,8 @@ QString readFile(const QString &path)
 
 QString unitValue(const QString &unit, const QString &key)
 {
-    const auto match = QRegularExpression(QStringLiteral("^%1=(.*)$").arg(key), QRegularExpression::MultilineOption).match(unit);
+    const auto match =
+        QRegularExpression(QStringLiteral("^%1=(.*)$").arg(key), QRegularExpression::MultilineOption).match(unit);
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
@@ -62,7 +63,8 @@ class TestSystemdReminderTimer : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("systemd-analyze")).isEmpty(), "systemd is not installed");
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("systemd-analyze")).isEmpty(),
+                 "systemd is not installed");
     }
 
     // systemd's own reading of the written timer elapses at the first reminder and then
@@ -72,15 +74,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("zone");
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<QString>("calendar");
-        QTest::newRow("Berlin, before summer time ends") << QByteArray("Europe/Berlin")
-                                                         << QDateTime(QDate(2026, 9, 30), QTime(8, 0), QTimeZone("Europe/Berlin"))
-                                                         << "*-*-25 12:45:00 Europe/Berlin";
-        QTest::newRow("Berlin, December after the 25th") << QByteArray("Europe/Berlin")
-                                                         << QDateTime(QDate(2026, 12, 27), QTime(8, 0), QTimeZone("Europe/Berlin"))
-                                                         << "*-*-25 12:45:00 Europe/Berlin";
-        QTest::newRow("Sydney, before summer time ends") << QByteArray("Australia/Sydney")
-                                                         << QDateTime(QDate(2026, 2, 26), QTime(8, 0), QTimeZone("Australia/Sydney"))
-                                                         << "*-*-25 12:45:00 Australia/Sydney";
+        QTest::newRow("Berlin, before summer time ends")
+            << QByteArray("Europe/Berlin") << QDateTime(QDate(2026, 9, 30), QTime(8, 0), QTimeZone("Europe/Berlin"))
+            << "*-*-25 12:45:00 Europe/Berlin";
+        QTest::newRow("Berlin, December after the 25th")
+            << QByteArray("Europe/Berlin") << QDateTime(QDate(2026, 12, 27), QTime(8, 0), QTimeZone("Europe/Berlin"))
+            << "*-*-25 12:45:00 Europe/Berlin";
+        QTest::newRow("Sydney, before summer time ends")
+            << QByteArray("Australia/Sydney")
+            << QDateTime(QDate(2026, 2, 26), QTime(8, 0), QTimeZone("Australia/Sydney"))
+            << "*-*-25 12:45:00 Australia/Sydney";
     }
 
     void theTimerElapsesAtTheReminder()
@@ -118,7 +121,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("execStart");
-        QTest::newRow("a space") << "/opt/Tessaria 1.0/tessaria" << "\"/opt/Tessaria 1.0/tessaria\" \"--show-reminder\"";
+        QTest::newRow("a space") << "/opt/Tessaria 1.0/tessaria"
+                                 << "\"/opt/Tessaria 1.0/tessaria\" \"--show-reminder\"";
         QTest::newRow("specifier and variable signs") << "/opt/100%/$HOME/tessaria"
                                                       << "\"/opt/100%%/$$HOME/tessaria\" \"--show-reminder\"";
         // (moc reads no raw strings.)
@@ -147,13 +151,15 @@ private Q_SLOTS:
         QTemporaryDir units;
         StandInSystemctl systemctl;
         SystemdReminderTimer timer(units.path(), showCommand, systemctl.program());
-        QVERIFY(QCoro::waitFor(timer.schedule(QDateTime(QDate(2026, 6, 25), QTime(12, 45), QTimeZone("Europe/Berlin")))).succeeded());
+        QVERIFY(QCoro::waitFor(timer.schedule(QDateTime(QDate(2026, 6, 25), QTime(12, 45), QTimeZone("Europe/Berlin"))))
+                    .succeeded());
 
         QCOMPARE(QCoro::waitFor(timer.remove()), NotificationOutcome::done());
 
         QVERIFY(!QFile::exists(timer.timerPath()));
         QVERIFY(!QFile::exists(timer.servicePath()));
-        QCOMPARE(systemctl.calls().mid(3), (QStringList{"--user disable --now tessaria-reminder.timer", "--user daemon-reload"}));
+        QCOMPARE(systemctl.calls().mid(3),
+                 (QStringList{"--user disable --now tessaria-reminder.timer", "--user daemon-reload"}));
         QVERIFY(!QCoro::waitFor(timer.isScheduled()));
     }
 

@@ -17,12 +17,13 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("expected"); // the decoded fields, or "error"
 
-        QTest::newRow("number, signal, value") << QByteArray(R"([{"S":"123","P":-71,"W":12.5}])")
-                                               << "123|-|-|-71|-|12.5|-";
-        QTest::newRow("every field") << QByteArray(R"([{"S":"1","H":"Qundis","T":"01","P":-80,"X":"Flur","W":3,"Z":"01.02.2026"}])")
-                                     << "1|Qundis|01|-80|Flur|3|01.02.2026";
-        QTest::newRow("nulls are absent") << QByteArray(R"([{"S":null,"H":null,"T":null,"P":null,"X":null,"W":null,"Z":null}])")
-                                          << "-|-|-|-|-|-|-";
+        QTest::newRow("number, signal, value")
+            << QByteArray(R"([{"S":"123","P":-71,"W":12.5}])") << "123|-|-|-71|-|12.5|-";
+        QTest::newRow("every field")
+            << QByteArray(R"([{"S":"1","H":"Qundis","T":"01","P":-80,"X":"Flur","W":3,"Z":"01.02.2026"}])")
+            << "1|Qundis|01|-80|Flur|3|01.02.2026";
+        QTest::newRow("nulls are absent")
+            << QByteArray(R"([{"S":null,"H":null,"T":null,"P":null,"X":null,"W":null,"Z":null}])") << "-|-|-|-|-|-|-";
         QTest::newRow("value 12 is 12.0") << QByteArray(R"([{"W":12}])") << "-|-|-|-|-|12|-";
         QTest::newRow("value 12.0") << QByteArray(R"([{"W":12.0}])") << "-|-|-|-|-|12|-";
         QTest::newRow("white space around") << QByteArray(" [{\"S\":\"9\"}] ") << "9|-|-|-|-|-|-";
@@ -48,12 +49,12 @@ private Q_SLOTS:
         QCOMPARE(list.size(), 1);
         const ZaehlerBoxModel &entry = *list.first();
         const auto text = [](const std::optional<QString> &value) { return value.value_or(QStringLiteral("-")); };
-        const QString fields = QStringList{text(entry.nr), text(entry.hersteller), text(entry.typ),
-                                           entry.rssi ? QString::number(*entry.rssi) : QStringLiteral("-"),
-                                           text(entry.hinweis),
-                                           entry.wert ? QString::number(*entry.wert) : QStringLiteral("-"),
-                                           text(entry.datum)}
-                                   .join(u'|');
+        const QString fields =
+            QStringList{text(entry.nr),      text(entry.hersteller),
+                        text(entry.typ),     entry.rssi ? QString::number(*entry.rssi) : QStringLiteral("-"),
+                        text(entry.hinweis), entry.wert ? QString::number(*entry.wert) : QStringLiteral("-"),
+                        text(entry.datum)}
+                .join(u'|');
         QCOMPARE(fields, expected);
         QCOMPARE(entry.saved, false);
     }
@@ -78,12 +79,11 @@ private Q_SLOTS:
         QTest::newRow("a repeated code keeps its place, takes the later count")
             << QByteArray(R"([{"T":"01","N":3},{"T":"20","N":5},{"T":"01","N":4}])")
             << QStringList{"WWZ (4)", "HKV-E-E (5)"} << QList<qint64>{4, 5} << QList<quint32>{0xFFEF9A9A, 0xFFFFF59D};
-        QTest::newRow("code 04 has a colour but no name") << QByteArray(R"([{"T":"04","N":2}])")
-                                                          << QStringList{" (2)"} << QList<qint64>{2}
-                                                          << QList<quint32>{0xFF90CAF9};
-        QTest::newRow("unknown code is white") << QByteArray(R"([{"T":"99","N":1},{"T":"50","N":6}])")
-                                               << QStringList{" (1)", "Rauchmelder (6)"} << QList<qint64>{1, 6}
-                                               << QList<quint32>{0xFFFFFFFF, 0xFFFFFFFF};
+        QTest::newRow("code 04 has a colour but no name") << QByteArray(R"([{"T":"04","N":2}])") << QStringList{" (2)"}
+                                                          << QList<qint64>{2} << QList<quint32>{0xFF90CAF9};
+        QTest::newRow("unknown code is white")
+            << QByteArray(R"([{"T":"99","N":1},{"T":"50","N":6}])") << QStringList{" (1)", "Rauchmelder (6)"}
+            << QList<qint64>{1, 6} << QList<quint32>{0xFFFFFFFF, 0xFFFFFFFF};
         QTest::newRow("heat meters") << QByteArray(R"([{"T":"10","N":1},{"T":"11","N":2},{"T":"00","N":7}])")
                                      << QStringList{"WMZ (KWh) (1)", "WMZ (MWh) (2)", "Wartend (7)"}
                                      << QList<qint64>{1, 2, 7} << QList<quint32>{0xFFFF5722, 0xFFFF6E40, 0xFFBDBDBD};
@@ -165,11 +165,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
-        const QList<std::pair<const char *, const char *>> table{
-            {"00", "Wartend"},   {"01", "WWZ"},       {"02", "KWZ"},     {"10", "WMZ (KWh)"},
-            {"11", "WMZ (MWh)"}, {"20", "HKV-E-E"},   {"21", "HKV-E-E-R"}, {"22", "HKV-E-P"},
-            {"23", "HKV-E-P-R"}, {"50", "Rauchmelder"}, {"04", ""},      {"05", ""},
-            {"1", ""},           {"", ""}};
+        const QList<std::pair<const char *, const char *>> table{{"00", "Wartend"},   {"01", "WWZ"},
+                                                                 {"02", "KWZ"},       {"10", "WMZ (KWh)"},
+                                                                 {"11", "WMZ (MWh)"}, {"20", "HKV-E-E"},
+                                                                 {"21", "HKV-E-E-R"}, {"22", "HKV-E-P"},
+                                                                 {"23", "HKV-E-P-R"}, {"50", "Rauchmelder"},
+                                                                 {"04", ""},          {"05", ""},
+                                                                 {"1", ""},           {"", ""}};
         for (const auto &[code, name] : table)
             QTest::newRow(code) << QString::fromLatin1(code) << QString::fromLatin1(name);
     }

@@ -1,9 +1,9 @@
-#include "state/HolderRegistry.h"
 #include "box/BleFunctions.h"
 #include "platform/FakeBleCentral.h"
 #include "state/BLEConnectedCubit.h"
 #include "state/BLERequestRunningCubit.h"
 #include "state/BoxRequestSender.h"
+#include "state/HolderRegistry.h"
 #include "utilities/Console.h"
 #include "utilities/Globals.h"
 
@@ -82,22 +82,21 @@ private Q_SLOTS:
         QTest::addColumn<Caller>("caller");
         QTest::addColumn<int>("id");
         QTest::addColumn<bool>("answered");
-        QTest::addColumn<QList<bool>>("appFlag");      // what the app-wide flag's listeners hear
-        QTest::addColumn<QList<bool>>("screenFlag");   // the screen's own copy, as it changes
-        QTest::addColumn<QString>("line");             // the console line of the answer
+        QTest::addColumn<QList<bool>>("appFlag");    // what the app-wide flag's listeners hear
+        QTest::addColumn<QList<bool>>("screenFlag"); // the screen's own copy, as it changes
+        QTest::addColumn<QString>("line");           // the console line of the answer
 
         QTest::newRow("dashboard, scan list") << Caller::Dashboard << 31 << true << QList<bool>{true, false}
                                               << QList<bool>{true, false} << "TESSARIA BLE DASHBOARD contiRead: [] ";
-        QTest::newRow("dashboard, counter leaves the copy") << Caller::Dashboard << 30 << true
-                                                             << QList<bool>{true, false} << QList<bool>{}
-                                                             << "TESSARIA BLE DASHBOARD contiRead: 42";
+        QTest::newRow("dashboard, counter leaves the copy")
+            << Caller::Dashboard << 30 << true << QList<bool>{true, false} << QList<bool>{}
+            << "TESSARIA BLE DASHBOARD contiRead: 42";
         QTest::newRow("device screen") << Caller::Device << 22 << true << QList<bool>{true, false}
                                        << QList<bool>{true, false} << "TESSARIA GEREATE contiRead: [] ";
-        QTest::newRow("installation list sets no flag") << Caller::Montage << 25 << true << QList<bool>{}
-                                                        << QList<bool>{} << "TESSARIA TABMONTAGE contiRead: [] ";
-        QTest::newRow("failed command clears the flags") << Caller::Device << 31 << false
-                                                         << QList<bool>{true, false} << QList<bool>{true, false}
-                                                         << "";
+        QTest::newRow("installation list sets no flag")
+            << Caller::Montage << 25 << true << QList<bool>{} << QList<bool>{} << "TESSARIA TABMONTAGE contiRead: [] ";
+        QTest::newRow("failed command clears the flags")
+            << Caller::Device << 31 << false << QList<bool>{true, false} << QList<bool>{true, false} << "";
     }
 
     void flagsAndConsole()
@@ -155,8 +154,7 @@ private Q_SLOTS:
             central->reads << json.toBase64() << endByte << endByte;
         auto screen = sender(Caller::Dashboard);
         QList<int> finishedIds;
-        connect(screen.get(), &BoxRequestSender::finished, this,
-                [&finishedIds](int id) { finishedIds << id; });
+        connect(screen.get(), &BoxRequestSender::finished, this, [&finishedIds](int id) { finishedIds << id; });
         screen->send(40, QString());
         screen->send(41, QString());
         auto last = screen->request(22, QString());

@@ -115,7 +115,7 @@ private Q_SLOTS:
         ZaehlerBoxList screen = library;
         std::sort(screen.begin(), screen.end(), [](const auto &l, const auto &r) { return *l->nr > *r->nr; });
         cubit.updateMontageList(screen);
-        screen.first()->saved = true;          // the installation list toggles B
+        screen.first()->saved = true;                      // the installation list toggles B
         screen.last()->hinweis = QStringLiteral("Keller"); // and notes A
         QVERIFY(library[1]->saved);
         QCOMPARE(library[0]->hinweis, QStringLiteral("Keller"));

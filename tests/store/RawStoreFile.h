@@ -64,8 +64,8 @@ inline void writeEntry(const QString &path, const QString &collection, const Sto
 inline std::optional<QByteArray> readEntry(const QString &path, const QString &collection, const StoreKey &key)
 {
     Connection db(path);
-    sqlite3_stmt *statement = db.prepare("SELECT value FROM entries WHERE collection = ?1 AND key = ?2",
-                                         collection, key);
+    sqlite3_stmt *statement =
+        db.prepare("SELECT value FROM entries WHERE collection = ?1 AND key = ?2", collection, key);
     std::optional<QByteArray> result;
     if (sqlite3_step(statement) == SQLITE_ROW)
         result = QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, 0)),
@@ -111,8 +111,7 @@ public:
     operator QByteArray() const { return m_bytes; }
 
 private:
-    template <typename T>
-    Bytes &raw(T value)
+    template <typename T> Bytes &raw(T value)
     {
         m_bytes.append(reinterpret_cast<const char *>(&value), sizeof value);
         return *this;

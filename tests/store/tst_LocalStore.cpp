@@ -1,12 +1,12 @@
 #include "RawStoreFile.h"
 
-#include "store/LocalStore.h"
-#include "store/RecordLayouts.h"
 #include "records/AccountModel.h"
 #include "records/LSResponse.h"
 #include "records/LSZaehlerResponse.h"
 #include "records/ZaehlerResponse.h"
 #include "records/ZaehlerWertResponse.h"
+#include "store/LocalStore.h"
+#include "store/RecordLayouts.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,11 +113,10 @@ void LocalStoreTest::reopen()
 
 void LocalStoreTest::keepsEverythingAcrossReopen()
 {
-    const LSResponse properties(
-        QList<LSModel>{LSModel(u"31.12.2024"_s, u"01.01.2024"_s, u"LS-7"_s, u"1007"_s, u"Kassel"_s, u"34117"_s,
-                               u"Am Markt 3"_s, true, 1, std::nullopt),
-                       LSModel()},
-        u""_s);
+    const LSResponse properties(QList<LSModel>{LSModel(u"31.12.2024"_s, u"01.01.2024"_s, u"LS-7"_s, u"1007"_s,
+                                                       u"Kassel"_s, u"34117"_s, u"Am Markt 3"_s, true, 1, std::nullopt),
+                                               LSModel()},
+                                u""_s);
     const ZaehlerResponse meters(
         QList<ZaehlerModel>{ZaehlerModel(12.5, 2021, u"Z-9"_s, u"T-2"_s, u"W-1"_s, false, 1.25, 15.5, 3, u"Bad"_s,
                                          u"Wasser kalt"_s, u"4711"_s, u"03.02.2024"_s, 0)},
@@ -136,16 +135,16 @@ void LocalStoreTest::keepsEverythingAcrossReopen()
     reopen();
 
     StoreCollection &reread = m_store->collection(cache);
-    QCOMPARE(reread.keys(), (std::vector<StoreKey>{u"ls_anna"_s, u"zaehlerWert_Z-9"_s, u"zaehler_1007"_s,
-                                             u"zaehler_W-1"_s}));
+    QCOMPARE(reread.keys(),
+             (std::vector<StoreKey>{u"ls_anna"_s, u"zaehlerWert_Z-9"_s, u"zaehler_1007"_s, u"zaehler_W-1"_s}));
     QCOMPARE(reread.get<LSResponse>(u"ls_anna"_s), properties);
     QCOMPARE(reread.get<ZaehlerResponse>(u"zaehler_W-1"_s), meters);
     QCOMPARE(reread.get<LSZaehlerResponse>(u"zaehler_1007"_s), propertyMeters);
     QCOMPARE(reread.get<ZaehlerWertResponse>(u"zaehlerWert_Z-9"_s),
              history({{"05.02.2024", 16.0}, {"03.02.2024", 15.5}}));
-    QCOMPARE(m_store->collection(queue).values<QVariantMap>(),
-             (QList<QVariantMap>{queueEntry(u"Z-9"_s, u"05.02.2024"_s, 16.0),
-                                 queueEntry(u"Z-9"_s, u"01.02.2024"_s, -1)}));
+    QCOMPARE(
+        m_store->collection(queue).values<QVariantMap>(),
+        (QList<QVariantMap>{queueEntry(u"Z-9"_s, u"05.02.2024"_s, 16.0), queueEntry(u"Z-9"_s, u"01.02.2024"_s, -1)}));
     QCOMPARE(m_store->collection(takeOver).values<QString>(), QStringList{u"1007"_s});
     QVERIFY(m_store->collection(u"neverWritten"_s).isEmpty());
 }
@@ -164,9 +163,8 @@ void LocalStoreTest::plainValuesRoundTrip_data()
     QTest::newRow("text with umlauts") << QVariant(u"Übermittlung für Straße 4 😀"_s);
     QTest::newRow("empty list") << QVariant(QVariantList{});
     QTest::newRow("empty map") << QVariant(QVariantMap{});
-    QTest::newRow("nested map")
-        << QVariant(QVariantMap{{u"a"_s, QVariantList{1LL, u"b"_s, QVariant(), QVariantMap{{u"c"_s, 2.5}}}},
-                                {u""_s, true}});
+    QTest::newRow("nested map") << QVariant(
+        QVariantMap{{u"a"_s, QVariantList{1LL, u"b"_s, QVariant(), QVariantMap{{u"c"_s, 2.5}}}}, {u""_s, true}});
 }
 
 void LocalStoreTest::plainValuesRoundTrip()
@@ -199,8 +197,7 @@ void LocalStoreTest::integerKeysKeepInsertionOrder()
     reopen();
     StoreCollection &reread = m_store->collection(queue);
     QCOMPARE(reread.add(u"fifth"_s), 4);
-    QCOMPARE(reread.values<QString>(),
-             (QStringList{u"first"_s, u"third"_s, u"fourth"_s, u"fifth"_s, u"text key"_s}));
+    QCOMPARE(reread.values<QString>(), (QStringList{u"first"_s, u"third"_s, u"fourth"_s, u"fifth"_s, u"text key"_s}));
 
     reread.clear();
     QVERIFY(reread.isEmpty());
@@ -385,9 +382,8 @@ void LocalStoreTest::openRefusesNonDatabaseAndLeavesItUntouched()
     }
     QCOMPARE(fileBytes(path), content);
     QCOMPARE(QFileInfo(path).lastModified(), modified);
-    QCOMPARE(QFile::permissions(path),
-             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther | QFile::ReadUser |
-                 QFile::WriteUser);
+    QCOMPARE(QFile::permissions(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther |
+                                           QFile::ReadUser | QFile::WriteUser);
     QCOMPARE(QDir(m_dir->path()).entryList({u"notes.db*"_s}, QDir::Files), QStringList{u"notes.db"_s});
 }
 

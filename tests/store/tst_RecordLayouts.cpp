@@ -1,12 +1,12 @@
 #include "RawStoreFile.h"
 
-#include "store/FieldLayout.h"
-#include "store/LocalStore.h"
-#include "store/RecordLayouts.h"
 #include "records/LSResponse.h"
 #include "records/LSZaehlerResponse.h"
 #include "records/ZaehlerResponse.h"
 #include "records/ZaehlerWertResponse.h"
+#include "store/FieldLayout.h"
+#include "store/LocalStore.h"
+#include "store/RecordLayouts.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -134,8 +134,8 @@ void RecordLayoutsTest::recordsOfAnEarlierLayoutRead()
 
 void RecordLayoutsTest::typeIdDecidesTheRecordType()
 {
-    const QList<ZaehlerModel> meters{ZaehlerModel(1.0, 2020, u"Z-1"_s, {}, {}, true, 1.0, 2.0, 1, u"Keller"_s, {},
-                                                  u"88"_s, u"---"_s, 0)};
+    const QList<ZaehlerModel> meters{
+        ZaehlerModel(1.0, 2020, u"Z-1"_s, {}, {}, true, 1.0, 2.0, 1, u"Keller"_s, {}, u"88"_s, u"---"_s, 0)};
     StoreCollection &cached = m_store->collection(cache);
     cached.put(u"zaehler_1007"_s, LSZaehlerResponse(meters, u""_s));
     cached.put(u"zaehler_W-1"_s, ZaehlerResponse(meters, u""_s));
@@ -161,30 +161,59 @@ void RecordLayoutsTest::plantedBytesRead_data()
 
     const ZaehlerWertResponse one(QList<ZaehlerWertModel>{{u"05.02.2024"_s, 2.5}}, u""_s);
 
-    QTest::newRow("as written")
-        << QByteArray(Bytes().record(7, 2).field(0).list(1).record(6, 2).field(0).text(u"05.02.2024"_s).field(1)
-                          .decimal(2.5).field(1).text(u""_s))
-        << one;
-    QTest::newRow("fields of a later layout are skipped")
-        << QByteArray(Bytes()
-                          .record(7, 4)
-                          .field(0).list(1)
-                              .record(6, 3).field(0).text(u"05.02.2024"_s)
-                              .field(7).map(2).mapKey(u"a"_s).list(2).integer(1).boolean(true)
-                                              .mapKey(u"b"_s).record(200, 1).field(0).text(u"unknown record"_s)
-                              .field(1).decimal(2.5)
-                          .field(1).text(u""_s)
-                          .field(2).decimal(9.0)
-                          .field(255).null())
-        << one;
-    QTest::newRow("missing fields are null")
-        << QByteArray(Bytes().record(7, 1).field(1).text(u"over1000"_s))
-        << ZaehlerWertResponse(std::nullopt, u"over1000"_s);
+    QTest::newRow("as written") << QByteArray(Bytes()
+                                                  .record(7, 2)
+                                                  .field(0)
+                                                  .list(1)
+                                                  .record(6, 2)
+                                                  .field(0)
+                                                  .text(u"05.02.2024"_s)
+                                                  .field(1)
+                                                  .decimal(2.5)
+                                                  .field(1)
+                                                  .text(u""_s))
+                                << one;
+    QTest::newRow("fields of a later layout are skipped") << QByteArray(Bytes()
+                                                                            .record(7, 4)
+                                                                            .field(0)
+                                                                            .list(1)
+                                                                            .record(6, 3)
+                                                                            .field(0)
+                                                                            .text(u"05.02.2024"_s)
+                                                                            .field(7)
+                                                                            .map(2)
+                                                                            .mapKey(u"a"_s)
+                                                                            .list(2)
+                                                                            .integer(1)
+                                                                            .boolean(true)
+                                                                            .mapKey(u"b"_s)
+                                                                            .record(200, 1)
+                                                                            .field(0)
+                                                                            .text(u"unknown record"_s)
+                                                                            .field(1)
+                                                                            .decimal(2.5)
+                                                                            .field(1)
+                                                                            .text(u""_s)
+                                                                            .field(2)
+                                                                            .decimal(9.0)
+                                                                            .field(255)
+                                                                            .null())
+                                                          << one;
+    QTest::newRow("missing fields are null") << QByteArray(Bytes().record(7, 1).field(1).text(u"over1000"_s))
+                                             << ZaehlerWertResponse(std::nullopt, u"over1000"_s);
     QTest::newRow("no fields at all") << QByteArray(Bytes().record(7, 0)) << ZaehlerWertResponse();
-    QTest::newRow("fields out of order")
-        << QByteArray(Bytes().record(7, 2).field(1).text(u""_s).field(0).list(1)
-                          .record(6, 2).field(1).decimal(2.5).field(0).text(u"05.02.2024"_s))
-        << one;
+    QTest::newRow("fields out of order") << QByteArray(Bytes()
+                                                           .record(7, 2)
+                                                           .field(1)
+                                                           .text(u""_s)
+                                                           .field(0)
+                                                           .list(1)
+                                                           .record(6, 2)
+                                                           .field(1)
+                                                           .decimal(2.5)
+                                                           .field(0)
+                                                           .text(u"05.02.2024"_s))
+                                         << one;
 }
 
 void RecordLayoutsTest::plantedBytesRead()
@@ -201,25 +230,33 @@ void RecordLayoutsTest::plantedBytesFail_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("problem");
 
-    const QByteArray whole = Bytes().record(7, 2).field(0).list(1).record(6, 2).field(0).text(u"05.02.2024"_s)
-                                 .field(1).decimal(2.5).field(1).text(u"info"_s);
+    const QByteArray whole = Bytes()
+                                 .record(7, 2)
+                                 .field(0)
+                                 .list(1)
+                                 .record(6, 2)
+                                 .field(0)
+                                 .text(u"05.02.2024"_s)
+                                 .field(1)
+                                 .decimal(2.5)
+                                 .field(1)
+                                 .text(u"info"_s);
     for (const int cut : {1, 4, 9, 20, 30})
         QTest::addRow("cut %d bytes before the end", cut) << whole.left(whole.size() - cut) << u"ends early"_s;
     QTest::newRow("fewer pairs than announced")
         << QByteArray(Bytes().record(7, 3).field(0).list(0).field(1).text(u""_s)) << u"ends early"_s;
     QTest::newRow("nothing stored") << QByteArray() << u"ends early"_s;
-    QTest::newRow("list longer than the data") << QByteArray(Bytes().record(7, 1).field(0).list(4000000000u))
-                                               << u"ends early"_s;
+    QTest::newRow("list longer than the data")
+        << QByteArray(Bytes().record(7, 1).field(0).list(4000000000u)) << u"ends early"_s;
     QTest::newRow("bytes after the value") << whole + '\0' << u"1 bytes follow"_s;
 
     QTest::newRow("list holds records of another type")
         << QByteArray(Bytes().record(7, 1).field(0).list(1).record(1, 1).field(0).text(u"LS-7"_s))
         << u"found a LSModel where a ZaehlerWertModel was expected"_s;
-    QTest::newRow("list holds null")
-        << QByteArray(Bytes().record(7, 1).field(0).list(1).null()) << u"expected record, found null"_s;
-    QTest::newRow("list holds texts")
-        << QByteArray(Bytes().record(7, 1).field(0).list(1).text(u"05.02.2024"_s))
-        << u"expected record, found text"_s;
+    QTest::newRow("list holds null") << QByteArray(Bytes().record(7, 1).field(0).list(1).null())
+                                     << u"expected record, found null"_s;
+    QTest::newRow("list holds texts") << QByteArray(Bytes().record(7, 1).field(0).list(1).text(u"05.02.2024"_s))
+                                      << u"expected record, found text"_s;
     QTest::newRow("text where a decimal belongs")
         << QByteArray(Bytes().record(7, 1).field(0).list(1).record(6, 1).field(1).text(u"2,5"_s))
         << u"expected decimal, found text"_s;
@@ -231,12 +268,12 @@ void RecordLayoutsTest::plantedBytesFail_data()
     QTest::newRow("map where the list belongs")
         << QByteArray(Bytes().record(7, 1).field(0).map(0)) << u"expected list, found map"_s;
     QTest::newRow("unknown type id") << QByteArray(Bytes().record(42, 0)) << u"no layout for record type id 42"_s;
-    QTest::newRow("another record type")
-        << QByteArray(Bytes().record(5, 0)) << u"found a ZaehlerResponse where a ZaehlerWertResponse"_s;
+    QTest::newRow("another record type") << QByteArray(Bytes().record(5, 0))
+                                         << u"found a ZaehlerResponse where a ZaehlerWertResponse"_s;
     QTest::newRow("unknown tag in a skipped field")
         << QByteArray(Bytes().record(7, 1).field(9).byte(77)) << u"unknown value tag 77"_s;
-    QTest::newRow("plain text instead of a record") << QByteArray(Bytes().text(u"1007"_s))
-                                                    << u"expected record, found text"_s;
+    QTest::newRow("plain text instead of a record")
+        << QByteArray(Bytes().text(u"1007"_s)) << u"expected record, found text"_s;
 }
 
 void RecordLayoutsTest::plantedBytesFail()

@@ -1,6 +1,6 @@
+#include "records/ZaehlerWertResponse.h"
 #include "store/LocalStore.h"
 #include "store/RecordLayouts.h"
-#include "records/ZaehlerWertResponse.h"
 
 #include <QCoreApplication>
 #include <QProcess>

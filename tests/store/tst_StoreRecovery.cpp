@@ -176,13 +176,14 @@ private Q_SLOTS:
         if (damage == u"cachePage") // the queue's own pages are whole: most of it comes over
             QVERIFY2(carriedNumbers.size() >= size_t(queuedEntries) * 3 / 4, qPrintable(carriedText.join(u' ')));
         if (damage == u"queuePage") { // the scan reads on behind the broken page
-            QVERIFY2(carriedNumbers.contains(0) && carriedNumbers.contains(queuedEntries - 1)
-                         && carriedNumbers.size() < size_t(queuedEntries),
+            QVERIFY2(carriedNumbers.contains(0) && carriedNumbers.contains(queuedEntries - 1) &&
+                         carriedNumbers.size() < size_t(queuedEntries),
                      qPrintable(carriedText.join(u' ')));
         }
         const QString count = carriedNumbers.empty() ? u"Es konnten keine"_s
-            : carriedNumbers.size() == 1            ? u"1 offline gespeicherter Wert"_s
-                                                    : u"%1 offline gespeicherte Werte"_s.arg(carriedNumbers.size());
+                              : carriedNumbers.size() == 1
+                                  ? u"1 offline gespeicherter Wert"_s
+                                  : u"%1 offline gespeicherte Werte"_s.arg(carriedNumbers.size());
         QVERIFY2(opened.notice.contains(count), qPrintable(opened.notice));
         QCOMPARE(opened.store->collection(cache).count(), 0);
 

@@ -25,10 +25,12 @@ QQuickItem *shownItem(QQuickItem *root, const QString &objectName)
 QQuickItem *find(StartScreenFixture &app, const QString &objectName, int timeoutMs)
 {
     QQuickItem *found = nullptr;
-    const bool shown = QTest::qWaitFor([&] {
-        found = shownItem(app.ui().window()->contentItem(), objectName);
-        return found != nullptr;
-    }, timeoutMs);
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            found = shownItem(app.ui().window()->contentItem(), objectName);
+            return found != nullptr;
+        },
+        timeoutMs);
     return shown ? found : nullptr;
 }
 
@@ -81,8 +83,8 @@ QColor backgroundOf(QQuickItem *item)
 bool isDrawnCompleted(StartScreenFixture &app, const QString &objectName)
 {
     QQuickItem *item = find(app, objectName, 0);
-    return item && item->property("complete").toBool()
-        && backgroundOf(item) == QColor(Globals::instance().stateColorGreen());
+    return item && item->property("complete").toBool() &&
+           backgroundOf(item) == QColor(Globals::instance().stateColorGreen());
 }
 
 bool goBack(StartScreenFixture &app, const QString &screenBelow)

@@ -1,9 +1,9 @@
 #include "LoginUi.h"
 
 #include "api/ServiceContext.h"
+#include "session/AuthBloc.h"
 #include "utilities/Messages.h"
 #include "utilities/SharedPref.h"
-#include "session/AuthBloc.h"
 
 #include <QFile>
 #include <QQuickItem>

@@ -56,7 +56,6 @@ public:
     FakeProcessExit processExit;
 
 private:
-
     ServiceClientFixture m_fixture;
     FormFactor m_formFactor;
     QSize m_windowSize;

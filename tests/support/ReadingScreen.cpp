@@ -15,8 +15,7 @@
 
 namespace {
 
-template <typename Record>
-QVariantMap recordWith(const std::optional<QList<Record>> &records, const auto &matches)
+template <typename Record> QVariantMap recordWith(const std::optional<QList<Record>> &records, const auto &matches)
 {
     for (const Record &record : records.value_or(QList<Record>()))
         if (matches(record))
@@ -36,8 +35,8 @@ bool ReadingScreen::open(StartScreenFixture &app) const
 
     const auto properties = await(repository.getLSListe(QStringLiteral(""), true));
     QVariantMap arguments{{"index", index}};
-    arguments["property"] = recordWith(properties ? properties->ls : std::nullopt,
-                                       [this](const LSModel &p) { return p.nr == lsNr; });
+    arguments["property"] =
+        recordWith(properties ? properties->ls : std::nullopt, [this](const LSModel &p) { return p.nr == lsNr; });
     QVariantList meters;
     if (apartmentMeters) {
         const auto apartments = await(repository.getWohnungen(lsNr, false));
@@ -60,12 +59,11 @@ bool ReadingScreen::open(StartScreenFixture &app) const
     if (!navigator || !app.settle())
         return false;
     const QString json = QString::fromUtf8(QJsonDocument::fromVariant(arguments).toJson(QJsonDocument::Compact));
-    QQmlExpression push(qmlContext(navigator), navigator,
-                        QStringLiteral("push(Qt.createComponent('qrc:/qt/qml/Tessaria/views/zaehler/ui/WertScreen.qml'), "
-                                       "JSON.parse(%1))")
-                            .arg(QString::fromUtf8(QJsonDocument(QJsonArray{json}).toJson(QJsonDocument::Compact))
-                                     .mid(1)
-                                     .chopped(1)));
+    QQmlExpression push(
+        qmlContext(navigator), navigator,
+        QStringLiteral("push(Qt.createComponent('qrc:/qt/qml/Tessaria/views/zaehler/ui/WertScreen.qml'), "
+                       "JSON.parse(%1))")
+            .arg(QString::fromUtf8(QJsonDocument(QJsonArray{json}).toJson(QJsonDocument::Compact)).mid(1).chopped(1)));
     push.evaluate();
     if (push.hasError()) {
         qWarning().noquote() << push.error().toString();

@@ -3,10 +3,10 @@
 #include "TestReadingService.h"
 #include "api/ServiceContext.h"
 #include "platform/FakeConnectivityProbe.h"
+#include "session/AuthBloc.h"
 #include "store/LocalStore.h"
 #include "utilities/Console.h"
 #include "utilities/Messages.h"
-#include "session/AuthBloc.h"
 
 #include <QCoroTask>
 #include <QEventLoop>
@@ -88,16 +88,14 @@ inline QString daysAgo(int days)
 }
 
 namespace awaitdetail {
-template <typename T>
-struct Outcome {
+template <typename T> struct Outcome {
     std::optional<T> value;
     std::exception_ptr error;
     bool done = false;
     QEventLoop loop;
 };
 
-template <typename T>
-QCoro::Task<> settle(QCoro::Task<T> task, Outcome<T> *outcome)
+template <typename T> QCoro::Task<> settle(QCoro::Task<T> task, Outcome<T> *outcome)
 {
     try {
         outcome->value.emplace(co_await std::move(task));
@@ -122,8 +120,7 @@ inline QCoro::Task<> settleVoid(QCoro::Task<> task, Outcome<bool> *outcome)
 
 // Runs the task to its end on a local event loop and hands on its result or
 // its exception (QCoro::waitFor never returns when the task throws).
-template <typename T>
-T await(QCoro::Task<T> task)
+template <typename T> T await(QCoro::Task<T> task)
 {
     awaitdetail::Outcome<T> outcome;
     awaitdetail::settle(std::move(task), &outcome);

@@ -1,8 +1,8 @@
 #include "StartScreenFixture.h"
 
+#include "session/AuthBloc.h"
 #include "utilities/Globals.h"
 #include "utilities/SharedPref.h"
-#include "session/AuthBloc.h"
 #include "views/main/bloc/StartScreenHandle.h"
 #include "views/main/bloc/StartScreenState.h"
 
@@ -89,10 +89,11 @@ void StartScreenFixture::pushScreen(const QString &tabName, const QString &objec
     QObject *navigator = m_ui->object(QStringLiteral("navigator") + tabName);
     if (!navigator)
         return;
-    QQmlExpression push(qmlContext(navigator), navigator,
-                        QStringLiteral("push(Qt.createComponent('qrc:/qt/qml/Tessaria/views/main/ui/TabPlaceholderScreen.qml'),"
-                                       " {title: 'Weiter', objectName: '%1'})")
-                            .arg(objectName));
+    QQmlExpression push(
+        qmlContext(navigator), navigator,
+        QStringLiteral("push(Qt.createComponent('qrc:/qt/qml/Tessaria/views/main/ui/TabPlaceholderScreen.qml'),"
+                       " {title: 'Weiter', objectName: '%1'})")
+            .arg(objectName));
     push.evaluate();
     if (push.hasError())
         qWarning().noquote() << push.error().toString();

@@ -2,8 +2,8 @@
 
 #include "ServiceClientFixture.h"
 #include "UiHarness.h"
-#include "platform/FakeUrlLauncher.h"
 #include "platform/FakeLocalNotifications.h"
+#include "platform/FakeUrlLauncher.h"
 
 #include <QString>
 

@@ -47,8 +47,8 @@ bool TestKeyring::startKeyring()
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     m_keyring.setProcessEnvironment(environment);
     m_keyring.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_keyring.start(QStringLiteral("gnome-keyring-daemon"),
-                    {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
+    m_keyring.start(QStringLiteral("gnome-keyring-daemon"), {QStringLiteral("--foreground"), QStringLiteral("--unlock"),
+                                                             QStringLiteral("--components=secrets")});
     if (!m_keyring.waitForStarted(startTimeoutMs)) {
         m_error = QStringLiteral("gnome-keyring-daemon did not start: ") + m_keyring.errorString();
         return false;

@@ -14,8 +14,8 @@ constexpr uint closedByCall = 3;
 TestNotificationServer::TestNotificationServer(const QByteArray &busAddress)
     : m_bus(QDBusConnection::connectToBus(QString::fromUtf8(busAddress), QStringLiteral("test-notification-server")))
 {
-    m_ready = m_bus.isConnected() && m_bus.registerObject(path, this, QDBusConnection::ExportAllSlots)
-              && m_bus.registerService(interface);
+    m_ready = m_bus.isConnected() && m_bus.registerObject(path, this, QDBusConnection::ExportAllSlots) &&
+              m_bus.registerService(interface);
 }
 
 TestNotificationServer::~TestNotificationServer()

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QRegularExpression>
 
-TestSftpServer::TestSftpServer() : TestSftpServer(Options{}) { }
+TestSftpServer::TestSftpServer() : TestSftpServer(Options{})
+{
+}
 
 TestSftpServer::TestSftpServer(Options options) : m_options(std::move(options))
 {

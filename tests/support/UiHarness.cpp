@@ -1,8 +1,8 @@
 #include "support/UiHarness.h"
 
 #include "app/AppHolders.h"
-#include "state/ThemeBloc.h"
 #include "app/UserInterface.h"
+#include "state/ThemeBloc.h"
 #include "utilities/Globals.h"
 #include "utilities/SharedPref.h"
 
@@ -72,8 +72,7 @@ QPoint centreOf(QQuickItem *item)
 
 } // namespace
 
-UiHarness::UiHarness(FormFactor formFactor, QSize windowSize)
-    : m_formFactor(formFactor)
+UiHarness::UiHarness(FormFactor formFactor, QSize windowSize) : m_formFactor(formFactor)
 {
     QStandardPaths::setTestModeEnabled(true);
     platform::overrideFormFactor(formFactor);
@@ -187,10 +186,12 @@ QSize UiHarness::largestPictureSize() const
 QQuickItem *UiHarness::find(const QString &objectName, int timeoutMs) const
 {
     QQuickItem *found = nullptr;
-    const bool shown = QTest::qWaitFor([&] {
-        found = qobject_cast<QQuickItem *>(object(objectName));
-        return found && found->isVisible();
-    }, timeoutMs);
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            found = qobject_cast<QQuickItem *>(object(objectName));
+            return found && found->isVisible();
+        },
+        timeoutMs);
     return shown ? found : nullptr;
 }
 

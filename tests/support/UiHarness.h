@@ -1,8 +1,8 @@
 #pragma once
 
-#include "utilities/AppTheme.h"
-#include "state/HolderRegistry.h"
 #include "platform/Platform.h"
+#include "state/HolderRegistry.h"
+#include "utilities/AppTheme.h"
 
 #include <QPoint>
 #include <QSize>

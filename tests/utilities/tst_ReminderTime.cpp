@@ -34,26 +34,44 @@ private Q_SLOTS:
             return QDateTime(QDate(year, month, day), QTime(hour, minute), QTimeZone(zone));
         };
 
-        QTest::newRow("Berlin, the 10th at 09:00") << berlin << at(berlin, 2026, 6, 10, 9, 0) << QDate(2026, 6, 25) << 2 * hours;
-        QTest::newRow("Berlin, the 25th at 12:44") << berlin << at(berlin, 2026, 6, 25, 12, 44) << QDate(2026, 6, 25) << 2 * hours;
-        QTest::newRow("Berlin, the 25th at 12:45") << berlin << at(berlin, 2026, 6, 25, 12, 45) << QDate(2026, 6, 25) << 2 * hours;
-        QTest::newRow("Berlin, the 25th at 13:00") << berlin << at(berlin, 2026, 6, 25, 13, 0) << QDate(2026, 7, 25) << 2 * hours;
-        QTest::newRow("Berlin, December after the 25th") << berlin << at(berlin, 2026, 12, 25, 12, 46) << QDate(2027, 1, 25) << 1 * hours;
-        QTest::newRow("Berlin, the 31st of January") << berlin << at(berlin, 2027, 1, 31, 8, 0) << QDate(2027, 2, 25) << 1 * hours;
+        QTest::newRow("Berlin, the 10th at 09:00")
+            << berlin << at(berlin, 2026, 6, 10, 9, 0) << QDate(2026, 6, 25) << 2 * hours;
+        QTest::newRow("Berlin, the 25th at 12:44")
+            << berlin << at(berlin, 2026, 6, 25, 12, 44) << QDate(2026, 6, 25) << 2 * hours;
+        QTest::newRow("Berlin, the 25th at 12:45")
+            << berlin << at(berlin, 2026, 6, 25, 12, 45) << QDate(2026, 6, 25) << 2 * hours;
+        QTest::newRow("Berlin, the 25th at 13:00")
+            << berlin << at(berlin, 2026, 6, 25, 13, 0) << QDate(2026, 7, 25) << 2 * hours;
+        QTest::newRow("Berlin, December after the 25th")
+            << berlin << at(berlin, 2026, 12, 25, 12, 46) << QDate(2027, 1, 25) << 1 * hours;
+        QTest::newRow("Berlin, the 31st of January")
+            << berlin << at(berlin, 2027, 1, 31, 8, 0) << QDate(2027, 2, 25) << 1 * hours;
         // Summer time starts on 29 March 2026 and ends on 25 October 2026, the reminder's own day.
-        QTest::newRow("Berlin, the day before summer time") << berlin << at(berlin, 2026, 3, 28, 10, 0) << QDate(2026, 4, 25) << 2 * hours;
-        QTest::newRow("Berlin, the day after summer time began") << berlin << at(berlin, 2026, 3, 30, 10, 0) << QDate(2026, 4, 25) << 2 * hours;
-        QTest::newRow("Berlin, the day before summer time ends") << berlin << at(berlin, 2026, 10, 24, 10, 0) << QDate(2026, 10, 25) << 1 * hours;
-        QTest::newRow("Berlin, the day after summer time ended") << berlin << at(berlin, 2026, 10, 26, 10, 0) << QDate(2026, 11, 25) << 1 * hours;
-        QTest::newRow("Sydney, the 10th at 09:00") << sydney << at(sydney, 2026, 6, 10, 9, 0) << QDate(2026, 6, 25) << 10 * hours;
-        QTest::newRow("Sydney, the 25th at 12:44") << sydney << at(sydney, 2026, 6, 25, 12, 44) << QDate(2026, 6, 25) << 10 * hours;
-        QTest::newRow("Sydney, the 25th at 13:00") << sydney << at(sydney, 2026, 6, 25, 13, 0) << QDate(2026, 7, 25) << 10 * hours;
-        QTest::newRow("Sydney, December after the 25th") << sydney << at(sydney, 2026, 12, 26, 9, 0) << QDate(2027, 1, 25) << 11 * hours;
+        QTest::newRow("Berlin, the day before summer time")
+            << berlin << at(berlin, 2026, 3, 28, 10, 0) << QDate(2026, 4, 25) << 2 * hours;
+        QTest::newRow("Berlin, the day after summer time began")
+            << berlin << at(berlin, 2026, 3, 30, 10, 0) << QDate(2026, 4, 25) << 2 * hours;
+        QTest::newRow("Berlin, the day before summer time ends")
+            << berlin << at(berlin, 2026, 10, 24, 10, 0) << QDate(2026, 10, 25) << 1 * hours;
+        QTest::newRow("Berlin, the day after summer time ended")
+            << berlin << at(berlin, 2026, 10, 26, 10, 0) << QDate(2026, 11, 25) << 1 * hours;
+        QTest::newRow("Sydney, the 10th at 09:00")
+            << sydney << at(sydney, 2026, 6, 10, 9, 0) << QDate(2026, 6, 25) << 10 * hours;
+        QTest::newRow("Sydney, the 25th at 12:44")
+            << sydney << at(sydney, 2026, 6, 25, 12, 44) << QDate(2026, 6, 25) << 10 * hours;
+        QTest::newRow("Sydney, the 25th at 13:00")
+            << sydney << at(sydney, 2026, 6, 25, 13, 0) << QDate(2026, 7, 25) << 10 * hours;
+        QTest::newRow("Sydney, December after the 25th")
+            << sydney << at(sydney, 2026, 12, 26, 9, 0) << QDate(2027, 1, 25) << 11 * hours;
         // Summer time ends on 5 April 2026 and starts on 4 October 2026.
-        QTest::newRow("Sydney, the day before summer time ends") << sydney << at(sydney, 2026, 4, 4, 10, 0) << QDate(2026, 4, 25) << 10 * hours;
-        QTest::newRow("Sydney, the day after summer time ended") << sydney << at(sydney, 2026, 4, 6, 10, 0) << QDate(2026, 4, 25) << 10 * hours;
-        QTest::newRow("Sydney, the day before summer time") << sydney << at(sydney, 2026, 10, 3, 10, 0) << QDate(2026, 10, 25) << 11 * hours;
-        QTest::newRow("Sydney, the day after summer time began") << sydney << at(sydney, 2026, 10, 5, 10, 0) << QDate(2026, 10, 25) << 11 * hours;
+        QTest::newRow("Sydney, the day before summer time ends")
+            << sydney << at(sydney, 2026, 4, 4, 10, 0) << QDate(2026, 4, 25) << 10 * hours;
+        QTest::newRow("Sydney, the day after summer time ended")
+            << sydney << at(sydney, 2026, 4, 6, 10, 0) << QDate(2026, 4, 25) << 10 * hours;
+        QTest::newRow("Sydney, the day before summer time")
+            << sydney << at(sydney, 2026, 10, 3, 10, 0) << QDate(2026, 10, 25) << 11 * hours;
+        QTest::newRow("Sydney, the day after summer time began")
+            << sydney << at(sydney, 2026, 10, 5, 10, 0) << QDate(2026, 10, 25) << 11 * hours;
     }
 
     void theFirstReminderIsThe25thAt1245InTheZone()
@@ -80,7 +98,8 @@ private Q_SLOTS:
         QCOMPARE(reminderTime::nextInstanceOfTimer(now, berlin), QDateTime(QDate(2026, 6, 25), QTime(12, 45), berlin));
         // 12:46 in Berlin.
         const QDateTime later(QDate(2026, 6, 25), QTime(10, 46), QTimeZone::utc());
-        QCOMPARE(reminderTime::nextInstanceOfTimer(later, berlin), QDateTime(QDate(2026, 7, 25), QTime(12, 45), berlin));
+        QCOMPARE(reminderTime::nextInstanceOfTimer(later, berlin),
+                 QDateTime(QDate(2026, 7, 25), QTime(12, 45), berlin));
     }
 
     // The app's clock and the device's zone; this month's reminder goes to the console.
@@ -104,9 +123,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("east of UTC") << QDateTime(QDate(2026, 3, 25), QTime(12, 45), QTimeZone("Europe/Berlin"))
                                      << "2026-03-25 12:45:00.000+0100";
-        QTest::newRow("west of UTC, half hours") << QDateTime(QDate(2026, 1, 25), QTime(12, 45), QTimeZone("America/St_Johns"))
-                                                 << "2026-01-25 12:45:00.000-0330";
-        QTest::newRow("UTC") << QDateTime(QDate(2026, 1, 25), QTime(12, 45), QTimeZone::utc()) << "2026-01-25 12:45:00.000+0000";
+        QTest::newRow("west of UTC, half hours")
+            << QDateTime(QDate(2026, 1, 25), QTime(12, 45), QTimeZone("America/St_Johns"))
+            << "2026-01-25 12:45:00.000-0330";
+        QTest::newRow("UTC") << QDateTime(QDate(2026, 1, 25), QTime(12, 45), QTimeZone::utc())
+                             << "2026-01-25 12:45:00.000+0000";
     }
 
     void theConsoleTextCarriesTheOffset()

@@ -23,8 +23,8 @@ private Q_SLOTS:
                                         << QStringLiteral("http://127.0.0.1:8080");
         QTest::newRow("https elsewhere") << std::optional<QByteArray>("https://dienst.example:8443")
                                          << QStringLiteral("https://dienst.example:8443");
-        QTest::newRow("plain http elsewhere is refused") << std::optional<QByteArray>("http://dienst.example")
-                                                         << builtIn;
+        QTest::newRow("plain http elsewhere is refused")
+            << std::optional<QByteArray>("http://dienst.example") << builtIn;
         QTest::newRow("plain http to a LAN address is refused")
             << std::optional<QByteArray>("http://192.168.1.20:8471") << builtIn;
         QTest::newRow("other scheme is refused") << std::optional<QByteArray>("ftp://127.0.0.1") << builtIn;

@@ -56,7 +56,8 @@ QString readInChild(const QString &path, const QString &key)
 
 int fileMode(const QString &path)
 {
-    struct stat status {};
+    struct stat status {
+    };
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return -1;
     return int(status.st_mode & 07777);
@@ -152,9 +153,9 @@ private Q_SLOTS:
 
         // A process that dies right after the write still leaves it behind.
         SharedPref::close();
-        const int exitCode = QProcess::execute(QCoreApplication::applicationFilePath(),
-                                               {QStringLiteral("--write-and-die"), m_path,
-                                                QStringLiteral("lsNr"), QStringLiteral("4711")});
+        const int exitCode = QProcess::execute(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--write-and-die"), m_path, QStringLiteral("lsNr"), QStringLiteral("4711")});
         QCOMPARE(exitCode, 0);
         reopen();
         QCOMPARE(SharedPref().getStringValueSF(QStringLiteral("lsNr")), std::optional<QString>(QStringLiteral("4711")));
@@ -192,12 +193,13 @@ private Q_SLOTS:
 
     void userDataRoundTrip()
     {
-        const QJsonObject account{{QStringLiteral("Loginname"), QStringLiteral("Jürgen Ä")},
-                                  {QStringLiteral("IsMieter"), true},
-                                  {QStringLiteral("Anzahl"), 3.25},
-                                  {QStringLiteral("Leer"), QJsonValue::Null},
-                                  {QStringLiteral("Rollen"), QJsonArray{QStringLiteral("a"), 2}},
-                                  {QStringLiteral("Adresse"), QJsonObject{{QStringLiteral("Ort"), QStringLiteral("Köln")}}}};
+        const QJsonObject account{
+            {QStringLiteral("Loginname"), QStringLiteral("Jürgen Ä")},
+            {QStringLiteral("IsMieter"), true},
+            {QStringLiteral("Anzahl"), 3.25},
+            {QStringLiteral("Leer"), QJsonValue::Null},
+            {QStringLiteral("Rollen"), QJsonArray{QStringLiteral("a"), 2}},
+            {QStringLiteral("Adresse"), QJsonObject{{QStringLiteral("Ort"), QStringLiteral("Köln")}}}};
         const SharedPref prefs;
         QCOMPARE(prefs.getJsonSF(), std::nullopt);
 
@@ -230,7 +232,7 @@ private Q_SLOTS:
 
     void theme_data()
     {
-        QTest::addColumn<QList<AppTheme>>("saved"); // in this order
+        QTest::addColumn<QList<AppTheme>>("saved");             // in this order
         QTest::addColumn<std::optional<QString>>("storedText"); // written as it stands
         QTest::addColumn<std::optional<AppTheme>>("expected");
         QTest::addColumn<bool>("themelight");
@@ -243,9 +245,11 @@ private Q_SLOTS:
         QTest::newRow("saved light") << QList<AppTheme>{*light} << noText << light << true;
         QTest::newRow("saved dark") << QList<AppTheme>{*dark} << noText << dark << false;
         QTest::newRow("light, then dark") << QList<AppTheme>{*light, *dark} << noText << dark << false;
-        QTest::newRow("json text naming neither") << QList<AppTheme>() << text("\"AppTheme.blueTheme\"") << none << false;
+        QTest::newRow("json text naming neither")
+            << QList<AppTheme>() << text("\"AppTheme.blueTheme\"") << none << false;
         QTest::newRow("json text without prefix") << QList<AppTheme>() << text("\"lightTheme\"") << none << false;
-        QTest::newRow("json text with spaces") << QList<AppTheme>() << text(" \"AppTheme.lightTheme\" ") << light << true;
+        QTest::newRow("json text with spaces")
+            << QList<AppTheme>() << text(" \"AppTheme.lightTheme\" ") << light << true;
         QTest::newRow("unquoted: no json text") << QList<AppTheme>() << text("AppTheme.lightTheme") << dark << false;
         QTest::newRow("broken json") << QList<AppTheme>() << text("\"AppTheme.lightTheme") << dark << false;
         QTest::newRow("json number") << QList<AppTheme>() << text("1") << dark << false;
@@ -278,9 +282,11 @@ private Q_SLOTS:
     void themeIsStoredAsJsonText()
     {
         SharedPref().saveTheme(AppTheme::lightTheme);
-        QCOMPARE(SharedPref().getStringValueSF(themeKey), std::optional<QString>(QStringLiteral("\"AppTheme.lightTheme\"")));
+        QCOMPARE(SharedPref().getStringValueSF(themeKey),
+                 std::optional<QString>(QStringLiteral("\"AppTheme.lightTheme\"")));
         SharedPref().saveTheme(AppTheme::darkTheme);
-        QCOMPARE(SharedPref().getStringValueSF(themeKey), std::optional<QString>(QStringLiteral("\"AppTheme.darkTheme\"")));
+        QCOMPARE(SharedPref().getStringValueSF(themeKey),
+                 std::optional<QString>(QStringLiteral("\"AppTheme.darkTheme\"")));
     }
 
     void themelightFollowsTheSwitchAfterFirstUse()

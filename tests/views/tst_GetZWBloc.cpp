@@ -1,12 +1,12 @@
 // The reading holder against the reading service on loopback: the history, the
 // save with its decimal comma, the "-1" delete, the offline queue and refusals.
+#include "api/DetermineState.h"
+#include "records/ZaehlerResponse.h"
 #include "store/LocalStore.h"
 #include "support/ReadingScreen.h"
-#include "api/DetermineState.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "views/zaehler/bloc/GetZWBloc.h"
-#include "records/ZaehlerResponse.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -39,7 +39,10 @@ class TestGetZWBloc : public QObject
         bloc->listen([this](const ZWState &state) { statuses << Status(state.index()); });
     }
     // Waits until the holder has handled everything sent to it.
-    bool idle() { return QTest::qWaitFor([this] { return !bloc->isBusy(); }, 10000); }
+    bool idle()
+    {
+        return QTest::qWaitFor([this] { return !bloc->isBusy(); }, 10000);
+    }
     void prepare(const QString &date, const QString &value)
     {
         f->setSetting(QStringLiteral("zwSaveDate"), date);
@@ -119,8 +122,10 @@ private Q_SLOTS:
         QTest::newRow("a comma alone") << today << "12," << 12.0 << accepted << "";
         QTest::newRow("three decimals") << today << "0,125" << 0.125 << accepted << "";
         QTest::newRow("empty value") << today << "" << qQNaN() << QList<Status>() << checkInputs;
-        QTest::newRow("empty date") << "" << "12" << qQNaN() << QList<Status>() << checkInputs;
-        QTest::newRow("delete without a date") << "" << "-1" << qQNaN() << QList<Status>() << checkInputs;
+        QTest::newRow("empty date") << ""
+                                    << "12" << qQNaN() << QList<Status>() << checkInputs;
+        QTest::newRow("delete without a date") << ""
+                                               << "-1" << qQNaN() << QList<Status>() << checkInputs;
         QTest::newRow("not a number") << today << "12,5,1" << qQNaN() << QList<Status>{Status::Error} << "";
     }
 
@@ -245,7 +250,8 @@ private Q_SLOTS:
         // Replacing yesterday's reading compares with the one a year before it.
         QTest::newRow("same date as the newest") << daysAgo(1) << "250" << false;
         QTest::newRow("before the oldest") << daysAgo(400) << "1" << false;
-        QTest::newRow("unreadable date") << "heute" << "1" << false;
+        QTest::newRow("unreadable date") << "heute"
+                                         << "1" << false;
     }
 
     void aValueBelowTheLastOneIsNoticed()

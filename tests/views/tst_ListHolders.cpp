@@ -1,14 +1,14 @@
 // The holders of the property, apartment and meter lists against the reading service
 // on loopback, and the rows they hand to the tables.
-#include "support/ServiceClientFixture.h"
 #include "api/Repository.h"
 #include "state/HolderRegistry.h"
+#include "state/SavedPostsCubit.h"
+#include "support/ServiceClientFixture.h"
 #include "utilities/Globals.h"
 #include "utilities/SharedPref.h"
 #include "views/liegenschaften/bloc/GetLSBloc.h"
 #include "views/wohnungen/bloc/GetWohnungBloc.h"
 #include "views/zaehler/bloc/GetZaehlerBloc.h"
-#include "state/SavedPostsCubit.h"
 
 #include <QTest>
 
@@ -76,8 +76,8 @@ private Q_SLOTS:
             << "ableser" << LSEvents::fetchLS << "Hafen" << 1000 << QStringList{"100", "200", "300"} << "";
         QTest::newRow("refreshLS: the stored search text")
             << "ableser" << LSEvents::refreshLS << "Hafen" << 1000 << QStringList{"300"} << "";
-        QTest::newRow("refreshLS: nothing matches") << "ableser" << LSEvents::refreshLS << "Nirgendwo" << 1000
-                                                    << QStringList{} << none;
+        QTest::newRow("refreshLS: nothing matches")
+            << "ableser" << LSEvents::refreshLS << "Nirgendwo" << 1000 << QStringList{} << none;
         QTest::newRow("fetchLS over the limit") << "ableser" << LSEvents::fetchLS << "" << 2 << QStringList{} << none;
         QTest::newRow("refreshLS over the limit")
             << "ableser" << LSEvents::refreshLS << "" << 2 << QStringList{} << useSearch;
@@ -263,8 +263,8 @@ private Q_SLOTS:
                                         << QStringList{"Z-100-1-1", "Z-100-1-2"} << "320,0";
         QTest::newRow("fetchLSZaehler: the property's own meters")
             << ZaehlerEvents::fetchLSZaehler << true << QStringList{"Z-100-LS"} << "100,5";
-        QTest::newRow("refreshLSZaehler") << ZaehlerEvents::refreshLSZaehler << true << QStringList{"Z-100-LS"}
-                                          << "100,5";
+        QTest::newRow("refreshLSZaehler")
+            << ZaehlerEvents::refreshLSZaehler << true << QStringList{"Z-100-LS"} << "100,5";
         QTest::newRow("offline, nothing cached") << ZaehlerEvents::fetchZaehler << false << QStringList{} << "";
     }
 
@@ -303,7 +303,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("scoped"); // propertyMeters, boxOnly
         QTest::addColumn<bool>("refresh");
         QTest::addColumn<QStringList>("shown"); // empty: an error
-        QTest::addColumn<int>("listRequests"); // after a first fetch() and the call
+        QTest::addColumn<int>("listRequests");  // after a first fetch() and the call
 
         QTest::newRow("properties, fetch: all, the cache serves")
             << false << false << false << QStringList{"100", "200", "300"} << 1;

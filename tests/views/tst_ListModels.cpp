@@ -12,7 +12,7 @@ Q_DECLARE_METATYPE(ZaehlerModel)
 namespace {
 
 LSModel propertyRecord(const QString &nr, const QString &strasse, std::optional<QString> abrVon = "01.01.2025",
-                 std::optional<QString> abrBis = "31.12.2025")
+                       std::optional<QString> abrBis = "31.12.2025")
 {
     return LSModel(abrBis, abrVon, "LS-" + nr, nr, "Teststadt", "12345", strasse, false, 0, false);
 }
@@ -23,7 +23,7 @@ WohnungModel apartmentRecord(std::optional<qint64> nr, const QString &lage, std:
 }
 
 ZaehlerModel meterRecord(double neu, std::optional<qint64> nr = 1, std::optional<QString> raum = "Bad",
-                   std::optional<QString> datum = "01.01.2025")
+                         std::optional<QString> datum = "01.01.2025")
 {
     return ZaehlerModel(0.0, 2020, "Z-1", "HKV", "W-1", false, 1.0, neu, nr, raum, "Heizkostenverteiler", "HKV-1",
                         datum, 0);
@@ -79,7 +79,8 @@ private Q_SLOTS:
         QTest::newRow("room") << meterRecord(1) << true << QByteArray("raum") << "Raum: Bad";
         QTest::newRow("empty room") << meterRecord(1, 1, "") << true << QByteArray("raum") << "Raum: ---";
         QTest::newRow("running number") << meterRecord(1, 7) << true << QByteArray("lfdNr") << "Lfd.Nr. 7";
-        QTest::newRow("no running number") << meterRecord(1, std::nullopt) << true << QByteArray("lfdNr") << "Lfd.Nr. ---";
+        QTest::newRow("no running number")
+            << meterRecord(1, std::nullopt) << true << QByteArray("lfdNr") << "Lfd.Nr. ---";
         QTest::newRow("no date") << meterRecord(1, 1, "Bad", std::nullopt) << true << QByteArray("datum") << "Null";
     }
 
@@ -115,12 +116,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("numbers");
         QTest::addColumn<bool>("ascending");
 
-        QTest::newRow("no tap: the order of the answer") << QList<int>{} << QStringList{"20", "3", "100", "Ä1", "a1"}
-                                                         << false;
+        QTest::newRow("no tap: the order of the answer")
+            << QList<int>{} << QStringList{"20", "3", "100", "Ä1", "a1"} << false;
         QTest::newRow("number, ascending by character codes")
             << QList<int>{1} << QStringList{"100", "20", "3", "a1", "Ä1"} << true;
-        QTest::newRow("number twice: descending") << QList<int>{1, 1} << QStringList{"Ä1", "a1", "3", "20", "100"}
-                                                  << false;
+        QTest::newRow("number twice: descending")
+            << QList<int>{1, 1} << QStringList{"Ä1", "a1", "3", "20", "100"} << false;
         QTest::newRow("number twice, then address: ascending")
             << QList<int>{1, 1, 0} << QStringList{"3", "100", "20", "a1", "Ä1"} << true;
         QTest::newRow("number, address, address: descending")

@@ -44,9 +44,9 @@ private Q_SLOTS:
         queue.add(change(QStringLiteral("Z-100-1-1"), 0, 12.5).toVariantMap());
         const ReadingChange refused = change(QStringLiteral("Z-100-1-2"), 400, 7.0);
         const qint64 refusedKey = queue.add(refused.toVariantMap());
-        OfflineQueue(store).recordRefusal(refusedKey, refused,
-                                          QueueRefusal{QStringLiteral("Datum außerhalb des Ablesezeitraums"),
-                                                       QDateTime::currentDateTime()});
+        OfflineQueue(store).recordRefusal(
+            refusedKey, refused,
+            QueueRefusal{QStringLiteral("Datum außerhalb des Ablesezeitraums"), QDateTime::currentDateTime()});
         QVERIFY(app.start());
 
         QCOMPARE(textOf(app.ui().find("savedZaehlerWerteText")), QStringLiteral("Gespeicherte Offline Werte: 2"));
@@ -111,8 +111,8 @@ private Q_SLOTS:
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<QString>("message");
         QTest::newRow("server error page") << Fault::withStatus(500).andNotJson() << GetAccountBloc::accountNotLoaded;
-        QTest::newRow("the service's reason")
-            << Fault::refused(503, QStringLiteral("Wartungsarbeiten bis 14 Uhr.")) << QStringLiteral("Wartungsarbeiten bis 14 Uhr.");
+        QTest::newRow("the service's reason") << Fault::refused(503, QStringLiteral("Wartungsarbeiten bis 14 Uhr."))
+                                              << QStringLiteral("Wartungsarbeiten bis 14 Uhr.");
     }
     void anAccountThatCannotBeLoadedShowsWhyWithRetryAndLogout()
     {

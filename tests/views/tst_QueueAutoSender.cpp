@@ -56,8 +56,9 @@ private Q_SLOTS:
         QCOMPARE(f->serviceReading(QStringLiteral("Z-100-1-1"), daysAgo(0)), 61.5);
         QVERIFY(OfflineQueue(f->store()).entries().isEmpty());
         // It sent something, so the reader is told.
-        QCOMPARE(shown(), (QList<Messages::Message>{
-                              {Messages::Success, QStringLiteral("Alle gespeicherten Werte erfolgreich Übertragen!")}}));
+        QCOMPARE(shown(),
+                 (QList<Messages::Message>{
+                     {Messages::Success, QStringLiteral("Alle gespeicherten Werte erfolgreich Übertragen!")}}));
     }
 
     void noRunUnlessItIsDue_data()

@@ -53,16 +53,16 @@ QString spoken(StartScreenFixture &app, const QString &objectName)
 // The apartments of property 100, after the meters of W-100-1 were shown (and cached).
 bool openApartmentsOf100(StartScreenFixture &app)
 {
-    return openPropertyList(app) && click(app, "lsRow0") && find(app, "wohnungRow0") && click(app, "wohnungRow0")
-        && find(app, "zaehlerCard1") && goBack(app, "wohnungenScreen") && find(app, "wohnungRow0");
+    return openPropertyList(app) && click(app, "lsRow0") && find(app, "wohnungRow0") && click(app, "wohnungRow0") &&
+           find(app, "zaehlerCard1") && goBack(app, "wohnungenScreen") && find(app, "wohnungRow0");
 }
 
 // The reading screen of the meter on W-100-1's card: Z-100-1-1 (read yesterday) or
 // Z-100-1-2 (read 100 days ago).
 bool openReading(StartScreenFixture &app, const QString &card)
 {
-    return openPropertyList(app) && click(app, "lsRow0") && click(app, "wohnungRow0") && find(app, "zaehlerCard1")
-        && app.settle() && click(app, card) && find(app, "wertScreen") && app.settle();
+    return openPropertyList(app) && click(app, "lsRow0") && click(app, "wohnungRow0") && find(app, "zaehlerCard1") &&
+           app.settle() && click(app, card) && find(app, "wertScreen") && app.settle();
 }
 
 // Types the value and saves it with Return, as a reader at a keyboard does, once the
@@ -213,12 +213,14 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("scanned");
         QTest::addColumn<QString>("meterOpened");
         QTest::addColumn<QString>("message");
-        QTest::newRow("in this property") << std::optional<QString>("WWZ-2") << "Z-100-1-2" << "";
+        QTest::newRow("in this property") << std::optional<QString>("WWZ-2") << "Z-100-1-2"
+                                          << "";
         QTest::newRow("in another property")
             << std::optional<QString>("KWZ-1") << ""
             << "Der Zähler mit der Nummer „KWZ-1“ gehört nicht zu dieser Liegenschaft. "
                "Die Zähler einer Wohnung sind noch nicht geladen.";
-        QTest::newRow("cancelled") << std::optional<QString>() << "" << "";
+        QTest::newRow("cancelled") << std::optional<QString>() << ""
+                                   << "";
     }
     void aScannedNumber()
     {

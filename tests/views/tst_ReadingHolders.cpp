@@ -2,9 +2,9 @@
 // period, the save button and the queue count.
 #include "app/AppHolders.h"
 #include "state/HolderRegistry.h"
+#include "state/SavedPostsCubit.h"
 #include "utilities/Clock.h"
 #include "views/zaehler/bloc/GueltigeDatumCubit.h"
-#include "state/SavedPostsCubit.h"
 #include "views/zaehler/bloc/ShowZWSaveCubit.h"
 #include "views/zaehler/bloc/TapCubit.h"
 

@@ -1,15 +1,15 @@
 // The property, apartment and meter lists of the "Ablesen" tab on the real QML,
 // against the reading service on loopback: search, sorting, the road to the reading
 // screen, the property meters, the completed colours and the offline queue.
-#include "support/ListScreens.h"
-#include "support/StartScreenFixture.h"
 #include "api/Repository.h"
 #include "state/HolderRegistry.h"
+#include "state/SavedPostsCubit.h"
+#include "support/ListScreens.h"
+#include "support/StartScreenFixture.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "utilities/SharedPref.h"
 #include "views/liegenschaften/bloc/GetLSBloc.h"
-#include "state/SavedPostsCubit.h"
 #include "views/zaehler/bloc/ZWUebernahmeCubit.h"
 
 #include <QColor>
@@ -156,8 +156,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("ascending");
 
         QTest::newRow("properties, as answered") << false << QStringList{} << QStringList{"100", "200", "300"} << false;
-        QTest::newRow("properties by number") << false << QStringList{"lsHeaderNr"} << QStringList{"100", "200", "300"}
-                                              << true;
+        QTest::newRow("properties by number")
+            << false << QStringList{"lsHeaderNr"} << QStringList{"100", "200", "300"} << true;
         QTest::newRow("properties by number, descending")
             << false << QStringList{"lsHeaderNr", "lsHeaderNr"} << QStringList{"300", "200", "100"} << false;
         QTest::newRow("properties by number, then by address")
@@ -165,8 +165,8 @@ private Q_SLOTS:
             << true;
         QTest::newRow("properties by address, descending")
             << false << QStringList{"lsHeaderAdresse", "lsHeaderAdresse"} << QStringList{"100", "300", "200"} << false;
-        QTest::newRow("apartments by number") << true << QStringList{"wohnungHeaderNr"}
-                                              << QStringList{"1", "2", "10"} << true;
+        QTest::newRow("apartments by number")
+            << true << QStringList{"wohnungHeaderNr"} << QStringList{"1", "2", "10"} << true;
         QTest::newRow("apartments by number, descending")
             << true << QStringList{"wohnungHeaderNr", "wohnungHeaderNr"} << QStringList{"10", "2", "1"} << false;
         QTest::newRow("apartments by position, as texts")
@@ -204,8 +204,9 @@ private Q_SLOTS:
 
         // Only the header of the sorted column shows the arrow, with the rows' direction;
         // rows in the order of the answer show none.
-        const QStringList allHeaders = apartments ? QStringList{"wohnungHeaderNr", "wohnungHeaderLage", "wohnungHeaderNutzer"}
-                                                  : QStringList{"lsHeaderAdresse", "lsHeaderNr"};
+        const QStringList allHeaders = apartments
+                                           ? QStringList{"wohnungHeaderNr", "wohnungHeaderLage", "wohnungHeaderNutzer"}
+                                           : QStringList{"lsHeaderAdresse", "lsHeaderNr"};
         const QString sortedHeader = headers.isEmpty() ? QString() : headers.last();
         for (const QString &header : allHeaders)
             QCOMPARE(isShown(app, header + "Indicator"), header == sortedHeader);
@@ -213,7 +214,8 @@ private Q_SLOTS:
             const int arrow = ascending ? 0xe5d8 : 0xe5db;
             QCOMPARE(find(app, sortedHeader + "Indicator")->property("codePoint").toInt(), arrow);
         }
-        app.ui().screenshot(QString("sorted-%1").arg(QTest::currentDataTag()).replace(' ', '-').remove(',').remove('"'));
+        app.ui().screenshot(
+            QString("sorted-%1").arg(QTest::currentDataTag()).replace(' ', '-').remove(',').remove('"'));
 
         // A reload shows the answer's order again, unmarked.
         app.ui().drag(find(app, apartments ? "wohnungTable" : "lsTable"), QPoint(0, 300));
@@ -260,7 +262,8 @@ private Q_SLOTS:
             QVERIFY2(title && cell, qPrintable(column));
             const qreal titleX = title->mapToItem(table, QPointF(0, 0)).x();
             const qreal cellX = cell->mapToItem(table, QPointF(0, 0)).x();
-            QVERIFY2(qAbs(titleX - cellX) < 1, qPrintable(QString("%1: title at %2, cells at %3").arg(column).arg(titleX).arg(cellX)));
+            QVERIFY2(qAbs(titleX - cellX) < 1,
+                     qPrintable(QString("%1: title at %2, cells at %3").arg(column).arg(titleX).arg(cellX)));
         }
     }
 
@@ -439,7 +442,8 @@ private Q_SLOTS:
         QVERIFY(app.settle());
         QVERIFY(click(app, "zaehlerCard0"));
         QVERIFY(find(app, "wertScreen"));
-        QVERIFY(await(Repository(app.service().context(), Globals::instance().meterScope()).saveZW("Z-100-2-1", daysAgo(0), 1.0)));
+        QVERIFY(await(Repository(app.service().context(), Globals::instance().meterScope())
+                          .saveZW("Z-100-2-1", daysAgo(0), 1.0)));
         QVERIFY(goBack(app, "zaehlerScreen"));
         QTRY_VERIFY(isDrawnCompleted(app, "zaehlerCard0"));
         QVERIFY(goBack(app, "wohnungenScreen"));
@@ -466,7 +470,8 @@ private Q_SLOTS:
         QVERIFY(app.settle());
         QVERIFY(click(app, "zaehlerCard0"));
         QVERIFY(find(app, "wertScreen"));
-        QVERIFY(await(Repository(app.service().context(), Globals::instance().meterScope()).saveZW("Z-100-1-1", daysAgo(0), 321.0)));
+        QVERIFY(await(Repository(app.service().context(), Globals::instance().meterScope())
+                          .saveZW("Z-100-1-1", daysAgo(0), 321.0)));
         QCOMPARE(await(Repository(app.service().context(), Globals::instance().meterScope()).savedZaehlerWerte()), 1);
         app.ui().registry().get<SavedPostsCubit>()->showPosts(1);
         Messages::instance().clearHistory();
@@ -487,8 +492,8 @@ private Q_SLOTS:
         QCOMPARE(requestCount(app, "/Verbrauch/SpeichernZaehlerwert"), saves + 1);
         QCOMPARE(await(Repository(app.service().context(), Globals::instance().meterScope()).savedZaehlerWerte()), 0);
         QCOMPARE(app.service().serviceReading("Z-100-1-1", daysAgo(0)), std::optional(321.0));
-        QTRY_VERIFY(shown().contains(
-            Messages::Message{Messages::Success, "Alle gespeicherten Werte erfolgreich Übertragen!"}));
+        QTRY_VERIFY(
+            shown().contains(Messages::Message{Messages::Success, "Alle gespeicherten Werte erfolgreich Übertragen!"}));
     }
 
     void screenshotsOfEachScreen_data()

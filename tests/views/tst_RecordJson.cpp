@@ -1,8 +1,8 @@
-#include "records/DatenpunktResponse.h"
 #include "records/AccountModel.h"
+#include "records/DatenpunktResponse.h"
 #include "records/LSResponse.h"
-#include "records/WohnungResponse.h"
 #include "records/LSZaehlerResponse.h"
+#include "records/WohnungResponse.h"
 #include "records/ZaehlerResponse.h"
 #include "records/ZaehlerWertResponse.h"
 
@@ -81,15 +81,14 @@ void RecordJsonTest::wrongTypesFailTheWholeRecord_data()
     QTest::newRow("property number as JSON number")
         << u"LSResponse"_s << QByteArray(R"({"LS": [{"Nr": 12}]})") << u"LS[0].Nr"_s;
     QTest::newRow("second property broken, first fine")
-        << u"LSResponse"_s << QByteArray(R"({"LS": [)" + fullProperty + R"(, {"PLZ": 34117}]})")
-        << u"LS[1].PLZ"_s;
+        << u"LSResponse"_s << QByteArray(R"({"LS": [)" + fullProperty + R"(, {"PLZ": 34117}]})") << u"LS[1].PLZ"_s;
     QTest::newRow("list element is not an object")
         << u"LSResponse"_s << QByteArray(R"({"LS": [{}, "LS-7"]})") << u"LS[1]"_s;
     QTest::newRow("list missing") << u"LSResponse"_s << QByteArray(R"({"ls": []})") << u"LS"_s;
     QTest::newRow("list null") << u"LSResponse"_s << QByteArray(R"({"LS": null})") << u"LS"_s;
     QTest::newRow("list is an object") << u"LSResponse"_s << QByteArray(R"({"LS": {}})") << u"LS"_s;
-    QTest::newRow("boolean as text")
-        << u"LSResponse"_s << QByteArray(R"({"LS": [{"HatBoxDP": "true"}]})") << u"LS[0].HatBoxDP"_s;
+    QTest::newRow("boolean as text") << u"LSResponse"_s << QByteArray(R"({"LS": [{"HatBoxDP": "true"}]})")
+                                     << u"LS[0].HatBoxDP"_s;
     QTest::newRow("apartments under capitalised key")
         << u"WohnungResponse"_s << QByteArray(R"({"Wohnung": []})") << u"wohnung"_s;
     QTest::newRow("apartment number as text")
@@ -107,22 +106,19 @@ void RecordJsonTest::wrongTypesFailTheWholeRecord_data()
     QTest::newRow("reading without value")
         << u"ZaehlerWertResponse"_s << QByteArray(R"({"Zaehlerwert": [{"Datum": "01.02.2024"}]})")
         << u"Zaehlerwert[0].Wert"_s;
-    QTest::newRow("reading value null")
-        << u"ZaehlerWertResponse"_s << QByteArray(R"({"Zaehlerwert": [{"Wert": null}]})")
-        << u"Zaehlerwert[0].Wert"_s;
+    QTest::newRow("reading value null") << u"ZaehlerWertResponse"_s
+                                        << QByteArray(R"({"Zaehlerwert": [{"Wert": null}]})")
+                                        << u"Zaehlerwert[0].Wert"_s;
     QTest::newRow("reading value as text")
-        << u"ZaehlerWertResponse"_s << QByteArray(R"({"Zaehlerwert": [{"Wert": "7"}]})")
-        << u"Zaehlerwert[0].Wert"_s;
+        << u"ZaehlerWertResponse"_s << QByteArray(R"({"Zaehlerwert": [{"Wert": "7"}]})") << u"Zaehlerwert[0].Wert"_s;
     QTest::newRow("account e-mail as number (not kept)")
         << u"AccountModel"_s << QByteArray(R"({"Name": "Berg", "EMail": 42})") << u"EMail"_s;
     QTest::newRow("account admin flag as text (not kept)")
         << u"AccountModel"_s << QByteArray(R"({"IstAdmin": "nein"})") << u"IstAdmin"_s;
-    QTest::newRow("account role as number")
-        << u"AccountModel"_s << QByteArray(R"({"IstMieter": 0})") << u"IstMieter"_s;
+    QTest::newRow("account role as number") << u"AccountModel"_s << QByteArray(R"({"IstMieter": 0})") << u"IstMieter"_s;
     QTest::newRow("data points missing") << u"DatenpunktResponse"_s << QByteArray(R"({})") << u"Datenpunkte"_s;
     QTest::newRow("data point port as number")
-        << u"DatenpunktResponse"_s << QByteArray(R"({"Datenpunkte": [{"Port": 22}]})")
-        << u"Datenpunkte[0].Port"_s;
+        << u"DatenpunktResponse"_s << QByteArray(R"({"Datenpunkte": [{"Port": 22}]})") << u"Datenpunkte[0].Port"_s;
 }
 
 void RecordJsonTest::wrongTypesFailTheWholeRecord()
@@ -146,28 +142,29 @@ void RecordJsonTest::errorsNamePathAndKindsNeverTheValue_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QByteArray>("secret"); // a piece of the value that must not appear
 
-    QTest::newRow("number for a text")
-        << u"LSResponse"_s << QByteArray(R"({"LS": [{"Nr": 918273645}]})")
-        << u"JSON type error at LS[0].Nr: expected text, found number"_s << QByteArray("918273645");
-    QTest::newRow("list for a text")
-        << u"WohnungResponse"_s << QByteArray(R"({"wohnung": [{"Ort": ["Kassel"]}]})")
-        << u"JSON type error at wohnung[0].Ort: expected text, found list"_s << QByteArray("Kassel");
+    QTest::newRow("number for a text") << u"LSResponse"_s << QByteArray(R"({"LS": [{"Nr": 918273645}]})")
+                                       << u"JSON type error at LS[0].Nr: expected text, found number"_s
+                                       << QByteArray("918273645");
+    QTest::newRow("list for a text") << u"WohnungResponse"_s << QByteArray(R"({"wohnung": [{"Ort": ["Kassel"]}]})")
+                                     << u"JSON type error at wohnung[0].Ort: expected text, found list"_s
+                                     << QByteArray("Kassel");
     QTest::newRow("account name as object")
         << u"AccountModel"_s << QByteArray(R"({"Name": {"Vorname": "Erika", "Nachname": "Mustermann"}})")
         << u"JSON type error at Name: expected text, found object"_s << QByteArray("Mustermann");
-    QTest::newRow("password as number")
-        << u"DatenpunktResponse"_s << QByteArray(R"({"Datenpunkte": [{"FTPPass": 918273645}]})")
-        << u"JSON type error at Datenpunkte[0].FTPPass: expected text, found number"_s << QByteArray("918273645");
-    QTest::newRow("user as boolean")
-        << u"DatenpunktResponse"_s << QByteArray(R"({"Datenpunkte": [{"FTPUser": true}]})")
-        << u"JSON type error at Datenpunkte[0].FTPUser: expected text, found boolean"_s << QByteArray("true");
+    QTest::newRow("password as number") << u"DatenpunktResponse"_s
+                                        << QByteArray(R"({"Datenpunkte": [{"FTPPass": 918273645}]})")
+                                        << u"JSON type error at Datenpunkte[0].FTPPass: expected text, found number"_s
+                                        << QByteArray("918273645");
+    QTest::newRow("user as boolean") << u"DatenpunktResponse"_s << QByteArray(R"({"Datenpunkte": [{"FTPUser": true}]})")
+                                     << u"JSON type error at Datenpunkte[0].FTPUser: expected text, found boolean"_s
+                                     << QByteArray("true");
     QTest::newRow("data points as object, not list")
-        << u"DatenpunktResponse"_s
-        << QByteArray(R"({"Datenpunkte": {"FTPUser": "ls7", "FTPPass": "geheim-0815"}})")
+        << u"DatenpunktResponse"_s << QByteArray(R"({"Datenpunkte": {"FTPUser": "ls7", "FTPPass": "geheim-0815"}})")
         << u"JSON type error at Datenpunkte: expected list, found object"_s << QByteArray("geheim-0815");
-    QTest::newRow("list element a text")
-        << u"ZaehlerWertResponse"_s << QByteArray(R"({"Zaehlerwert": ["31.12.2024;12,5"]})")
-        << u"JSON type error at Zaehlerwert[0]: expected object, found text"_s << QByteArray("12,5");
+    QTest::newRow("list element a text") << u"ZaehlerWertResponse"_s
+                                         << QByteArray(R"({"Zaehlerwert": ["31.12.2024;12,5"]})")
+                                         << u"JSON type error at Zaehlerwert[0]: expected object, found text"_s
+                                         << QByteArray("12,5");
 }
 
 void RecordJsonTest::errorsNamePathAndKindsNeverTheValue()
@@ -189,8 +186,8 @@ void RecordJsonTest::errorsNamePathAndKindsNeverTheValue()
 void RecordJsonTest::decodesProperties()
 {
     const LSResponse response = LSResponse::fromJson(parse(R"({"LS": [)" + fullProperty + R"(, {}]})"));
-    const LSModel full(u"31.12.2024"_s, u"01.01.2024"_s, u"LS-7"_s, u"1007"_s, u"Kassel"_s, u"34117"_s,
-                       u"Am Markt 3"_s, true, 0, false);
+    const LSModel full(u"31.12.2024"_s, u"01.01.2024"_s, u"LS-7"_s, u"1007"_s, u"Kassel"_s, u"34117"_s, u"Am Markt 3"_s,
+                       true, 0, false);
     LSModel empty;
     empty.status = 0;
     QCOMPARE(response, LSResponse(QList<LSModel>{full, empty}, u""_s));
@@ -240,15 +237,15 @@ void RecordJsonTest::apartmentDefaults_data()
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<WohnungModel>("expected");
 
-    QTest::newRow("everything absent")
-        << QByteArray("{}") << WohnungModel({}, {}, u"-"_s, {}, {}, {}, 0, {});
+    QTest::newRow("everything absent") << QByteArray("{}") << WohnungModel({}, {}, u"-"_s, {}, {}, {}, 0, {});
     QTest::newRow("position null, others null")
         << QByteArray(R"({"Ident": null, "Nr": null, "Lage": null, "NutzerAktuell": null})")
         << WohnungModel({}, {}, u"-"_s, {}, {}, {}, 0, {});
-    QTest::newRow("all given")
-        << QByteArray(R"({"Ident": "W-1", "Nr": 4, "Lage": "EG links", "Ort": "Kassel", "PLZ": "34117",
+    QTest::newRow("all given") << QByteArray(
+                                      R"({"Ident": "W-1", "Nr": 4, "Lage": "EG links", "Ort": "Kassel", "PLZ": "34117",
                          "Strasse": "Am Markt 3", "NutzerAktuell": "Meier", "Status": 1})")
-        << WohnungModel(u"W-1"_s, 4, u"EG links"_s, u"Kassel"_s, u"34117"_s, u"Am Markt 3"_s, 0, u"Meier"_s);
+                               << WohnungModel(u"W-1"_s, 4, u"EG links"_s, u"Kassel"_s, u"34117"_s, u"Am Markt 3"_s, 0,
+                                               u"Meier"_s);
     QTest::newRow("empty position stays empty")
         << QByteArray(R"({"Lage": ""})") << WohnungModel({}, {}, u""_s, {}, {}, {}, 0, {});
 }
@@ -298,8 +295,7 @@ void RecordJsonTest::readingValues()
 {
     const ZaehlerWertResponse response = ZaehlerWertResponse::fromJson(
         parse(R"({"Zaehlerwert": [{"Datum": "05.02.2024", "Wert": 7}, {"Wert": -1.5}]})"));
-    QCOMPARE(response.zwList,
-             (QList<ZaehlerWertModel>{{u"05.02.2024"_s, 7.0}, {std::nullopt, -1.5}}));
+    QCOMPARE(response.zwList, (QList<ZaehlerWertModel>{{u"05.02.2024"_s, 7.0}, {std::nullopt, -1.5}}));
 }
 
 void RecordJsonTest::accountKeepsItsFields()
@@ -309,8 +305,7 @@ void RecordJsonTest::accountKeepsItsFields()
             "PLZ": "34117", "EMail": "a@example.org", "Telefon": null, "Fax": "", "FirmaKuerzel": "TS",
             "IstAdmin": false, "IstVerwalter": null, "IstFirmaAdmin": true,
             "IstMieter": false, "IstAbleser": true, "KannAblesen": true})"));
-    QCOMPARE(account, AccountModel(u"Berg"_s, u"Anna"_s, u"Am Markt 3"_s, u"Kassel"_s, u"34117"_s, false, true,
-                                   true));
+    QCOMPARE(account, AccountModel(u"Berg"_s, u"Anna"_s, u"Am Markt 3"_s, u"Kassel"_s, u"34117"_s, false, true, true));
     QCOMPARE(AccountModel::fromJson({}), AccountModel());
 }
 
@@ -319,9 +314,9 @@ void RecordJsonTest::dataPoints()
     const DatenpunktResponse response = DatenpunktResponse::fromJson(parse(
         R"({"Datenpunkte": [{"Adapter": "Techem CSV", "FTPPass": "geheim", "FTPPfad": "/in", "FTPUser": "ls7",
                              "Filter": "*.csv", "Host": "upload.example.org", "Ident": "DP-1", "Port": "22"}]})"));
-    QCOMPARE(response.dp, QList<DatenpunktModel>{DatenpunktModel(u"Techem CSV"_s, u"geheim"_s, u"/in"_s, u"ls7"_s,
-                                                                 u"*.csv"_s, u"upload.example.org"_s, u"DP-1"_s,
-                                                                 u"22"_s)});
+    QCOMPARE(response.dp,
+             QList<DatenpunktModel>{DatenpunktModel(u"Techem CSV"_s, u"geheim"_s, u"/in"_s, u"ls7"_s, u"*.csv"_s,
+                                                    u"upload.example.org"_s, u"DP-1"_s, u"22"_s)});
 }
 
 QTEST_GUILESS_MAIN(RecordJsonTest)

@@ -1,8 +1,8 @@
+#include "platform/LinuxLocalNotifications.h"
+#include "state/ThemeBloc.h"
 #include "support/StartScreenFixture.h"
 #include "support/TestNotificationServer.h"
 #include "support/TestSessionBus.h"
-#include "platform/LinuxLocalNotifications.h"
-#include "state/ThemeBloc.h"
 #include "utilities/Clock.h"
 #include "utilities/Console.h"
 #include "utilities/Globals.h"
@@ -306,7 +306,8 @@ private Q_SLOTS:
         places.shownFolder = folder.filePath("tessaria-notifications");
         places.systemctl = systemctl;
         places.reminderCommand = {"/opt/tessaria", "--show-reminder"};
-        LinuxLocalNotifications desktop(places, QDBusConnection::connectToBus(QString::fromUtf8(bus.address()), "settings"));
+        LinuxLocalNotifications desktop(places,
+                                        QDBusConnection::connectToBus(QString::fromUtf8(bus.address()), "settings"));
         {
             StartScreenFixture app({FormFactor::Phone, "ableser", true});
             LocalNotifications::setCurrent(&desktop);
@@ -316,9 +317,9 @@ private Q_SLOTS:
             Messages::instance().clearHistory();
 
             QVERIFY(app.ui().click("reminderSwitch"));
-            const QList<Messages::Message> told{
-                {Messages::Error,
-                 "Benachrichtigung nicht aktiviert: Die Zeitplanung des Systems (systemd-Benutzerdienst) antwortet nicht."}};
+            const QString noScheduler = "Benachrichtigung nicht aktiviert: Die Zeitplanung des Systems "
+                                        "(systemd-Benutzerdienst) antwortet nicht.";
+            const QList<Messages::Message> told{{Messages::Error, noScheduler}};
             QTRY_COMPARE_WITH_TIMEOUT(Messages::instance().history(), told, 30000);
             QTRY_VERIFY(app.ui().object("reminderSwitch")->property("enabled").toBool());
             QVERIFY(!isChecked(app, "reminderSwitch"));

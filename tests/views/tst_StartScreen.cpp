@@ -1,11 +1,11 @@
+#include "BuildConfig.h"
+#include "session/AuthBloc.h"
 #include "support/StartScreenFixture.h"
 #include "support/WebViewSupport.h"
-#include "BuildConfig.h"
 #include "utilities/Console.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "utilities/SharedPref.h"
-#include "session/AuthBloc.h"
 #include "views/main/bloc/StartScreenState.h"
 #include "views/menu/bloc/HomeScreenState.h"
 
@@ -95,12 +95,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("vorname");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("greeting");
-        QTest::newRow("both parts") << "Jana" << "Berg" << "Willkommen Jana";
-        QTest::newRow("no first name") << "" << "Berg" << "Willkommen Berg";
-        QTest::newRow("no last name") << "Jana" << "" << "Willkommen Jana";
-        QTest::newRow("blank first name") << "  " << "Berg" << "Willkommen Berg";
-        QTest::newRow("padded first name") << " Jana " << "" << "Willkommen Jana";
-        QTest::newRow("no name") << "" << "" << "Willkommen";
+        QTest::newRow("both parts") << "Jana"
+                                    << "Berg"
+                                    << "Willkommen Jana";
+        QTest::newRow("no first name") << ""
+                                       << "Berg"
+                                       << "Willkommen Berg";
+        QTest::newRow("no last name") << "Jana"
+                                      << ""
+                                      << "Willkommen Jana";
+        QTest::newRow("blank first name") << "  "
+                                          << "Berg"
+                                          << "Willkommen Berg";
+        QTest::newRow("padded first name") << " Jana "
+                                           << ""
+                                           << "Willkommen Jana";
+        QTest::newRow("no name") << ""
+                                 << ""
+                                 << "Willkommen";
     }
 
     void theGreetingNamesOnePartWithOneSpace()

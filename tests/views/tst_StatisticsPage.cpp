@@ -1,7 +1,7 @@
-#include "support/UiHarness.h"
-#include "support/WebViewSupport.h"
 #include "BuildConfig.h"
 #include "platform/FakeUrlLauncher.h"
+#include "support/UiHarness.h"
+#include "support/WebViewSupport.h"
 #include "utilities/Globals.h"
 #include "utilities/SharedPref.h"
 #include "views/web_screens/bloc/StatisticsPage.h"
@@ -12,7 +12,6 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QUrlQuery>
-
 
 namespace {
 const QString portal = QStringLiteral("https://portal.example.de/statistik?login=");
@@ -32,19 +31,32 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("loginName");
         QTest::addColumn<QString>("encoded");
-        QTest::newRow("plain") << "mieter" << "mieter";
-        QTest::newRow("dot, dash, underscore, tilde") << "m.ie-t_er~" << "m.ie-t_er~";
-        QTest::newRow("second parameter") << "x&login=admin" << "x%26login%3Dadmin";
-        QTest::newRow("fragment") << "mia#top" << "mia%23top";
-        QTest::newRow("path") << "../../admin/" << "..%2F..%2Fadmin%2F";
-        QTest::newRow("question mark") << "a?b" << "a%3Fb";
-        QTest::newRow("space and plus") << "Mia Meier+1" << "Mia%20Meier%2B1";
-        QTest::newRow("percent") << "100%25" << "100%2525";
-        QTest::newRow("umlaut") << "Müller" << "M%C3%BCller";
-        QTest::newRow("user info and host") << "@evil.example" << "%40evil.example";
-        QTest::newRow("backslash and quotes") << "a\\b\"c'" << "a%5Cb%22c%27";
-        QTest::newRow("line break") << "a\r\nb" << "a%0D%0Ab";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("plain") << "mieter"
+                               << "mieter";
+        QTest::newRow("dot, dash, underscore, tilde") << "m.ie-t_er~"
+                                                      << "m.ie-t_er~";
+        QTest::newRow("second parameter") << "x&login=admin"
+                                          << "x%26login%3Dadmin";
+        QTest::newRow("fragment") << "mia#top"
+                                  << "mia%23top";
+        QTest::newRow("path") << "../../admin/"
+                              << "..%2F..%2Fadmin%2F";
+        QTest::newRow("question mark") << "a?b"
+                                       << "a%3Fb";
+        QTest::newRow("space and plus") << "Mia Meier+1"
+                                        << "Mia%20Meier%2B1";
+        QTest::newRow("percent") << "100%25"
+                                 << "100%2525";
+        QTest::newRow("umlaut") << "Müller"
+                                << "M%C3%BCller";
+        QTest::newRow("user info and host") << "@evil.example"
+                                            << "%40evil.example";
+        QTest::newRow("backslash and quotes") << "a\\b\"c'"
+                                              << "a%5Cb%22c%27";
+        QTest::newRow("line break") << "a\r\nb"
+                                    << "a%0D%0Ab";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void theLoginNameCannotChangeTheAddress()

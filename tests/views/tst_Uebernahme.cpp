@@ -1,8 +1,8 @@
 // The take-over of a property's readings into billing from the reading screen, on
 // the real QML against the reading service on loopback; and what a tenant is offered.
+#include "api/DetermineState.h"
 #include "store/LocalStore.h"
 #include "support/ReadingScreen.h"
-#include "api/DetermineState.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "utilities/SharedPref.h"
@@ -115,8 +115,8 @@ private Q_SLOTS:
         QVERIFY(openWithMarker(app));
         app.service().probe().setOnline(false);
         QVERIFY(app.ui().click("uebernahmeButton"));
-        QTRY_VERIFY(shown().contains(Messages::Message{
-            Messages::Info, "Prüfen Sie Ihre Internetverbindung under versuchen Sie es erneut."}));
+        QTRY_VERIFY(shown().contains(
+            Messages::Message{Messages::Info, "Prüfen Sie Ihre Internetverbindung under versuchen Sie es erneut."}));
         QVERIFY(dialogCloses(app, "uebernahmeDialog"));
         QVERIFY(app.ui().isShown("uebernahmeButton"));
         QCOMPARE(app.service().service().takeOvers("100"), 0);
@@ -149,8 +149,8 @@ private Q_SLOTS:
         QTRY_COMPARE(changes.size(), 2); // hidden while it runs, then back
         QVERIFY(button->show());
         QVERIFY(app.ui().find("uebernahmeButton"));
-        const bool toldError = lastShown() ==
-                               Messages::Message{Messages::Error, "Ablesewerte konnten nicht übernommen werden"};
+        const bool toldError =
+            lastShown() == Messages::Message{Messages::Error, "Ablesewerte konnten nicht übernommen werden"};
         QCOMPARE(toldError, errorToast);
     }
 

@@ -1,5 +1,5 @@
-#include "state/HolderRegistry.h"
 #include "state/FileCubit.h"
+#include "state/HolderRegistry.h"
 #include "utilities/Console.h"
 #include "utilities/Messages.h"
 #include "views/box/bloc/FileKind.h"
@@ -36,20 +36,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("extension");
         QTest::addColumn<int>("icon");
 
-        QTest::newRow("pdf") << "Bericht.pdf" << ".pdf" << 0xF225;
-        QTest::newRow("PDF") << "BERICHT.PDF" << ".PDF" << 0xF225;
-        QTest::newRow("Pdf mixed case") << "Bericht.Pdf" << ".Pdf" << 0;
-        QTest::newRow("xml") << "export.xml" << ".xml" << 0xF22E;
-        QTest::newRow("CSV") << "werte.CSV" << ".CSV" << 0xF21B;
-        QTest::newRow("jpeg") << "foto.jpeg" << ".jpeg" << 0xF21F;
-        QTest::newRow("JPEG") << "FOTO.JPEG" << ".JPEG" << 0xF21F;
-        QTest::newRow("JPG") << "foto.JPG" << ".JPG" << 0xF21F;
-        QTest::newRow("png") << "bild.png" << ".png" << 0xF21F;
-        QTest::newRow("mp4") << "film.mp4" << ".mp4" << 0xF22B;
-        QTest::newRow("MP4 has none") << "film.MP4" << ".MP4" << 0;
-        QTest::newRow("unknown") << "daten.bin" << ".bin" << 0;
-        QTest::newRow("no extension") << "README" << "" << 0;
-        QTest::newRow("last dot counts") << "zaehler.2024.csv" << ".csv" << 0xF21B;
+        QTest::newRow("pdf") << "Bericht.pdf"
+                             << ".pdf" << 0xF225;
+        QTest::newRow("PDF") << "BERICHT.PDF"
+                             << ".PDF" << 0xF225;
+        QTest::newRow("Pdf mixed case") << "Bericht.Pdf"
+                                        << ".Pdf" << 0;
+        QTest::newRow("xml") << "export.xml"
+                             << ".xml" << 0xF22E;
+        QTest::newRow("CSV") << "werte.CSV"
+                             << ".CSV" << 0xF21B;
+        QTest::newRow("jpeg") << "foto.jpeg"
+                              << ".jpeg" << 0xF21F;
+        QTest::newRow("JPEG") << "FOTO.JPEG"
+                              << ".JPEG" << 0xF21F;
+        QTest::newRow("JPG") << "foto.JPG"
+                             << ".JPG" << 0xF21F;
+        QTest::newRow("png") << "bild.png"
+                             << ".png" << 0xF21F;
+        QTest::newRow("mp4") << "film.mp4"
+                             << ".mp4" << 0xF22B;
+        QTest::newRow("MP4 has none") << "film.MP4"
+                                      << ".MP4" << 0;
+        QTest::newRow("unknown") << "daten.bin"
+                                 << ".bin" << 0;
+        QTest::newRow("no extension") << "README"
+                                      << "" << 0;
+        QTest::newRow("last dot counts") << "zaehler.2024.csv"
+                                         << ".csv" << 0xF21B;
     }
 
     void theIconFollowsTheExtensionExactly()
@@ -67,12 +81,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("filter");
         QTest::addColumn<bool>("fits");
 
-        QTest::newRow("same extension") << "werte.csv" << "*.csv" << true;
-        QTest::newRow("capitals against small letters") << "BERICHT.PDF" << "*.pdf" << false;
-        QTest::newRow("no extension against *") << "README" << "*" << true;
-        QTest::newRow("no extension against *.csv") << "README" << "*.csv" << false;
-        QTest::newRow("other extension") << "werte.xml" << "*.csv" << false;
-        QTest::newRow("empty filter") << "werte.csv" << "" << false;
+        QTest::newRow("same extension") << "werte.csv"
+                                        << "*.csv" << true;
+        QTest::newRow("capitals against small letters") << "BERICHT.PDF"
+                                                        << "*.pdf" << false;
+        QTest::newRow("no extension against *") << "README"
+                                                << "*" << true;
+        QTest::newRow("no extension against *.csv") << "README"
+                                                    << "*.csv" << false;
+        QTest::newRow("other extension") << "werte.xml"
+                                         << "*.csv" << false;
+        QTest::newRow("empty filter") << "werte.csv"
+                                      << "" << false;
     }
 
     void theFilterComparesExactly()

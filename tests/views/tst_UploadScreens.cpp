@@ -1,8 +1,8 @@
-#include "support/StartScreenFixture.h"
+#include "state/FileCubit.h"
 #include "support/ControlAudit.h"
 #include "support/ReadingScreen.h"
+#include "support/StartScreenFixture.h"
 #include "support/TestSftpServer.h"
-#include "state/FileCubit.h"
 #include "views/box/bloc/VBoxDetailedState.h"
 #include "views/box/bloc/VBoxLSState.h"
 
@@ -57,7 +57,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([step] { return step->done() || !step->uploadError().isEmpty(); }, 60000));
         QVERIFY2(step->done(), qPrintable(step->uploadError()));
         QVERIFY(dialogOpens(app, QStringLiteral("uploadSuccessDialog")));
-        QVERIFY(server.fileContent(QStringLiteral("/upload/100/Ablesung März.csv")) == std::optional<QByteArray>(bytes));
+        QVERIFY(server.fileContent(QStringLiteral("/upload/100/Ablesung März.csv")) ==
+                std::optional<QByteArray>(bytes));
         app.ui().screenshot(QStringLiteral("step2-success"));
 
         // "Ok": back to step 1 without a file; nothing to upload to.
@@ -92,8 +93,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("dialogText");
 
-        QTest::newRow("offline") << "offline" << "offline";
-        QTest::newRow("session gone") << "no session" << "";
+        QTest::newRow("offline") << "offline"
+                                 << "offline";
+        QTest::newRow("session gone") << "no session"
+                                      << "";
     }
 
     void aPropertyWithoutReachableDataPointIsExplained()

@@ -1,8 +1,8 @@
-#include "support/ServiceClientFixture.h"
-#include "support/TestSftpServer.h"
-#include "state/HolderRegistry.h"
 #include "platform/Platform.h"
 #include "state/FileCubit.h"
+#include "state/HolderRegistry.h"
+#include "support/ServiceClientFixture.h"
+#include "support/TestSftpServer.h"
 #include "utilities/SharedPref.h"
 #include "views/box/bloc/VBoxDetailedState.h"
 
@@ -81,9 +81,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("offline") << "offline" << "Keine Internetverbindung";
-        QTest::newRow("unknown identifier") << "refused" << "konnte nicht geladen werden";
-        QTest::newRow("no data point") << "empty" << "kein Datenpunkt eingerichtet";
+        QTest::newRow("offline") << "offline"
+                                 << "Keine Internetverbindung";
+        QTest::newRow("unknown identifier") << "refused"
+                                            << "konnte nicht geladen werden";
+        QTest::newRow("no data point") << "empty"
+                                       << "kein Datenpunkt eingerichtet";
     }
 
     void aDataPointThatCannotBeLoadedIsExplained()
@@ -214,8 +217,7 @@ private Q_SLOTS:
             UploadAccount changed = m_fixture->service().data().upload;
             changed.password += QStringLiteral("-neu");
             m_fixture->service().setUploadAccount(changed);
-        }
-        else if (situation == u"offline")
+        } else if (situation == u"offline")
             m_fixture->probe().setOnline(false);
         step.upload();
         QVERIFY(QTest::qWaitFor([&step] { return !step.uploading(); }, 60'000));

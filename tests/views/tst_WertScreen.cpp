@@ -1,19 +1,19 @@
 // The reading screen on the real QML against the reading service on loopback: the
 // road of one reading online and offline, deleting, paging through the meters,
 // the value field's filter, the confirmation of a low value and the date choice.
+#include "api/DetermineState.h"
 #include "api/ReadingChange.h"
+#include "records/ZaehlerResponse.h"
+#include "state/SavedPostsCubit.h"
 #include "store/LocalStore.h"
 #include "support/ReadingScreen.h"
-#include "api/DetermineState.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "utilities/SharedPref.h"
 #include "views/main/bloc/StartScreenState.h"
 #include "views/zaehler/bloc/GetZWBloc.h"
-#include "state/SavedPostsCubit.h"
 #include "views/zaehler/bloc/TapCubit.h"
 #include "views/zaehler/bloc/ZWUebernahmeCubit.h"
-#include "records/ZaehlerResponse.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -22,8 +22,8 @@
 
 namespace {
 
-const QString readToday = QStringLiteral("Z-100-1-1");    // 320 yesterday, 210 a year ago
-const QString readLongAgo = QStringLiteral("Z-100-1-2");  // 12.345, 100 days ago
+const QString readToday = QStringLiteral("Z-100-1-1");   // 320 yesterday, 210 a year ago
+const QString readLongAgo = QStringLiteral("Z-100-1-2"); // 12.345, 100 days ago
 const ReadingScreen apartment100{"100", "W-100-1", 0};
 const ReadingScreen apartment200{"200", "W-200-1", 0}; // period 01.01.2020 to 31.12.2020
 const QString queued = QStringLiteral("Übermittlung wurde offline gespeichert und wird "
@@ -51,8 +51,8 @@ bool saveValue(StartScreenFixture &app, const QString &value)
 // The cached record of a meter of W-100-1.
 ZaehlerModel cachedMeter(StartScreenFixture &app, const QString &ident)
 {
-    const auto list = app.service().store().collection(globals::cacheCollection)
-                          .get<ZaehlerResponse>(cachekeys::zaehler("W-100-1"));
+    const auto list =
+        app.service().store().collection(globals::cacheCollection).get<ZaehlerResponse>(cachekeys::zaehler("W-100-1"));
     for (const ZaehlerModel &meter : list ? list->zaehler.value_or(QList<ZaehlerModel>()) : QList<ZaehlerModel>())
         if (meter.ident == ident)
             return meter;
@@ -80,8 +80,8 @@ QRectF placed(StartScreenFixture &app, const QString &objectName)
 
 bool idle(GetZWBloc *bloc)
 {
-    return bloc && QTest::qWaitFor([bloc] { return !bloc->isBusy() && bloc->status() == GetZWBloc::Status::Loaded; },
-                                   10000);
+    return bloc &&
+           QTest::qWaitFor([bloc] { return !bloc->isBusy() && bloc->status() == GetZWBloc::Status::Loaded; }, 10000);
 }
 
 } // namespace
@@ -152,16 +152,18 @@ private Q_SLOTS:
         QVERIFY(!app.ui().isShown("saveButton"));
         const QRectF field = placed(app, "wertField");
         const QRectF arrowsWithout = placed(app, "previousMeterButton");
-        QVERIFY2(arrowsWithout.top() >= field.bottom() && arrowsWithout.top() - field.bottom() <= nearBy,
-                 qPrintable(QString("field ends at %1, arrows start at %2").arg(field.bottom()).arg(arrowsWithout.top())));
+        QVERIFY2(
+            arrowsWithout.top() >= field.bottom() && arrowsWithout.top() - field.bottom() <= nearBy,
+            qPrintable(QString("field ends at %1, arrows start at %2").arg(field.bottom()).arg(arrowsWithout.top())));
 
         typeValue(app, "325");
         QVERIFY(app.ui().find("saveButton"));
         const QRectF button = placed(app, "saveButton");
         const QRectF arrowsWith = placed(app, "previousMeterButton");
         QVERIFY(button.top() >= field.bottom() && button.top() - field.bottom() <= nearBy);
-        QVERIFY2(arrowsWith.top() >= button.bottom() && arrowsWith.top() - button.bottom() <= nearBy,
-                 qPrintable(QString("button ends at %1, arrows start at %2").arg(button.bottom()).arg(arrowsWith.top())));
+        QVERIFY2(
+            arrowsWith.top() >= button.bottom() && arrowsWith.top() - button.bottom() <= nearBy,
+            qPrintable(QString("button ends at %1, arrows start at %2").arg(button.bottom()).arg(arrowsWith.top())));
     }
 
     // The meter's type shows whole on a phone, and each value stands right after its label.
@@ -312,14 +314,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("decimal point") << "12.5" << "12,5";
-        QTest::newRow("second decimal point") << "1.2.3" << "1,2";
-        QTest::newRow("fourth decimal") << "1,2345" << "1,234";
-        QTest::newRow("leading comma") << ",5" << "";
-        QTest::newRow("sign") << "-7" << "";
-        QTest::newRow("letters after digits") << "7a1" << "7";
-        QTest::newRow("second comma") << "7,,1" << "7,";
-        QTest::newRow("three decimals") << "0,125" << "0,125";
+        QTest::newRow("decimal point") << "12.5"
+                                       << "12,5";
+        QTest::newRow("second decimal point") << "1.2.3"
+                                              << "1,2";
+        QTest::newRow("fourth decimal") << "1,2345"
+                                        << "1,234";
+        QTest::newRow("leading comma") << ",5"
+                                       << "";
+        QTest::newRow("sign") << "-7"
+                              << "";
+        QTest::newRow("letters after digits") << "7a1"
+                                              << "7";
+        QTest::newRow("second comma") << "7,,1"
+                                      << "7,";
+        QTest::newRow("three decimals") << "0,125"
+                                        << "0,125";
     }
 
     void theValueFieldKeepsOnlyAValue()
@@ -392,9 +402,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("selected");
         QTest::addColumn<QString>("month");
-        QTest::newRow("within") << "15.06.2020" << "Juni 2020";
-        QTest::newRow("after the end") << "01.02.2021" << "Dezember 2020";
-        QTest::newRow("before the start") << "31.12.2019" << "Dezember 2020";
+        QTest::newRow("within") << "15.06.2020"
+                                << "Juni 2020";
+        QTest::newRow("after the end") << "01.02.2021"
+                                       << "Dezember 2020";
+        QTest::newRow("before the start") << "31.12.2019"
+                                          << "Dezember 2020";
     }
 
     void theCalendarKeepsToThePeriod()

@@ -35,9 +35,8 @@ void addMessageRows()
         QTest::addRow("%s, info", device.data())
             << formFactor << Send([] { showInfoToast("Benachrichtigung deaktiviert."); })
             << "Benachrichtigung deaktiviert." << QColor(0x64B5F6) << false;
-        QTest::addRow("%s, offline", device.data())
-            << formFactor << Send([] { showErrorToastTop(); }) << "Offline" << QColor(0xEF5350)
-            << (formFactor == FormFactor::Phone);
+        QTest::addRow("%s, offline", device.data()) << formFactor << Send([] { showErrorToastTop(); }) << "Offline"
+                                                    << QColor(0xEF5350) << (formFactor == FormFactor::Phone);
     }
 }
 
@@ -112,7 +111,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<AppTheme>("theme");
         const QList<std::pair<AppTheme, const char *>> themes{{AppTheme::lightTheme, "light"},
-                                                               {AppTheme::darkTheme, "dark"}};
+                                                              {AppTheme::darkTheme, "dark"}};
         for (const FormFactor formFactor : {FormFactor::Phone, FormFactor::Desktop}) {
             const QByteArray device = platform::formFactorName(formFactor).toLatin1();
             const QList<std::tuple<const char *, Send, QString>> kinds{
@@ -122,8 +121,7 @@ private Q_SLOTS:
                 {"offline", [] { showErrorToastTop(); }, "Offline"}};
             for (const auto &[theme, themeName] : themes) {
                 for (const auto &[kind, send, text] : kinds)
-                    QTest::addRow("%s, %s, %s", device.data(), themeName, kind)
-                        << formFactor << send << text << theme;
+                    QTest::addRow("%s, %s, %s", device.data(), themeName, kind) << formFactor << send << text << theme;
             }
         }
     }
@@ -151,7 +149,8 @@ private Q_SLOTS:
         QCOMPARE(label->property("opacity").toReal(), 1.0);
         QCOMPARE(message->opacity(), 1.0);
         const double ratio = contrast(foreground, background);
-        QVERIFY2(ratio >= 4.5, qPrintable(QString("%1 on %2: %3:1").arg(foreground.name(), background.name()).arg(ratio, 0, 'f', 2)));
+        QVERIFY2(ratio >= 4.5,
+                 qPrintable(QString("%1 on %2: %3:1").arg(foreground.name(), background.name()).arg(ratio, 0, 'f', 2)));
     }
 
     // Before the first frame a desktop has no place for snack bars: the message is

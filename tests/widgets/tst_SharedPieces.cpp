@@ -17,12 +17,10 @@ private Q_SLOTS:
         QTest::addColumn<AppTheme>("theme");
         QTest::addColumn<qreal>("height");
         QTest::addColumn<QColor>("background");
-        QTest::newRow("settings card, light")
-            << R"(SettingsCard { label: "Zähler ablesen"; iconCodePoint: 0xe73a })" << AppTheme::lightTheme << 80.0
-            << QColor(Qt::white);
-        QTest::newRow("settings card, dark")
-            << R"(SettingsCard { label: "Zähler ablesen"; iconCodePoint: 0xe73a })" << AppTheme::darkTheme << 80.0
-            << QColor(0x242424);
+        QTest::newRow("settings card, light") << R"(SettingsCard { label: "Zähler ablesen"; iconCodePoint: 0xe73a })"
+                                              << AppTheme::lightTheme << 80.0 << QColor(Qt::white);
+        QTest::newRow("settings card, dark") << R"(SettingsCard { label: "Zähler ablesen"; iconCodePoint: 0xe73a })"
+                                             << AppTheme::darkTheme << 80.0 << QColor(0x242424);
         QTest::newRow("dynamic card")
             << R"(SettingsCardDynamic { label: "Abmelden"; iconCodePoint: 0xe9ba; cardHeight: 120 })"
             << AppTheme::lightTheme << 120.0 << QColor(Qt::white);

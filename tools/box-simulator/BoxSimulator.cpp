@@ -4,8 +4,8 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QEventLoop>
 #include <QDir>
+#include <QEventLoop>
 #include <QProcessEnvironment>
 
 #include <optional>
@@ -72,8 +72,8 @@ std::optional<QString> BoxSimulator::start()
     m_bus.setProcessChannelMode(QProcess::MergedChannels);
     endWithParent(m_bus);
     m_bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + tools + QStringLiteral("/bus.conf"),
-                                                QStringLiteral("--address=") + busAddress(),
-                                                QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+                                                QStringLiteral("--address=") + busAddress(), QStringLiteral("--nofork"),
+                                                QStringLiteral("--print-address=1")});
     QString busOutput;
     if (const auto failed = waitForLine(m_bus, busDirectory(), busOutput))
         return QStringLiteral("dbus-daemon did not start: ") + *failed;
@@ -93,9 +93,9 @@ std::optional<QString> BoxSimulator::start()
 
 QString BoxSimulator::call(const QString &method, const QVariantList &arguments)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(
-        QStringLiteral("org.bluez"), QStringLiteral("/org/tessaria/BoxSimulator"),
-        QStringLiteral("org.tessaria.BoxSimulator"), method);
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/org/tessaria/BoxSimulator"),
+                                       QStringLiteral("org.tessaria.BoxSimulator"), method);
     message.setArguments(arguments);
     // Not a blocking call: Qt's D-Bus drops the signals that arrive while the
     // caller blocks, and the simulator answers a call after the signals it causes.

@@ -184,9 +184,9 @@ void ReadingService::serve(const QHttpServerRequest &request, QHttpServerRespond
         return;
     }
 
-    Answer answer = fault.refusal.isEmpty()
-        ? m_endpoints.answer(request, fault.expiredSession)
-        : Answer{200, QJsonObject{{QStringLiteral("bSuccess"), false}, {QStringLiteral("sMessage"), fault.refusal}}};
+    Answer answer = fault.refusal.isEmpty() ? m_endpoints.answer(request, fault.expiredSession)
+                                            : Answer{200, QJsonObject{{QStringLiteral("bSuccess"), false},
+                                                                      {QStringLiteral("sMessage"), fault.refusal}}};
     if (!fault.wrongTypeField.isEmpty())
         answer.body = FaultSwitches::withWrongType(answer.body, fault.wrongTypeField, fault.wrongTypeValue);
     const int status = fault.status ? fault.status : answer.status;

@@ -7,15 +7,15 @@ namespace {
 // Keeps this much queued on the socket, so that an endless body costs the service no memory.
 constexpr qint64 queuedBytes = 256 * 1024;
 // A property record, repeated as the filler of a huge or endless list.
-const QByteArray fillerEntry = QByteArrayLiteral(
-    R"({"Nr":"9999","Ident":"LS-9999","Strasse":"Fuellstrasse 1","PLZ":"00000","Ort":"Nirgendwo"},)");
+const QByteArray fillerEntry =
+    QByteArrayLiteral(R"({"Nr":"9999","Ident":"LS-9999","Strasse":"Fuellstrasse 1","PLZ":"00000","Ort":"Nirgendwo"},)");
 } // namespace
 
 void StreamedAnswer::start(QTcpSocket *socket, int status, const QByteArray &contentType, const Shape &shape)
 {
     auto *answer = new StreamedAnswer(socket, shape);
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + " Fault\r\nContent-Type: " + contentType
-        + "\r\nConnection: close\r\n";
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + " Fault\r\nContent-Type: " + contentType +
+                      "\r\nConnection: close\r\n";
     if (shape.fillTo >= 0)
         head += "Content-Length: " + QByteArray::number(answer->bodyLength()) + "\r\n";
     socket->write(head + "\r\n");
@@ -25,7 +25,8 @@ void StreamedAnswer::start(QTcpSocket *socket, int status, const QByteArray &con
         answer->writeMore();
 }
 
-StreamedAnswer::StreamedAnswer(QTcpSocket *socket, const Shape &shape) : QObject(socket), m_socket(socket), m_shape(shape)
+StreamedAnswer::StreamedAnswer(QTcpSocket *socket, const Shape &shape)
+    : QObject(socket), m_socket(socket), m_shape(shape)
 {
     // A huge body opens a list that the filler goes on; the answer's own body is dropped.
     if (m_shape.fillTo != 0)

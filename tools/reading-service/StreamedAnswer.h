@@ -15,9 +15,9 @@ class StreamedAnswer : public QObject
 {
 public:
     struct Shape {
-        QByteArray body;          // the answer's own body, sent first
-        qint64 fillTo = 0;        // pad the body with list entries up to this length; -1 never ends
-        int dripIntervalMs = 0;   // > 0: one byte per interval
+        QByteArray body;        // the answer's own body, sent first
+        qint64 fillTo = 0;      // pad the body with list entries up to this length; -1 never ends
+        int dripIntervalMs = 0; // > 0: one byte per interval
     };
 
     // Starts writing the status line, the headers and the body to `socket`.

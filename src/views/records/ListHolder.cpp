@@ -15,7 +15,8 @@ const ServiceContext &requireServiceAccess(const ServiceContext &context)
 ListHolder::ListHolder(ServiceContext context, QMetaEnum events, QObject *parent)
     : StateNotifier(parent), m_context(std::move(context)), m_eventEnum(events), m_events(this)
 {
-    new StoreChangeFollower(m_context.store, [this] { recount(); }, this);
+    new StoreChangeFollower(
+        m_context.store, [this] { recount(); }, this);
 }
 
 void ListHolder::send(const QString &eventName)
@@ -31,10 +32,11 @@ void ListHolder::send(const QString &eventName)
 void ListHolder::addEvent(int event)
 {
     // Named as the console names every event: "LSEvents.fetchLS".
-    const QString name = QString::fromLatin1(m_eventEnum.enumName()) + u'.' + QString::fromLatin1(m_eventEnum.valueToKey(event));
+    const QString name =
+        QString::fromLatin1(m_eventEnum.enumName()) + u'.' + QString::fromLatin1(m_eventEnum.valueToKey(event));
     m_events.add(
-            name, [this, event] { return handle(event); },
-            [this](const QString &message) { setState(ListStatus::Error, message); });
+        name, [this, event] { return handle(event); },
+        [this](const QString &message) { setState(ListStatus::Error, message); });
 }
 
 void ListHolder::setState(ListStatus status, const QString &errorMessage)

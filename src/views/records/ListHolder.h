@@ -3,8 +3,8 @@
 #include "api/ReadingProgress.h"
 #include "api/ServiceContext.h"
 #include "state/StateNotifier.h"
-#include "views/records/RecordListModel.h"
 #include "state/TaskQueue.h"
+#include "views/records/RecordListModel.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -29,8 +29,7 @@ Q_ENUM_NS(ListStatus)
 using ListStatusNs::ListStatus;
 
 // What a list query answers: the records to show, or the message of an error.
-template <typename Record>
-using ListAnswer = std::variant<QList<Record>, QString>;
+template <typename Record> using ListAnswer = std::variant<QList<Record>, QString>;
 
 // `context`; throws when its network manager, probe or store is missing (a tool, a broken start).
 const ServiceContext &requireServiceAccess(const ServiceContext &context);
@@ -87,15 +86,14 @@ protected:
     // The frame of every event: "loading"; then the records `query` answers go to `show`
     // and the state is "loaded", or its message (or the text of its exception) is the error.
     template <typename Record>
-    QCoro::Task<> load(std::function<QCoro::Task<ListAnswer<Record>>()> query,
-                       std::function<void(QList<Record>)> show);
+    QCoro::Task<> load(std::function<QCoro::Task<ListAnswer<Record>>()> query, std::function<void(QList<Record>)> show);
 
     // The service access as given, which may be incomplete.
     const ServiceContext &context() const { return m_context; }
 
     // Counts the reader's progress anew: after each loaded list, and after each change
     // of the cached lists or the offline queue (a save, a delete, a re-send).
-    virtual void recount() { }
+    virtual void recount() {}
     void setProgress(const std::optional<ReadCount> &count);
     // The progress as the store holds it now; nothing without a store.
     std::optional<ReadingProgress> readingProgress() const;

@@ -9,8 +9,7 @@
 
 #include <functional>
 
-template <typename Record>
-class RecordRows;
+template <typename Record> class RecordRows;
 
 // A list of records for a QML list view: one row per record, with the roles of the
 // subclass, which keeps its records in a RecordRows. The list holders own one each and
@@ -40,14 +39,13 @@ Q_SIGNALS:
 protected:
     virtual int recordCount() const = 0;
     // Called after the rows were replaced by a new list.
-    virtual void rowsReplaced() { }
+    virtual void rowsReplaced() {}
     // The role that shows the progress texts; none by default.
     virtual int progressRole() const { return -1; }
     QString progressText(const QString &key) const { return m_progressTexts.value(key); }
 
 private:
-    template <typename Record>
-    friend class RecordRows;
+    template <typename Record> friend class RecordRows;
 
     // Swaps the new rows in through `replace`, as one reset of the model.
     void replaceRows(const std::function<void()> &replace);

@@ -11,8 +11,7 @@
 // key, so QML reads it as undefined.
 namespace recordmaps {
 
-template <typename Record>
-QVariantMap toMap(const Record &record)
+template <typename Record> QVariantMap toMap(const Record &record)
 {
     QVariantMap map;
     const auto insert = [&](const auto &field) {
@@ -23,8 +22,7 @@ QVariantMap toMap(const Record &record)
     return map;
 }
 
-template <typename Record>
-QVariantList toList(const QList<Record> &records)
+template <typename Record> QVariantList toList(const QList<Record> &records)
 {
     QVariantList list;
     list.reserve(records.size());

@@ -11,8 +11,7 @@
 
 // The records behind a record list model, in the order shown. The model holds one as a
 // member and tells every change of its rows through the model.
-template <typename Record>
-class RecordRows
+template <typename Record> class RecordRows
 {
 public:
     const QList<Record> &records() const { return m_records; }
@@ -36,8 +35,7 @@ public:
     }
 
     // Reorders the rows of `model` in place by `keyOf` (anything with operator<).
-    template <typename KeyOf>
-    void sortByKey(RecordListModel &model, KeyOf keyOf, bool ascending)
+    template <typename KeyOf> void sortByKey(RecordListModel &model, KeyOf keyOf, bool ascending)
     {
         model.reorderRows([&] {
             std::stable_sort(m_records.begin(), m_records.end(), [&](const Record &a, const Record &b) {

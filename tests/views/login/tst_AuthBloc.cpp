@@ -1,9 +1,9 @@
 // The session state: restoring, opening and closing a session against the
 // reading service on loopback, and the order in which it writes and announces.
+#include "session/AuthBloc.h"
 #include "support/ServiceClientFixture.h"
 #include "utilities/Globals.h"
 #include "utilities/SharedPref.h"
-#include "session/AuthBloc.h"
 #include "views/menu/bloc/MenuBloc.h"
 
 #include <QSignalSpy>

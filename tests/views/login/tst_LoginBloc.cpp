@@ -1,10 +1,10 @@
 // The login form's state: validation of its inputs, submit, and the login with
 // its loading signal and messages, against the reading service on loopback.
+#include "api/HttpClient.h"
+#include "api/RequestLimits.h"
 #include "support/ServiceClientFixture.h"
 #include "utilities/Messages.h"
 #include "views/login/bloc/LoginBloc.h"
-#include "api/HttpClient.h"
-#include "api/RequestLimits.h"
 
 #include <QTest>
 
@@ -49,14 +49,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("usernameError");
         QTest::addColumn<QString>("passwordError");
         const QString tooShort = QStringLiteral("Mindestens 5 Zeichen");
-        QTest::newRow("empty") << "" << "EMail, Nutzername oder PIN erforderlich." << "Passwort erforderlich";
+        QTest::newRow("empty") << ""
+                               << "EMail, Nutzername oder PIN erforderlich."
+                               << "Passwort erforderlich";
         QTest::newRow("one character") << "a" << tooShort << tooShort;
         QTest::newRow("four characters") << "1234" << tooShort << tooShort;
-        QTest::newRow("five characters") << "12345" << "" << "";
+        QTest::newRow("five characters") << "12345"
+                                         << ""
+                                         << "";
         // Characters, not bytes or UTF-16 units: four umlauts are eight bytes, four emoji eight units.
         QTest::newRow("four umlauts") << "äöüß" << tooShort << tooShort;
         QTest::newRow("four emoji") << "😀😀😀😀" << tooShort << tooShort;
-        QTest::newRow("five umlauts") << "äöüßé" << "" << "";
+        QTest::newRow("five umlauts") << "äöüßé"
+                                      << ""
+                                      << "";
     }
     void validators()
     {
@@ -86,10 +92,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("starts");
-        QTest::newRow("four and five") << "able" << "geheim123" << false;
-        QTest::newRow("five and four") << "ableser" << "gehe" << false;
-        QTest::newRow("both empty") << "" << "" << false;
-        QTest::newRow("five and five") << "abcde" << "12345" << true;
+        QTest::newRow("four and five") << "able"
+                                       << "geheim123" << false;
+        QTest::newRow("five and four") << "ableser"
+                                       << "gehe" << false;
+        QTest::newRow("both empty") << ""
+                                    << "" << false;
+        QTest::newRow("five and five") << "abcde"
+                                       << "12345" << true;
     }
     void submitNeedsFiveCharactersInBoth()
     {
@@ -135,8 +145,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("showError");
         QTest::newRow("wrong password, messages on") << Fault() << "falsch12" << true;
         QTest::newRow("wrong password, messages off") << Fault() << "falsch12" << false;
-        QTest::newRow("empty session id") << Fault::wrongType(QStringLiteral("sValue"), QString()) << "geheim123"
-                                          << true;
+        QTest::newRow("empty session id")
+            << Fault::wrongType(QStringLiteral("sValue"), QString()) << "geheim123" << true;
         QTest::newRow("status 500 with a session") << Fault::withStatus(500) << "geheim123" << true;
     }
     void aRefusalIsShownOnceAndOnlyWhenAsked()
@@ -184,7 +194,8 @@ private Q_SLOTS:
         if (tls) {
             QString error;
             QVERIFY2(untrusted.setupTls(TestReadingService::dataPath(QStringLiteral("reading-service-tls.crt")),
-                                        TestReadingService::dataPath(QStringLiteral("reading-service-tls.key")), &error),
+                                        TestReadingService::dataPath(QStringLiteral("reading-service-tls.key")),
+                                        &error),
                      qPrintable(error));
             QVERIFY(untrusted.listen());
             qputenv("TESSARIA_BASE_URL", untrusted.baseUrl().toString().toUtf8());

@@ -132,8 +132,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
-        QTest::newRow("short password") << "ableser" << "gehe";
-        QTest::newRow("short name") << "able" << "geheim123";
+        QTest::newRow("short password") << "ableser"
+                                        << "gehe";
+        QTest::newRow("short name") << "able"
+                                    << "geheim123";
     }
     void theSecondStepChecksBothLengths()
     {

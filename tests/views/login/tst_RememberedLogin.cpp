@@ -18,8 +18,8 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 const QString password = QStringLiteral("geheim123");
-const QString notRemembered =
-    QStringLiteral("Das Passwort kann auf diesem Gerät nicht geschützt gespeichert werden und wird daher nicht gemerkt.");
+const QString notRemembered = QStringLiteral(
+    "Das Passwort kann auf diesem Gerät nicht geschützt gespeichert werden und wird daher nicht gemerkt.");
 } // namespace
 
 class TestRememberedLogin : public QObject
@@ -159,7 +159,8 @@ private Q_SLOTS:
             QVERIFY(ui().find(QStringLiteral("startScreen")));
             ServiceClientFixture::addSecret(*app->fixture().setting(QStringLiteral("sessionId")));
         } else {
-            QVERIFY(app->waitForMessages().contains(QStringLiteral("Login Fehlgeschlagen! Nutzername oder Passwort falsch.")));
+            QVERIFY(app->waitForMessages().contains(
+                QStringLiteral("Login Fehlgeschlagen! Nutzername oder Passwort falsch.")));
         }
 
         QTRY_COMPARE(await(keychain->read(QStringLiteral("password"))), storedAfter);

@@ -2,8 +2,8 @@
 // session state's announcements: a stored session at start, logout from the home
 // screen, and a session that the service ends while the app works or is away.
 #include "api/Repository.h"
-#include "support/LoginUi.h"
 #include "session/AuthBloc.h"
+#include "support/LoginUi.h"
 
 #include <QTest>
 
@@ -109,9 +109,8 @@ private Q_SLOTS:
         app->service().expireAllSessions();
         app->takeMessages();
         QList<bool> announced;
-        const int listening = authBloc().isSessionValid.listen([&announced](const bool &valid) {
-            announced.append(valid);
-        });
+        const int listening =
+            authBloc().isSessionValid.listen([&announced](const bool &valid) { announced.append(valid); });
 
         QVERIFY(app->start());
         QCOMPARE(app->waitForMessages(), QStringList{"Sitzung ist abgelaufen. Sie wurden abgemeldet."});

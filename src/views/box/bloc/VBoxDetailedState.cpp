@@ -1,11 +1,11 @@
 #include "views/box/bloc/VBoxDetailedState.h"
 
 #include "api/Repository.h"
-#include "state/HolderRegistry.h"
-#include "platform/Platform.h"
 #include "platform/ConnectivityProbe.h"
 #include "platform/LibsshSftpClient.h"
+#include "platform/Platform.h"
 #include "state/FileCubit.h"
+#include "state/HolderRegistry.h"
 #include "utilities/Console.h"
 #include "utilities/Messages.h"
 #include "utilities/SharedPref.h"
@@ -19,8 +19,8 @@ const QString offlineText = QStringLiteral("Keine Internetverbindung: Der Datenp
 const QString refusedText = QStringLiteral("Der Datenpunkt konnte nicht geladen werden.");
 const QString noDataPointText = QStringLiteral("Für diese Liegenschaft ist kein Datenpunkt eingerichtet.");
 const QString uploadOfflineText = QStringLiteral("Keine Internetverbindung: Die Datei wurde nicht hochgeladen.");
-const QString uploadFailedText =
-    QStringLiteral("Die Datei konnte nicht hochgeladen werden. Bitte prüfen Sie die Datei und versuchen Sie es erneut.");
+const QString uploadFailedText = QStringLiteral(
+    "Die Datei konnte nicht hochgeladen werden. Bitte prüfen Sie die Datei und versuchen Sie es erneut.");
 
 VBoxDetailedState::SftpClientFactory &sftpFactory()
 {

@@ -1,8 +1,8 @@
 #include "views/box/bloc/VBoxLSState.h"
 
 #include "api/Repository.h"
-#include "state/HolderRegistry.h"
 #include "state/FileCubit.h"
+#include "state/HolderRegistry.h"
 #include "utilities/Console.h"
 #include "views/box/bloc/FileKind.h"
 

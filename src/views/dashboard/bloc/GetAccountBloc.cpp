@@ -2,17 +2,19 @@
 
 #include "api/Repository.h"
 #include "api/ServiceRefusal.h"
-#include "utilities/SharedPref.h"
 #include "utilities/SettingsKeys.h"
+#include "utilities/SharedPref.h"
 
 #include <QPointer>
 
 #include <stdexcept>
 
-const QString GetAccountBloc::accountNotLoaded =
-    QStringLiteral("Die Kontodaten konnten nicht geladen werden. Bitte prüfen Sie die Verbindung und versuchen Sie es erneut.");
+const QString GetAccountBloc::accountNotLoaded = QStringLiteral(
+    "Die Kontodaten konnten nicht geladen werden. Bitte prüfen Sie die Verbindung und versuchen Sie es erneut.");
 
-GetAccountBloc::GetAccountBloc(QObject *parent) : GetAccountBloc(ServiceContext::app(), parent) { }
+GetAccountBloc::GetAccountBloc(QObject *parent) : GetAccountBloc(ServiceContext::app(), parent)
+{
+}
 
 GetAccountBloc::GetAccountBloc(ServiceContext context, QObject *parent)
     : StateNotifier(parent), Bloc(this, GetAccountInitState{}), m_context(context)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "api/ServiceContext.h"
-#include "state/Bloc.h"
 #include "records/AccountModel.h"
+#include "state/Bloc.h"
 
 #include <QObject>
 #include <QString>

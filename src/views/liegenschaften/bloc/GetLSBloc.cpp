@@ -1,8 +1,8 @@
 #include "views/liegenschaften/bloc/GetLSBloc.h"
 
 #include "api/Repository.h"
-#include "utilities/SharedPref.h"
 #include "utilities/SettingsKeys.h"
+#include "utilities/SharedPref.h"
 
 namespace {
 
@@ -58,7 +58,9 @@ QCoro::Task<ListAnswer<LSModel>> queryProperties(ServiceContext context, LSEvent
 
 } // namespace
 
-GetLSBloc::GetLSBloc(QObject *parent) : GetLSBloc(ServiceContext::app(), parent) { }
+GetLSBloc::GetLSBloc(QObject *parent) : GetLSBloc(ServiceContext::app(), parent)
+{
+}
 
 GetLSBloc::GetLSBloc(ServiceContext context, QObject *parent)
     : ListHolder(std::move(context), QMetaEnum::fromType<LSEvents>(), parent), m_list(new LSListModel(this))

@@ -1,6 +1,8 @@
 #include "views/liegenschaften/model/LSListModel.h"
 
-LSListModel::LSListModel(QObject *parent) : SortableListModel(parent) { }
+LSListModel::LSListModel(QObject *parent) : SortableListModel(parent)
+{
+}
 
 QVariant LSListModel::data(const QModelIndex &index, int role) const
 {
@@ -26,19 +28,17 @@ QVariant LSListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> LSListModel::roleNames() const
 {
-    return {{StrasseRole, "strasse"},
-            {PlzOrtRole, "plzOrt"},
-            {NrRole, "nr"},
-            {ZeitraumRole, "zeitraum"},
-            {CompletedRole, "completed"},
-            {ProgressRole, "progress"}};
+    return {{StrasseRole, "strasse"},   {PlzOrtRole, "plzOrt"},       {NrRole, "nr"},
+            {ZeitraumRole, "zeitraum"}, {CompletedRole, "completed"}, {ProgressRole, "progress"}};
 }
 
 void LSListModel::sortRows(int column, bool ascending)
 {
     // Texts compare by their character codes; a missing key sorts as an empty text.
     if (column == 0)
-        m_rows.sortByKey(*this, [](const LSModel &property) { return property.strasse.value_or(QString()); }, ascending);
+        m_rows.sortByKey(
+            *this, [](const LSModel &property) { return property.strasse.value_or(QString()); }, ascending);
     else if (column == 1)
-        m_rows.sortByKey(*this, [](const LSModel &property) { return property.nr.value_or(QString()); }, ascending);
+        m_rows.sortByKey(
+            *this, [](const LSModel &property) { return property.nr.value_or(QString()); }, ascending);
 }

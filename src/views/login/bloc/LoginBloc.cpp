@@ -1,8 +1,8 @@
 #include "views/login/bloc/LoginBloc.h"
 
 #include "api/Repository.h"
-#include "utilities/Messages.h"
 #include "session/AuthBloc.h"
+#include "utilities/Messages.h"
 
 #include <QPointer>
 
@@ -14,7 +14,7 @@ const QString refusedMessage = QStringLiteral("Login Fehlgeschlagen! Nutzername 
 // service did not answer usably; the console line of the service client has the details.
 const QString unreachableMessage =
     QStringLiteral("Der Dienst ist nicht erreichbar. Bitte prüfen Sie die Verbindung und versuchen Sie es erneut.");
-}
+} // namespace
 
 LoginBloc::LoginBloc(QObject *parent) : QObject(parent)
 {

@@ -32,7 +32,9 @@ QCoro::Task<std::optional<bool>> loginRemembering(QPointer<LoginBloc> bloc, QStr
 
 } // namespace
 
-LoginScreenState::LoginScreenState(QObject *parent) : QObject(parent) { }
+LoginScreenState::LoginScreenState(QObject *parent) : QObject(parent)
+{
+}
 
 void LoginScreenState::setLoginBloc(LoginBloc *loginBloc)
 {

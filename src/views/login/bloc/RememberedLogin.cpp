@@ -10,7 +10,9 @@ bool toldPasswordNotRemembered = false;
 
 } // namespace
 
-RememberedLogin::RememberedLogin(CredentialStore &store) : m_store(store) { }
+RememberedLogin::RememberedLogin(CredentialStore &store) : m_store(store)
+{
+}
 
 QCoro::Task<RememberedLogin::Data> RememberedLogin::load()
 {
@@ -22,8 +24,8 @@ QCoro::Task<RememberedLogin::Data> RememberedLogin::load()
         data.password = (co_await m_store.read(passwordEntry)).value_or(QString());
     } catch (const std::exception &error) {
         // Without its password the login is still worth filling in.
-        console::print(QStringLiteral("Remembered login: the password could not be read: ")
-                       + QString::fromUtf8(error.what()));
+        console::print(QStringLiteral("Remembered login: the password could not be read: ") +
+                       QString::fromUtf8(error.what()));
     }
     co_return data;
 }

@@ -12,7 +12,9 @@
 #include <QPointer>
 #include <QUrl>
 
-VersionCheck::VersionCheck(QObject *parent) : QObject(parent), m_installedVersion(initPackageInfo().version) { }
+VersionCheck::VersionCheck(QObject *parent) : QObject(parent), m_installedVersion(initPackageInfo().version)
+{
+}
 
 std::optional<qint64> VersionCheck::versionNumber(const QString &version)
 {
@@ -64,7 +66,8 @@ QCoro::Task<> VersionCheck::runCheck()
             co_return;
         const std::optional<qint64> installed = versionNumber(m_installedVersion);
         if (!installed)
-            console::print(QStringLiteral("The installed version \"%1\" is not a version number").arg(m_installedVersion));
+            console::print(
+                QStringLiteral("The installed version \"%1\" is not a version number").arg(m_installedVersion));
         else if (*installed < minimum)
             setUpdateRequired(true);
     } catch (const std::exception &error) {

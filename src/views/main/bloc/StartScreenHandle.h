@@ -28,6 +28,6 @@ Q_SIGNALS:
     void stateChanged();
 
 private:
-    explicit StartScreenHandle(QObject *parent) : QObject(parent) { }
+    explicit StartScreenHandle(QObject *parent) : QObject(parent) {}
     QPointer<StartScreenState> m_state;
 };

@@ -6,7 +6,6 @@
 #include "views/dashboard/bloc/GetAccountBloc.h"
 #include "views/main/bloc/StartScreenHandle.h"
 
-
 namespace {
 const QString startTab = QStringLiteral("Start");
 }

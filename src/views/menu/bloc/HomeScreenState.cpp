@@ -3,9 +3,9 @@
 #include "state/HolderRegistry.h"
 #include "utilities/Clock.h"
 #include "utilities/Console.h"
+#include "utilities/SettingsKeys.h"
 #include "utilities/SharedPref.h"
 #include "views/zaehler/bloc/TapCubit.h"
-#include "utilities/SettingsKeys.h"
 
 HomeScreenState::HomeScreenState(QObject *parent)
     : QObject(parent), m_loginName(SharedPref().getStringValueSF(settingskeys::loginname).value_or(QString()))

@@ -1,15 +1,15 @@
 #include "views/menu/bloc/SettingScreenState.h"
 
+#include "platform/LocalNotifications.h"
 #include "state/HolderRegistry.h"
 #include "state/ThemeBloc.h"
-#include "platform/LocalNotifications.h"
 #include "utilities/Console.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "utilities/NotificationHelper.h"
+#include "utilities/SettingsKeys.h"
 #include "utilities/SharedPref.h"
 #include "views/zaehler/bloc/ZWDialogCubit.h"
-#include "utilities/SettingsKeys.h"
 
 #include <QPointer>
 
@@ -134,8 +134,8 @@ QCoro::Task<> SettingScreenState::runSwitchReminder(bool on)
             showInfoToast(QStringLiteral("Benachrichtigung deaktiviert."));
         else
             showErrorToast((on ? QStringLiteral("Benachrichtigung nicht aktiviert: ")
-                               : QStringLiteral("Benachrichtigung nicht deaktiviert: "))
-                           + outcome.failure);
+                               : QStringLiteral("Benachrichtigung nicht deaktiviert: ")) +
+                           outcome.failure);
         // The switch shows what the device holds now, also after a failure half-way.
         if (alive)
             co_await takeScheduledState();

@@ -2,8 +2,8 @@
 
 #include "BuildConfig.h"
 #include "utilities/Globals.h"
-#include "utilities/SharedPref.h"
 #include "utilities/SettingsKeys.h"
+#include "utilities/SharedPref.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>

@@ -1,8 +1,8 @@
 #include "views/wohnungen/bloc/GetWohnungBloc.h"
 
 #include "api/Repository.h"
-#include "utilities/SharedPref.h"
 #include "utilities/SettingsKeys.h"
+#include "utilities/SharedPref.h"
 
 namespace {
 
@@ -20,20 +20,20 @@ QCoro::Task<ListAnswer<WohnungModel>> queryApartments(ServiceContext context, Wo
 
 } // namespace
 
-GetWohnungBloc::GetWohnungBloc(QObject *parent) : GetWohnungBloc(ServiceContext::app(), parent) { }
+GetWohnungBloc::GetWohnungBloc(QObject *parent) : GetWohnungBloc(ServiceContext::app(), parent)
+{
+}
 
 GetWohnungBloc::GetWohnungBloc(ServiceContext context, QObject *parent)
-    : ListHolder(std::move(context), QMetaEnum::fromType<WohnungEvents>(), parent),
-      m_list(new WohnungListModel(this))
+    : ListHolder(std::move(context), QMetaEnum::fromType<WohnungEvents>(), parent), m_list(new WohnungListModel(this))
 {
 }
 
 QCoro::Task<> GetWohnungBloc::handle(int event)
 {
     m_lsNr = SharedPref().getStringValueSF(settingskeys::lsNr).value_or(QString());
-    return load<WohnungModel>(
-        [context = context(), event] { return queryApartments(context, WohnungEvents(event)); },
-        [this](QList<WohnungModel> apartments) { m_list->setList(std::move(apartments)); });
+    return load<WohnungModel>([context = context(), event] { return queryApartments(context, WohnungEvents(event)); },
+                              [this](QList<WohnungModel> apartments) { m_list->setList(std::move(apartments)); });
 }
 
 void GetWohnungBloc::recount()

@@ -2,7 +2,9 @@
 
 #include <limits>
 
-WohnungListModel::WohnungListModel(QObject *parent) : SortableListModel(parent) { }
+WohnungListModel::WohnungListModel(QObject *parent) : SortableListModel(parent)
+{
+}
 
 QString WohnungListModel::nutzerText(const WohnungModel &apartment)
 {
@@ -31,18 +33,25 @@ QVariant WohnungListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> WohnungListModel::roleNames() const
 {
-    return {{NrRole, "nr"}, {LageRole, "lage"}, {NutzerRole, "nutzer"}, {CompletedRole, "completed"}, {ProgressRole, "progress"}};
+    return {{NrRole, "nr"},
+            {LageRole, "lage"},
+            {NutzerRole, "nutzer"},
+            {CompletedRole, "completed"},
+            {ProgressRole, "progress"}};
 }
 
 void WohnungListModel::sortRows(int column, bool ascending)
 {
     switch (column) {
     case 0: // numerically; a missing number first
-        m_rows.sortByKey(*this, [](const WohnungModel &apartment) { return apartment.nr.value_or(std::numeric_limits<qint64>::min()); },
-                  ascending);
+        m_rows.sortByKey(
+            *this,
+            [](const WohnungModel &apartment) { return apartment.nr.value_or(std::numeric_limits<qint64>::min()); },
+            ascending);
         break;
     case 1: // texts by their character codes
-        m_rows.sortByKey(*this, [](const WohnungModel &apartment) { return apartment.lage.value_or(QString()); }, ascending);
+        m_rows.sortByKey(
+            *this, [](const WohnungModel &apartment) { return apartment.lage.value_or(QString()); }, ascending);
         break;
     case 2: // as shown, so that an apartment without occupant sorts as "Null"
         m_rows.sortByKey(*this, &WohnungListModel::nutzerText, ascending);

@@ -1,11 +1,11 @@
 #include "views/zaehler/bloc/DatePickerState.h"
 
+#include "api/DetermineState.h"
 #include "api/Repository.h"
 #include "utilities/Console.h"
 #include "utilities/Globals.h"
-#include "api/DetermineState.h"
-#include "utilities/SharedPref.h"
 #include "utilities/SettingsKeys.h"
+#include "utilities/SharedPref.h"
 
 #include <QPointer>
 
@@ -13,9 +13,13 @@ namespace {
 const QString dateFormat = QStringLiteral("dd.MM.yyyy");
 } // namespace
 
-DatePickerState::DatePickerState(QObject *parent) : DatePickerState(ServiceContext::app(), parent) { }
+DatePickerState::DatePickerState(QObject *parent) : DatePickerState(ServiceContext::app(), parent)
+{
+}
 
-DatePickerState::DatePickerState(ServiceContext context, QObject *parent) : QObject(parent), m_context(context) { }
+DatePickerState::DatePickerState(ServiceContext context, QObject *parent) : QObject(parent), m_context(context)
+{
+}
 
 QString DatePickerState::text(QDate date)
 {
@@ -44,8 +48,8 @@ bool DatePickerState::hasMonth(int year, int month) const
     return start.isValid() && start <= m_last && start.addMonths(1) > m_first;
 }
 
-const QString DatePickerState::noPeriodNotice =
-    QStringLiteral("Ohne Verbindung bleibt das gewählte Datum; andere Daten können erst mit Verbindung gewählt werden.");
+const QString DatePickerState::noPeriodNotice = QStringLiteral(
+    "Ohne Verbindung bleibt das gewählte Datum; andere Daten können erst mit Verbindung gewählt werden.");
 
 void DatePickerState::setNotice(const QString &notice)
 {

@@ -1,11 +1,11 @@
 #include "views/zaehler/bloc/GetZWBloc.h"
 
-#include "api/Repository.h"
 #include "api/DetermineState.h"
+#include "api/Repository.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
-#include "views/records/RecordMaps.h"
 #include "utilities/SettingsKeys.h"
+#include "views/records/RecordMaps.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -49,14 +49,14 @@ std::optional<QDate> recordDate(const QString &text)
 
 } // namespace
 
-GetZWBloc::GetZWBloc(QObject *parent) : GetZWBloc(ServiceContext::app(), parent) { }
+GetZWBloc::GetZWBloc(QObject *parent) : GetZWBloc(ServiceContext::app(), parent)
+{
+}
 
 GetZWBloc::GetZWBloc(ServiceContext context, QObject *parent)
     : StateNotifier(parent), Bloc(this, ZWInitState{}),
       // Without network access (a tool, a broken start) each handling ends in ZWError.
-      m_repository(context.network
-                       ? std::make_shared<Repository>(context, Globals::instance().meterScope())
-                       : nullptr),
+      m_repository(context.network ? std::make_shared<Repository>(context, Globals::instance().meterScope()) : nullptr),
       m_isZaehlerView(Globals::instance().isZaehlerView())
 {
 }
@@ -91,8 +91,7 @@ std::shared_ptr<Repository> GetZWBloc::repository() const
 ZWEvent GetZWBloc::preparedChange(ZWEvents kind) const
 {
     return {kind, m_prefs.getStringValueSF(settingskeys::zaehlerIdent).value_or(QString()),
-            m_prefs.getStringValueSF(settingskeys::zwSaveDate),
-            m_prefs.getStringValueSF(settingskeys::zwSaveWert)};
+            m_prefs.getStringValueSF(settingskeys::zwSaveDate), m_prefs.getStringValueSF(settingskeys::zwSaveWert)};
 }
 
 QCoro::Task<> GetZWBloc::handle(ZWEvent event)

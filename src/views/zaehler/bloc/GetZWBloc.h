@@ -1,9 +1,9 @@
 #pragma once
 
 #include "api/ServiceContext.h"
+#include "records/ZaehlerWertModel.h"
 #include "state/Bloc.h"
 #include "utilities/SharedPref.h"
-#include "records/ZaehlerWertModel.h"
 
 #include <QList>
 #include <QObject>

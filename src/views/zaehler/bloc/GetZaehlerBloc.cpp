@@ -1,9 +1,9 @@
 #include "views/zaehler/bloc/GetZaehlerBloc.h"
 
 #include "api/Repository.h"
+#include "utilities/SettingsKeys.h"
 #include "utilities/SharedPref.h"
 #include "views/zaehler/bloc/OfflineQueueResend.h"
-#include "utilities/SettingsKeys.h"
 
 namespace {
 
@@ -32,11 +32,12 @@ QCoro::Task<ListAnswer<ZaehlerModel>> queryMeters(ServiceContext context, Zaehle
 
 } // namespace
 
-GetZaehlerBloc::GetZaehlerBloc(QObject *parent) : GetZaehlerBloc(ServiceContext::app(), parent) { }
+GetZaehlerBloc::GetZaehlerBloc(QObject *parent) : GetZaehlerBloc(ServiceContext::app(), parent)
+{
+}
 
 GetZaehlerBloc::GetZaehlerBloc(ServiceContext context, QObject *parent)
-    : ListHolder(std::move(context), QMetaEnum::fromType<ZaehlerEvents>(), parent),
-      m_list(new ZaehlerListModel(this))
+    : ListHolder(std::move(context), QMetaEnum::fromType<ZaehlerEvents>(), parent), m_list(new ZaehlerListModel(this))
 {
 }
 

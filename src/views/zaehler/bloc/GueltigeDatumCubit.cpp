@@ -11,7 +11,9 @@ GueltigeDatumState today()
 }
 } // namespace
 
-GueltigeDatumCubit::GueltigeDatumCubit(QObject *parent) : StateNotifier(parent), StateHolder(this, today()) { }
+GueltigeDatumCubit::GueltigeDatumCubit(QObject *parent) : StateNotifier(parent), StateHolder(this, today())
+{
+}
 
 GueltigeDatumCubit *GueltigeDatumCubit::create(QQmlEngine *, QJSEngine *)
 {

@@ -84,7 +84,8 @@ bool MeterFinder::find(const QString &number)
             return true;
         }
     }
-    QString message = QStringLiteral("Der Zähler mit der Nummer „%1“ gehört nicht zu dieser Liegenschaft.").arg(number.trimmed());
+    QString message =
+        QStringLiteral("Der Zähler mit der Nummer „%1“ gehört nicht zu dieser Liegenschaft.").arg(number.trimmed());
     // Only the cached lists are searched: the reader may open the others first.
     if (notLoaded == 1)
         message += QStringLiteral(" Die Zähler einer Wohnung sind noch nicht geladen.");

@@ -18,7 +18,7 @@ class MeterFinder : public QObject
     Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
 
 public:
-    explicit MeterFinder(QObject *parent = nullptr) : QObject(parent) { }
+    explicit MeterFinder(QObject *parent = nullptr) : QObject(parent) {}
 
     bool scanning() const { return m_scanning; }
 

@@ -12,8 +12,8 @@ int NextMeterState::nextUnread(int from) const
 {
     const auto progress = ReadingProgress::current(ServiceContext::app().store);
     const SharedPref prefs;
-    const QString owner = prefs.getStringValueSF(m_propertyMeters ? settingskeys::lsNr : settingskeys::wohnungIdent)
-                              .value_or(QString());
+    const QString owner =
+        prefs.getStringValueSF(m_propertyMeters ? settingskeys::lsNr : settingskeys::wohnungIdent).value_or(QString());
     // The cached list follows each save; a meter missing there is taken as shown.
     QHash<QString, bool> readByIdent;
     if (progress) {

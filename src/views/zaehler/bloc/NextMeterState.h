@@ -17,7 +17,7 @@ class NextMeterState : public QObject
     Q_PROPERTY(bool propertyMeters MEMBER m_propertyMeters NOTIFY metersChanged)
 
 public:
-    explicit NextMeterState(QObject *parent = nullptr) : QObject(parent) { }
+    explicit NextMeterState(QObject *parent = nullptr) : QObject(parent) {}
 
     // The position of the next meter after `from` not yet read, going round to the first
     // one; -1 when every other meter is read.

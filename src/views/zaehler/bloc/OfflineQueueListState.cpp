@@ -84,7 +84,9 @@ QCoro::Task<> sendAndRefresh(ServiceContext context, QPointer<OfflineQueueListSt
 
 } // namespace
 
-OfflineQueueListState::OfflineQueueListState(QObject *parent) : OfflineQueueListState(ServiceContext::app(), parent) { }
+OfflineQueueListState::OfflineQueueListState(QObject *parent) : OfflineQueueListState(ServiceContext::app(), parent)
+{
+}
 
 OfflineQueueListState::OfflineQueueListState(ServiceContext context, QObject *parent)
     : QObject(parent), m_context(std::move(context))
@@ -102,17 +104,18 @@ void OfflineQueueListState::refresh()
         for (const QueueEntry &queued : OfflineQueue(*m_context.store).entriesOf(loginname)) {
             const ReadingChange &change = queued.change;
             const QString status = queued.refusal
-                ? QStringLiteral("Abgelehnt am %1: %2")
-                      .arg(queuetexts::moment(queued.refusal->at),
-                           queued.refusal->message.isEmpty() ? QStringLiteral("ohne Begründung")
-                                                             : queued.refusal->message)
-                : QStringLiteral("Wartet auf Übertragung");
-            m_entries.append(QVariantMap{{QStringLiteral("meter"), numbers.value(change.identZaehler, change.identZaehler)},
-                                         {QStringLiteral("property"), change.lsNr},
-                                         {QStringLiteral("date"), change.datum},
-                                         {QStringLiteral("value"), valueText(change)},
-                                         {QStringLiteral("refused"), queued.refusal.has_value()},
-                                         {QStringLiteral("status"), status}});
+                                       ? QStringLiteral("Abgelehnt am %1: %2")
+                                             .arg(queuetexts::moment(queued.refusal->at),
+                                                  queued.refusal->message.isEmpty() ? QStringLiteral("ohne Begründung")
+                                                                                    : queued.refusal->message)
+                                       : QStringLiteral("Wartet auf Übertragung");
+            m_entries.append(
+                QVariantMap{{QStringLiteral("meter"), numbers.value(change.identZaehler, change.identZaehler)},
+                            {QStringLiteral("property"), change.lsNr},
+                            {QStringLiteral("date"), change.datum},
+                            {QStringLiteral("value"), valueText(change)},
+                            {QStringLiteral("refused"), queued.refusal.has_value()},
+                            {QStringLiteral("status"), status}});
             m_keys.append(keyVariant(queued.key));
         }
         if (HolderRegistry *registry = HolderRegistry::current())
@@ -138,8 +141,8 @@ void OfflineQueueListState::sendNow()
 
 bool OfflineQueueListState::discard(int row)
 {
-    if (!m_context.store || row < 0 || row >= m_entries.size()
-        || !m_entries.at(row).toMap().value(QStringLiteral("refused")).toBool())
+    if (!m_context.store || row < 0 || row >= m_entries.size() ||
+        !m_entries.at(row).toMap().value(QStringLiteral("refused")).toBool())
         return false;
     try {
         OfflineQueue(*m_context.store).discard(keyOf(m_keys.at(row)));

@@ -9,5 +9,4 @@
 // is left to the app-wide SavedPostsCubit. The run lives in this call, so that it outlasts
 // a screen that closes meanwhile. Without service access (a test that sets none up)
 // nothing is sent.
-QCoro::Task<QueueRunResult> resendOfflineQueue(ServiceContext context,
-                                               QueueRunMode mode = QueueRunMode::Explicit);
+QCoro::Task<QueueRunResult> resendOfflineQueue(ServiceContext context, QueueRunMode mode = QueueRunMode::Explicit);

@@ -22,7 +22,9 @@ QCoro::Task<> submitAndRefresh(ServiceContext context, QPointer<SavedZaehlerWert
 }
 } // namespace
 
-SavedZaehlerWerteState::SavedZaehlerWerteState(QObject *parent) : SavedZaehlerWerteState(ServiceContext::app(), parent) { }
+SavedZaehlerWerteState::SavedZaehlerWerteState(QObject *parent) : SavedZaehlerWerteState(ServiceContext::app(), parent)
+{
+}
 
 SavedZaehlerWerteState::SavedZaehlerWerteState(ServiceContext context, QObject *parent)
     : QObject(parent), m_context(context)

@@ -2,7 +2,9 @@
 
 #include "state/AppHolderForQml.h"
 
-ShowZWSaveCubit::ShowZWSaveCubit(QObject *parent) : StateNotifier(parent), StateHolder(this, ShowZWSaveState{}) { }
+ShowZWSaveCubit::ShowZWSaveCubit(QObject *parent) : StateNotifier(parent), StateHolder(this, ShowZWSaveState{})
+{
+}
 
 ShowZWSaveCubit *ShowZWSaveCubit::create(QQmlEngine *, QJSEngine *)
 {

@@ -1,34 +1,32 @@
 #include "views/zaehler/bloc/UebernahmeState.h"
 
+#include "api/DetermineState.h"
 #include "api/Repository.h"
 #include "state/HolderRegistry.h"
 #include "utilities/Console.h"
-#include "api/DetermineState.h"
 #include "utilities/Messages.h"
+#include "utilities/SettingsKeys.h"
 #include "utilities/SharedPref.h"
 #include "views/zaehler/bloc/ZWDialogCubit.h"
 #include "views/zaehler/bloc/ZWUebernahmeCubit.h"
-#include "utilities/SettingsKeys.h"
 
 #include <QPointer>
 
 namespace {
 
-
-template <typename Holder>
-Holder *appHolder()
+template <typename Holder> Holder *appHolder()
 {
     return HolderRegistry::current()->get<Holder>();
 }
 
 } // namespace
 
-UebernahmeState::UebernahmeState(QObject *parent) : UebernahmeState(ServiceContext::app(), parent) { }
+UebernahmeState::UebernahmeState(QObject *parent) : UebernahmeState(ServiceContext::app(), parent)
+{
+}
 
 UebernahmeState::UebernahmeState(ServiceContext context, QObject *parent)
-    : QObject(parent),
-      m_context(context),
-      m_marker(context.store && checkZWUebernahmeBtn(*context.store)),
+    : QObject(parent), m_context(context), m_marker(context.store && checkZWUebernahmeBtn(*context.store)),
       m_dialogOff(SharedPref().getBoolValueSF(settingskeys::zwDialog).value_or(false))
 {
 }

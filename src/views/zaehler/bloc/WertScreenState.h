@@ -14,7 +14,7 @@ class WertScreenState : public QObject
     Q_OBJECT
     QML_ELEMENT
 public:
-    explicit WertScreenState(QObject *parent = nullptr) : QObject(parent) { }
+    explicit WertScreenState(QObject *parent = nullptr) : QObject(parent) {}
 
     // The meter shown when the screen opens.
     Q_INVOKABLE void selectMeter(const QString &ident) const;

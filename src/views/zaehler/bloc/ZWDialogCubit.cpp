@@ -1,11 +1,12 @@
 #include "views/zaehler/bloc/ZWDialogCubit.h"
 
 #include "state/AppHolderForQml.h"
-#include "utilities/SharedPref.h"
 #include "utilities/SettingsKeys.h"
+#include "utilities/SharedPref.h"
 
 ZWDialogCubit::ZWDialogCubit(QObject *parent)
-    : StateNotifier(parent), StateHolder(this, ZWDialogCubitState{SharedPref().getBoolValueSF(settingskeys::zwDialog).value_or(false)})
+    : StateNotifier(parent),
+      StateHolder(this, ZWDialogCubitState{SharedPref().getBoolValueSF(settingskeys::zwDialog).value_or(false)})
 {
 }
 

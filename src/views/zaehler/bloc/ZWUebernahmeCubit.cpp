@@ -2,7 +2,9 @@
 
 #include "state/AppHolderForQml.h"
 
-ZWUebernahmeCubit::ZWUebernahmeCubit(QObject *parent) : StateNotifier(parent), StateHolder(this, ZWUebernahmeState{}) {}
+ZWUebernahmeCubit::ZWUebernahmeCubit(QObject *parent) : StateNotifier(parent), StateHolder(this, ZWUebernahmeState{})
+{
+}
 
 ZWUebernahmeCubit *ZWUebernahmeCubit::create(QQmlEngine *, QJSEngine *)
 {

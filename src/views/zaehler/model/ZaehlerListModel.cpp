@@ -9,7 +9,9 @@ const QString missing = QStringLiteral("---");
 
 } // namespace
 
-ZaehlerListModel::ZaehlerListModel(QObject *parent) : RecordListModel(parent) { }
+ZaehlerListModel::ZaehlerListModel(QObject *parent) : RecordListModel(parent)
+{
+}
 
 void ZaehlerListModel::setList(QList<ZaehlerModel> list, bool roundedValues)
 {
@@ -47,6 +49,6 @@ QVariant ZaehlerListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> ZaehlerListModel::roleNames() const
 {
-    return {{RaumRole, "raum"}, {LfdNrRole, "lfdNr"},   {TypRole, "typ"},           {ZNrRole, "zNr"},
-            {DatumRole, "datum"}, {WertRole, "wert"}, {CompletedRole, "completed"}};
+    return {{RaumRole, "raum"}, {LfdNrRole, "lfdNr"},        {TypRole, "typ"}, {ZNrRole, "zNr"}, {DatumRole, "datum"},
+            {WertRole, "wert"}, {CompletedRole, "completed"}};
 }
