@@ -22,6 +22,18 @@ void FocusRelease::setWindow(QQuickWindow *window)
 
 bool FocusRelease::eventFilter(QObject *watched, QEvent *event)
 {
+    // Every event of the app passes here: look at the window only for a press or a release,
+    // also because a window on its way out (still sending its hide events) is no longer a
+    // QQuickWindow that the guard could hand out.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin:
+    case QEvent::MouseButtonRelease:
+    case QEvent::TouchEnd:
+        break;
+    default:
+        return false;
+    }
     if (!m_window || watched != m_window)
         return false;
     switch (event->type()) {
