@@ -2,7 +2,6 @@
 #include "app/WindowPlacement.h"
 #include "support/UiHarness.h"
 #include "utilities/Console.h"
-#include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "utilities/SharedPref.h"
 #include "session/AuthBloc.h"
@@ -117,7 +116,7 @@ private Q_SLOTS:
         UiHarness nextRun(FormFactor::Desktop);
         QVERIFY(nextRun.loadApp());
         QCOMPARE(materialTheme(nextRun), QStringLiteral("light"));
-        QVERIFY(Globals::instance().themelight());
+        QVERIFY(!nextRun.registry().get<ThemeBloc>()->dark());
     }
 
     void onlyWindowsDrawsItsOwnTitleBar_data()

@@ -123,7 +123,7 @@ Dialog {
                     width: Math.min(parent.width, parent.height)
                     height: width
                     radius: width / 2
-                    color: dayButton.chosen ? Globals.accentColor : "transparent"
+                    color: dayButton.chosen ? ThemeBloc.accent : "transparent"
                 }
                 contentItem: Label {
                     text: dayButton.day
