@@ -64,8 +64,9 @@ Page {
 
                 required property var modelData
                 required property int index
-                // The list lies in the screen's column, in its content item.
-                readonly property OfflineQueueScreen screen: ListView.view.parent.parent.parent as OfflineQueueScreen
+                // The list lies in the screen's column, in its content item. Untyped: the
+                // QML compiler of Qt 6.4 cannot cast to the screen's own type here.
+                readonly property var screen: ListView.view.parent.parent.parent
 
                 objectName: "queueEntry" + index
                 width: ListView.view.width
