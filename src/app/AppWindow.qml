@@ -10,6 +10,6 @@ import Tessaria
 ApplicationWindow {
     Material.theme: ThemeBloc.dark ? Material.Dark : Material.Light
     Material.primary: Material.Blue
-    Material.accent: Globals.accentColor
+    Material.accent: ThemeBloc.accent
     font.capitalization: Font.MixedCase
 }

@@ -14,22 +14,24 @@ Item {
                 Qt.LeftEdge | Qt.TopEdge, Qt.RightEdge | Qt.TopEdge,
                 Qt.LeftEdge | Qt.BottomEdge, Qt.RightEdge | Qt.BottomEdge]
 
+        // Lies in the borders item itself, its parent.
         MouseArea {
             required property int modelData
+            readonly property int grip: (parent as WindowResizeBorders).grip
             readonly property bool horizontal: modelData & (Qt.LeftEdge | Qt.RightEdge)
             readonly property bool vertical: modelData & (Qt.TopEdge | Qt.BottomEdge)
             readonly property bool forwardDiagonal: modelData === (Qt.LeftEdge | Qt.TopEdge)
                                                     || modelData === (Qt.RightEdge | Qt.BottomEdge)
 
             objectName: "windowResizeBorder" + modelData
-            x: modelData & Qt.RightEdge ? borders.width - borders.grip : 0
-            y: modelData & Qt.BottomEdge ? borders.height - borders.grip : 0
-            width: horizontal ? borders.grip : borders.width
-            height: vertical ? borders.grip : borders.height
+            x: modelData & Qt.RightEdge ? parent.width - grip : 0
+            y: modelData & Qt.BottomEdge ? parent.height - grip : 0
+            width: horizontal ? grip : parent.width
+            height: vertical ? grip : parent.height
             cursorShape: horizontal && vertical ? (forwardDiagonal ? Qt.SizeFDiagCursor : Qt.SizeBDiagCursor)
                        : horizontal ? Qt.SizeHorCursor : Qt.SizeVerCursor
             Accessible.ignored: true
-            onPressed: borders.Window.window.startSystemResize(modelData)
+            onPressed: Window.window.startSystemResize(modelData)
         }
     }
 }

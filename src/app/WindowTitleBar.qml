@@ -7,11 +7,9 @@ import Tessaria
 Rectangle {
     id: titleBar
 
-    property bool lightTheme: Globals.themelight
-
     objectName: "windowTitleBar"
     implicitHeight: 32
-    color: lightTheme ? Globals.whiteColor : Globals.blackColor
+    color: ThemeBloc.appBar
 
     MouseArea {
         id: dragArea
@@ -53,7 +51,7 @@ Rectangle {
         text: "Tessaria"
         font.pixelSize: 14
         font.weight: Font.Normal
-        color: titleBar.lightTheme ? Globals.blackColor : Globals.whiteColor
+        color: ThemeBloc.text
     }
 
     WindowButtons {

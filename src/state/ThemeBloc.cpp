@@ -22,6 +22,11 @@ void ThemeBloc::selectTheme(AppTheme theme)
     add(ThemeEvent{theme});
 }
 
+void ThemeBloc::chooseTheme(AppTheme theme)
+{
+    add(ThemeEvent{theme, true});
+}
+
 void ThemeBloc::selectStoredTheme()
 {
     if (const auto stored = SharedPref().getTheme())
@@ -30,6 +35,8 @@ void ThemeBloc::selectStoredTheme()
 
 QCoro::Task<> ThemeBloc::handle(ThemeEvent event)
 {
+    if (event.keep)
+        SharedPref().saveTheme(event.theme);
     emitState(ThemeState{AppThemes::appThemeData(event.theme)});
     co_return;
 }

@@ -3,7 +3,6 @@
 #include "BuildConfig.h"
 #include "utilities/Console.h"
 #include "utilities/Extensions.h"
-#include "utilities/SharedPref.h"
 
 #include <QQmlEngine>
 
@@ -56,21 +55,6 @@ void Globals::setKannAblesen(bool value)
 void Globals::setLoginname(const QString &value)
 {
     assign(m_loginname, value, &Globals::loginnameChanged);
-}
-
-bool Globals::themelight() const
-{
-    if (!m_themelight)
-        m_themelight = SharedPref().getTheme() == AppTheme::lightTheme;
-    return *m_themelight;
-}
-
-void Globals::setThemelight(bool value)
-{
-    const bool before = themelight();
-    m_themelight = value;
-    if (before != value)
-        Q_EMIT themelightChanged();
 }
 
 void Globals::setRequestLoading(bool value)

@@ -9,8 +9,6 @@
 #include <QString>
 #include <QUuid>
 
-#include <optional>
-
 class QQmlEngine;
 class QJSEngine;
 
@@ -56,24 +54,6 @@ inline constexpr QColor darkColor = fromArgb(0xFF242424);
 inline constexpr QColor stateColorGreen = fromArgb(0xFFC8E6C9); // a completed row
 inline constexpr QColor borderDark = fromArgb(0x3DFFFFFF);      // white at 24 %
 
-// Green accents in the light theme, yellow ones in the dark theme.
-constexpr QColor accentColor(bool themelight)
-{
-    return themelight ? greenColor : yellowColor;
-}
-
-// The underline of input fields, with its top corners rounded.
-struct InputBorder {
-    int width;
-    int topCornerRadius;
-    QColor color;
-};
-
-constexpr InputBorder border(bool themelight)
-{
-    return {1, 4, themelight ? blackColor : yellowColor};
-}
-
 // Minimise and maximise buttons, and the close button, which turns red under the pointer.
 inline const WindowButtonColors buttonColors{yellowColor, fromArgb(0xFFF6A00C), fromArgb(0xFF805306),
                                              fromArgb(0xFF805306), fromArgb(0xFFFFD500)};
@@ -83,7 +63,8 @@ inline const WindowButtonColors closeButtonColors{yellowColor, fromArgb(0xFFD32F
 } // namespace globals
 
 // The app-wide values that change during a run, and everything of the app-wide
-// values that QML binds to. They start afresh at every launch.
+// values that QML binds to. They start afresh at every launch. The colours that
+// change with the theme are ThemeBloc's (AppThemes::Palette).
 class Globals : public QObject
 {
     Q_OBJECT
@@ -93,7 +74,6 @@ class Globals : public QObject
     Q_PROPERTY(bool isMieter READ isMieter WRITE setIsMieter NOTIFY isMieterChanged)
     Q_PROPERTY(bool kannAblesen READ kannAblesen WRITE setKannAblesen NOTIFY kannAblesenChanged)
     Q_PROPERTY(QString loginname READ loginname WRITE setLoginname NOTIFY loginnameChanged)
-    Q_PROPERTY(bool themelight READ themelight WRITE setThemelight NOTIFY themelightChanged)
     Q_PROPERTY(bool requestLoading READ requestLoading WRITE setRequestLoading NOTIFY requestLoadingChanged)
     Q_PROPERTY(bool bleConnected READ bleConnected WRITE setBleConnected NOTIFY bleConnectedChanged)
     Q_PROPERTY(bool requestedMTU READ requestedMTU WRITE setRequestedMTU NOTIFY requestedMTUChanged)
@@ -107,10 +87,6 @@ class Globals : public QObject
     Q_PROPERTY(QColor darkColor READ darkColor CONSTANT)
     Q_PROPERTY(QColor stateColorGreen READ stateColorGreen CONSTANT)
     Q_PROPERTY(QColor borderDark READ borderDark CONSTANT)
-    Q_PROPERTY(QColor accentColor READ accentColor NOTIFY themelightChanged)
-    Q_PROPERTY(QColor borderColor READ borderColor NOTIFY themelightChanged)
-    Q_PROPERTY(int borderWidth READ borderWidth CONSTANT)
-    Q_PROPERTY(int borderRadius READ borderRadius CONSTANT)
     Q_PROPERTY(WindowButtonColors buttonColors READ buttonColors CONSTANT)
     Q_PROPERTY(WindowButtonColors closeButtonColors READ closeButtonColors CONSTANT)
     Q_PROPERTY(PackageInfo packageInfo READ packageInfo CONSTANT)
@@ -137,9 +113,6 @@ public:
     void setKannAblesen(bool value);
     QString loginname() const { return m_loginname; }
     void setLoginname(const QString &value);
-    // Read from the stored theme at first use: true when it is the light one.
-    bool themelight() const;
-    void setThemelight(bool value);
     bool requestLoading() const { return m_requestLoading; }
     void setRequestLoading(bool value);
     bool bleConnected() const { return m_bleConnected; }
@@ -156,10 +129,6 @@ public:
     QColor darkColor() const { return globals::darkColor; }
     QColor stateColorGreen() const { return globals::stateColorGreen; }
     QColor borderDark() const { return globals::borderDark; }
-    QColor accentColor() const { return globals::accentColor(themelight()); }
-    QColor borderColor() const { return globals::border(themelight()).color; }
-    int borderWidth() const { return globals::border(true).width; }
-    int borderRadius() const { return globals::border(true).topCornerRadius; }
     WindowButtonColors buttonColors() const { return globals::buttonColors; }
     WindowButtonColors closeButtonColors() const { return globals::closeButtonColors; }
     PackageInfo packageInfo() const;
@@ -175,7 +144,6 @@ Q_SIGNALS:
     void isMieterChanged();
     void kannAblesenChanged();
     void loginnameChanged();
-    void themelightChanged();
     void requestLoadingChanged();
     void bleConnectedChanged();
     void requestedMTUChanged();
@@ -188,7 +156,6 @@ private:
     bool m_isMieter = false;
     bool m_kannAblesen = false;
     QString m_loginname;
-    mutable std::optional<bool> m_themelight;
     bool m_requestLoading = false;
     bool m_bleConnected = false;
     bool m_requestedMTU = false;

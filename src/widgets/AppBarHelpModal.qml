@@ -10,7 +10,6 @@ ToolButton {
     id: helpButton
 
     property string topic
-    property bool lightTheme: Globals.themelight
     property bool shown: Globals.isTest
 
     objectName: "helpButton"
@@ -18,7 +17,7 @@ ToolButton {
     Accessible.name: "Hilfe"
     contentItem: FontIcon {
         codePoint: 0xe8fd // help_outline
-        color: helpButton.lightTheme ? Globals.greenColor : Globals.yellowColor
+        color: ThemeBloc.accent
     }
     onClicked: sheet.open()
 
@@ -29,7 +28,7 @@ ToolButton {
         edge: Qt.BottomEdge
         width: helpButton.Window.width
         height: helpButton.Window.height
-        Material.theme: helpButton.lightTheme ? Material.Light : Material.Dark
+        Material.theme: ThemeBloc.dark ? Material.Dark : Material.Light
 
         // Rounded top corners only: the lower corners are pushed out of the clip.
         background: Item {
@@ -39,7 +38,7 @@ ToolButton {
                 width: parent.width
                 height: parent.height + radius
                 radius: 20
-                color: helpButton.lightTheme ? Globals.whiteColor : Globals.darkColor
+                color: ThemeBloc.surface
             }
         }
 

@@ -8,7 +8,7 @@ ToolButton {
     id: back
 
     property T.StackView navigator
-    property color color
+    property color color: ThemeBloc.accent
 
     objectName: "backButton"
     Accessible.name: "Zurück"

@@ -22,7 +22,7 @@ Item {
             text: "Datum"
             font.pixelSize: 16
             font.bold: true
-            color: Globals.accentColor
+            color: ThemeBloc.accent
         }
         Item { Layout.fillWidth: true }
         Label {
@@ -30,7 +30,7 @@ Item {
             text: "Wert"
             font.pixelSize: 16
             font.bold: true
-            color: Globals.accentColor
+            color: ThemeBloc.accent
         }
         Item { Layout.fillWidth: true }
     }

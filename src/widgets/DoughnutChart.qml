@@ -21,7 +21,10 @@ Item {
             sum += row.anzahl
         return sum
     }
-    readonly property color textColor: Globals.themelight ? Globals.blackColor : Globals.whiteColor
+    readonly property color textColor: ThemeBloc.text
+    // The ring's radii, outside and inside.
+    readonly property real outerRadius: Math.min(ring.width, ring.height) / 2
+    readonly property real innerRadius: outerRadius * 0.55
     // The row under the pointer, or -1.
     property int hoveredRow: -1
 
@@ -42,7 +45,7 @@ Item {
         const dx = x - ring.width / 2
         const dy = y - ring.height / 2
         const distance = Math.sqrt(dx * dx + dy * dy)
-        if (distance > ring.outer || distance < ring.inner || total <= 0)
+        if (distance > outerRadius || distance < innerRadius || total <= 0)
             return -1
         let angle = Math.atan2(dy, dx) * 180 / Math.PI + 90
         if (angle < 0)
@@ -85,8 +88,12 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
         delegate: Row {
+            id: legendRow
+
             required property var modelData
             required property int index
+            // The legend lies in the chart.
+            readonly property DoughnutChart chart: ListView.view.parent as DoughnutChart
 
             spacing: 6
             height: 22
@@ -96,24 +103,21 @@ Item {
                 width: 12
                 height: 12
                 radius: 6
-                color: chart.colorOf(parent.index)
+                color: legendRow.chart.colorOf(legendRow.index)
             }
             Label {
                 anchors.verticalCenter: parent.verticalCenter
-                width: legend.width - 18
-                text: parent.modelData.label
+                width: legendRow.ListView.view.width - 18
+                text: legendRow.modelData.label
                 font.pixelSize: 13
                 elide: Text.ElideRight
-                color: chart.textColor
+                color: legendRow.chart.textColor
             }
         }
     }
 
     Item {
         id: ring
-
-        readonly property real outer: Math.min(width, height) / 2
-        readonly property real inner: outer * 0.55
 
         anchors.left: legend.right
         anchors.right: parent.right
@@ -129,23 +133,26 @@ Item {
 
                 required property var modelData
                 required property int index
+                // The segments fill the ring, which lies in the chart.
+                readonly property DoughnutChart chart: parent.parent as DoughnutChart
                 readonly property real sweep: chart.total > 0 ? modelData.anzahl / chart.total * 360 : 0
-                readonly property real radius: (ring.outer + ring.inner) / 2
+                readonly property real radius: (chart.outerRadius + chart.innerRadius) / 2
 
                 anchors.fill: parent
 
                 ShapePath {
-                    strokeColor: chart.colorOf(segment.index)
-                    strokeWidth: (ring.outer - ring.inner) * (chart.hoveredRow === segment.index ? 1.1 : 1)
+                    strokeColor: segment.chart.colorOf(segment.index)
+                    strokeWidth: (segment.chart.outerRadius - segment.chart.innerRadius)
+                                 * (segment.chart.hoveredRow === segment.index ? 1.1 : 1)
                     fillColor: "transparent"
                     capStyle: ShapePath.FlatCap
 
                     PathAngleArc {
-                        centerX: ring.width / 2
-                        centerY: ring.height / 2
+                        centerX: segment.width / 2
+                        centerY: segment.height / 2
                         radiusX: segment.radius
                         radiusY: segment.radius
-                        startAngle: chart.startAngle(segment.index)
+                        startAngle: segment.chart.startAngle(segment.index)
                         // A full circle drawn as 360 degrees closes on itself.
                         sweepAngle: Math.min(segment.sweep, 359.99)
                     }

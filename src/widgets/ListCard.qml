@@ -5,8 +5,8 @@ import Tessaria
 // a fine border. Its content fills it and is clipped to it.
 Rectangle {
     radius: 4
-    color: Globals.themelight ? Globals.whiteColor : Globals.darkColor
+    color: ThemeBloc.surface
     border.width: 1
-    border.color: Globals.themelight ? "#1F000000" : "#1FFFFFFF"
+    border.color: ThemeBloc.divider
     clip: true
 }

@@ -14,7 +14,6 @@ ColumnLayout {
     property string title
     property var device
     property T.StackView navigator
-    property bool lightTheme: Globals.themelight
     // Made with `device` set; it shows and changes the box connection.
     property Component connectionControl
     property alias currentTab: tabs.currentIndex
@@ -32,12 +31,14 @@ ColumnLayout {
         Layout.fillWidth: true
         title: bleBar.title
         titleSize: bleBar.titleSize
-        lightTheme: bleBar.lightTheme
         helpTopic: bleBar.helpTopic
         Material.elevation: 0
-        leading: BackButton {
-            navigator: bleBar.navigator
-            color: bar.accent
+        leading: BackButton {}
+
+        Binding {
+            target: bar.leadingItem
+            property: "navigator"
+            value: bleBar.navigator
         }
 
         Loader {
@@ -72,7 +73,9 @@ ColumnLayout {
                     width: parent.width
                     height: 1
                     y: parent.height - height
-                    color: bleBar.orangeAccent
+                    // The tab bar's accent, which the highlight (made in a component of
+                    // its own) inherits.
+                    color: Material.accent
                 }
             }
         }

@@ -12,8 +12,11 @@ ScreenAppBar {
     property T.StackView navigator
 
     objectName: "nestedScreenAppBar"
-    leading: BackButton {
-        navigator: bar.navigator
-        color: bar.accent
+    leading: BackButton {}
+
+    Binding {
+        target: bar.leadingItem
+        property: "navigator"
+        value: bar.navigator
     }
 }

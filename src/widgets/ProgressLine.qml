@@ -27,7 +27,7 @@ Rectangle {
         text: line.text
         font.pixelSize: 14
         font.bold: true
-        color: line.complete ? Globals.blackColor : (Globals.themelight ? Globals.blackColor : Globals.whiteColor)
+        color: line.complete ? Globals.blackColor : ThemeBloc.text
         Accessible.ignored: true
     }
 }

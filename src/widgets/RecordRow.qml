@@ -13,7 +13,7 @@ ItemDelegate {
     property bool complete
     // Marked as the row the keyboard is on.
     property bool keyboardCurrent: activeFocus
-    readonly property color textColor: complete || Globals.themelight ? Globals.blackColor : Globals.whiteColor
+    readonly property color textColor: complete ? Globals.blackColor : ThemeBloc.text
 
     // TableHeaderRow keeps the same inset, so that the headers stand over the cells.
     padding: 8
@@ -22,10 +22,10 @@ ItemDelegate {
 
     background: Rectangle {
         readonly property color baseColor: row.complete ? Globals.stateColorGreen
-                                                         : Globals.themelight ? Globals.whiteColor : Globals.darkColor
+                                                         : ThemeBloc.surface
 
         color: row.down ? Qt.darker(baseColor, 1.1) : baseColor
         border.width: row.keyboardCurrent ? 2 : 0
-        border.color: Globals.accentColor
+        border.color: ThemeBloc.accent
     }
 }

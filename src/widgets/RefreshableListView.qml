@@ -34,6 +34,6 @@ ListView {
         opacity: Math.min(1, -list.verticalOvershoot / list.refreshDistance)
         rotation: -list.verticalOvershoot * 3
         codePoint: 0xe5d5 // refresh
-        color: Globals.accentColor
+        color: ThemeBloc.accent
     }
 }

@@ -10,18 +10,20 @@ ToolBar {
     id: bar
 
     property string title
-    property bool lightTheme: Globals.themelight
     property string helpTopic
     property int titleSize: 20
     property alias leading: leadingSlot.sourceComponent
+    // The control made of `leading`. It is made in a component of its own, which sees
+    // nothing of the bar that declares it: what it takes from there is bound to it here.
+    readonly property alias leadingItem: leadingSlot.item
     // Actions shown before the help button.
     default property alias actions: actionRow.data
-    readonly property color accent: lightTheme ? Globals.greenColor : Globals.yellowColor
+    readonly property color accent: ThemeBloc.accent
 
     implicitHeight: 56
-    Material.background: lightTheme ? Globals.whiteColor : Globals.blackColor
+    Material.background: ThemeBloc.appBar
     Material.foreground: accent
-    Material.theme: lightTheme ? Material.Light : Material.Dark
+    Material.theme: ThemeBloc.dark ? Material.Dark : Material.Light
 
     RowLayout {
         anchors.fill: parent
@@ -48,7 +50,6 @@ ToolBar {
         }
         AppBarHelpModal {
             topic: bar.helpTopic
-            lightTheme: bar.lightTheme
         }
     }
 }

@@ -14,26 +14,25 @@ AbstractButton {
     property int iconCodePoint
     property string iconFamily: IconFonts.material
     property int cardHeight: 80
-    property bool lightTheme: Globals.themelight
 
     objectName: "settingsCard"
     implicitWidth: contentItem.implicitWidth + leftPadding + rightPadding
     implicitHeight: cardHeight
     padding: 12
-    Material.foreground: lightTheme ? Globals.blackColor : Globals.whiteColor
+    Material.foreground: ThemeBloc.text
     Accessible.name: label
     // Enter activates a card as Space does.
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 
     background: Rectangle {
-        readonly property color cardColor: card.lightTheme ? Globals.whiteColor : Globals.darkColor
+        readonly property color cardColor: ThemeBloc.surface
 
         radius: 4
         color: card.down ? Qt.darker(cardColor, 1.15) : cardColor
         // The keyboard focus shows as a border in the accent colour.
         border.width: card.visualFocus ? 2 : 1
-        border.color: card.visualFocus ? Globals.accentColor : (card.lightTheme ? "#1F000000" : "#1FFFFFFF")
+        border.color: card.visualFocus ? ThemeBloc.accent : ThemeBloc.divider
 
         Rectangle {
             z: -1

@@ -39,7 +39,7 @@ AbstractButton {
             text: cell.title
             font.pixelSize: 16
             font.bold: true
-            color: Globals.accentColor
+            color: ThemeBloc.accent
             elide: Text.ElideRight
             Layout.maximumWidth: cell.availableWidth - (cell.sorted ? 22 : 0)
         }
@@ -48,7 +48,7 @@ AbstractButton {
             visible: cell.sorted
             size: 18
             codePoint: cell.rows && cell.rows.sortAscending ? 0xe5d8 : 0xe5db // arrow_upward, arrow_downward
-            color: Globals.accentColor
+            color: ThemeBloc.accent
         }
         Item { Layout.fillWidth: true }
     }

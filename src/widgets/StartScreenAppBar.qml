@@ -3,8 +3,8 @@ import Tessaria
 
 // The app bar of a tab's first screen: the app icon, the title and the help button.
 ScreenAppBar {
-    objectName: "startScreenAppBar"
-    leading: Item {
+    // The app icon at the start of the bar.
+    readonly property Component appIcon: Item {
         Image {
             anchors.centerIn: parent
             source: "qrc:/qt/qml/Tessaria/assets/images/ic_launcher.png"
@@ -13,4 +13,7 @@ ScreenAppBar {
             Accessible.ignored: true
         }
     }
+
+    objectName: "startScreenAppBar"
+    leading: appIcon
 }

@@ -63,7 +63,7 @@ Item {
                 Accessible.name: "Suchen"
                 contentItem: FontIcon {
                     codePoint: 0xe8b6 // search
-                    color: Globals.accentColor
+                    color: ThemeBloc.accent
                 }
                 onClicked: widget.search()
             }
@@ -88,7 +88,7 @@ Item {
                 Accessible.name: "Suche leeren"
                 contentItem: FontIcon {
                     codePoint: 0xe5cd // close
-                    color: Globals.themelight ? Globals.blackColor : Globals.whiteColor
+                    color: ThemeBloc.text
                 }
                 onClicked: widget.clear()
             }

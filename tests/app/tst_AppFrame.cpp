@@ -3,7 +3,6 @@
 #include "state/ThemeBloc.h"
 #include "support/UiHarness.h"
 #include "utilities/Console.h"
-#include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "utilities/SharedPref.h"
 
@@ -122,7 +121,7 @@ private Q_SLOTS:
         UiHarness nextRun(FormFactor::Desktop);
         QVERIFY(nextRun.loadApp());
         QCOMPARE(materialTheme(nextRun), QStringLiteral("light"));
-        QVERIFY(Globals::instance().themelight());
+        QVERIFY(!nextRun.registry().get<ThemeBloc>()->dark());
     }
 
     void onlyWindowsDrawsItsOwnTitleBar_data()

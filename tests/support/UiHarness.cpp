@@ -3,7 +3,6 @@
 #include "app/AppHolders.h"
 #include "app/UserInterface.h"
 #include "state/ThemeBloc.h"
-#include "utilities/Globals.h"
 #include "utilities/SharedPref.h"
 
 #include <QDir>
@@ -78,14 +77,14 @@ UiHarness::UiHarness(FormFactor formFactor, QSize windowSize) : m_formFactor(for
     platform::overrideFormFactor(formFactor);
     m_windowSize = windowSize.isValid() ? windowSize : platform::initialWindowSize().toSize();
 
-    // A fresh start: the settings store is read from its file again, the theme flag
-    // computed from it as at the first use in a new run.
+    // A fresh start: the settings store is read from its file again, and the app is
+    // drawn in the theme it keeps, as in a new run.
     if (const auto failure = SharedPref::init())
         qWarning().noquote() << *failure;
-    Globals::instance().setThemelight(SharedPref().getTheme() == AppTheme::lightTheme);
 
     HolderRegistry::setCurrent(&m_registry);
     addAppHolders(m_registry);
+    m_registry.get<ThemeBloc>()->selectStoredTheme();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     prepareUserInterface(*m_engine);
 
@@ -269,9 +268,7 @@ void UiHarness::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
 
 void UiHarness::setTheme(AppTheme theme)
 {
-    m_registry.get<ThemeBloc>()->selectTheme(theme);
-    SharedPref().saveTheme(theme);
-    Globals::instance().setThemelight(theme == AppTheme::lightTheme);
+    m_registry.get<ThemeBloc>()->chooseTheme(theme);
 }
 
 bool UiHarness::popupOpen() const
@@ -291,7 +288,6 @@ bool UiHarness::popupOpen() const
 void UiHarness::drawTheme(AppTheme theme)
 {
     m_registry.get<ThemeBloc>()->selectTheme(theme);
-    Globals::instance().setThemelight(theme == AppTheme::lightTheme);
 }
 
 QImage UiHarness::settledPicture()
@@ -320,7 +316,6 @@ QString UiHarness::screenshot(const QString &name)
     if (!QDir().mkpath(folder))
         return {};
     const bool wasLight = !m_registry.get<ThemeBloc>()->dark();
-    const bool wasThemelight = Globals::instance().themelight();
     const QSize ownSize = m_window->size();
     QList<QSize> sizes{ownSize};
     // An open popup keeps the size it was opened at: the window is not resized under it.
@@ -348,7 +343,6 @@ QString UiHarness::screenshot(const QString &name)
     }
     // Back as it was: the drawn theme (the stored one was never touched) and the size.
     drawTheme(wasLight ? AppTheme::lightTheme : AppTheme::darkTheme);
-    Globals::instance().setThemelight(wasThemelight);
     m_window->resize(ownSize);
     QCoreApplication::processEvents();
     return saved ? ownPath : QString();

@@ -76,8 +76,8 @@ public:
     bool tabTo(const QString &objectName, int maxPresses = 30);
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
-    // Switches the theme the way the settings screen does: ThemeBloc, the stored theme
-    // and the app-wide light-theme flag.
+    // Switches the theme the way the settings screen does: ThemeBloc draws it and keeps it
+    // in the settings store.
     void setTheme(AppTheme theme);
 
     // Saves the window as it is now in both themes, at its own size and (unless a popup

@@ -1,12 +1,10 @@
 #include "utilities/Console.h"
-#include "utilities/Globals.h"
 #include "utilities/SharedPref.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -235,26 +233,23 @@ private Q_SLOTS:
         QTest::addColumn<QList<AppTheme>>("saved");             // in this order
         QTest::addColumn<std::optional<QString>>("storedText"); // written as it stands
         QTest::addColumn<std::optional<AppTheme>>("expected");
-        QTest::addColumn<bool>("themelight");
         const std::optional<QString> noText;
         const std::optional<AppTheme> none;
         const std::optional<AppTheme> light = AppTheme::lightTheme;
         const std::optional<AppTheme> dark = AppTheme::darkTheme;
         auto text = [](const char *json) { return std::optional<QString>(QString::fromUtf8(json)); };
-        QTest::newRow("nothing stored") << QList<AppTheme>() << noText << dark << false;
-        QTest::newRow("saved light") << QList<AppTheme>{*light} << noText << light << true;
-        QTest::newRow("saved dark") << QList<AppTheme>{*dark} << noText << dark << false;
-        QTest::newRow("light, then dark") << QList<AppTheme>{*light, *dark} << noText << dark << false;
-        QTest::newRow("json text naming neither")
-            << QList<AppTheme>() << text("\"AppTheme.blueTheme\"") << none << false;
-        QTest::newRow("json text without prefix") << QList<AppTheme>() << text("\"lightTheme\"") << none << false;
-        QTest::newRow("json text with spaces")
-            << QList<AppTheme>() << text(" \"AppTheme.lightTheme\" ") << light << true;
-        QTest::newRow("unquoted: no json text") << QList<AppTheme>() << text("AppTheme.lightTheme") << dark << false;
-        QTest::newRow("broken json") << QList<AppTheme>() << text("\"AppTheme.lightTheme") << dark << false;
-        QTest::newRow("json number") << QList<AppTheme>() << text("1") << dark << false;
-        QTest::newRow("two json texts") << QList<AppTheme>() << text("\"AppTheme.lightTheme\",\"x\"") << dark << false;
-        QTest::newRow("empty") << QList<AppTheme>() << text("") << dark << false;
+        QTest::newRow("nothing stored") << QList<AppTheme>() << noText << dark;
+        QTest::newRow("saved light") << QList<AppTheme>{*light} << noText << light;
+        QTest::newRow("saved dark") << QList<AppTheme>{*dark} << noText << dark;
+        QTest::newRow("light, then dark") << QList<AppTheme>{*light, *dark} << noText << dark;
+        QTest::newRow("json text naming neither") << QList<AppTheme>() << text("\"AppTheme.blueTheme\"") << none;
+        QTest::newRow("json text without prefix") << QList<AppTheme>() << text("\"lightTheme\"") << none;
+        QTest::newRow("json text with spaces") << QList<AppTheme>() << text(" \"AppTheme.lightTheme\" ") << light;
+        QTest::newRow("unquoted: no json text") << QList<AppTheme>() << text("AppTheme.lightTheme") << dark;
+        QTest::newRow("broken json") << QList<AppTheme>() << text("\"AppTheme.lightTheme") << dark;
+        QTest::newRow("json number") << QList<AppTheme>() << text("1") << dark;
+        QTest::newRow("two json texts") << QList<AppTheme>() << text("\"AppTheme.lightTheme\",\"x\"") << dark;
+        QTest::newRow("empty") << QList<AppTheme>() << text("") << dark;
     }
 
     void theme()
@@ -262,7 +257,6 @@ private Q_SLOTS:
         QFETCH(QList<AppTheme>, saved);
         QFETCH(std::optional<QString>, storedText);
         QFETCH(std::optional<AppTheme>, expected);
-        QFETCH(bool, themelight);
         const SharedPref prefs;
         for (const AppTheme theme : saved)
             prefs.saveTheme(theme);
@@ -270,7 +264,6 @@ private Q_SLOTS:
             QVERIFY(prefs.addStringValueToSF(themeKey, *storedText));
 
         QCOMPARE(prefs.getTheme(), expected);
-        QCOMPARE(Globals(nullptr).themelight(), themelight);
 
         // The choice outlives the run, although saving does not wait for the disk.
         QTRY_COMPARE(readInChild(m_path, themeKey), prefs.getStringValueSF(themeKey).value_or(absentMark));
@@ -287,18 +280,6 @@ private Q_SLOTS:
         SharedPref().saveTheme(AppTheme::darkTheme);
         QCOMPARE(SharedPref().getStringValueSF(themeKey),
                  std::optional<QString>(QStringLiteral("\"AppTheme.darkTheme\"")));
-    }
-
-    void themelightFollowsTheSwitchAfterFirstUse()
-    {
-        Globals globals(nullptr);
-        QSignalSpy changed(&globals, &Globals::themelightChanged);
-        QCOMPARE(globals.themelight(), false);
-        globals.setThemelight(true);
-        globals.setThemelight(true);
-        QCOMPARE(changed.count(), 1);
-        QCOMPARE(globals.accentColor(), globals::greenColor);
-        QCOMPARE(globals.borderColor(), globals::blackColor);
     }
 
     void fileIsOwnerOnly_data()

@@ -72,7 +72,6 @@ private Q_SLOTS:
             QCOMPARE(themeLabel(app), QString("Darstellung: Hell"));
             QVERIFY(isChecked(app, "themeSwitch"));
             QVERIFY(!app.ui().registry().get<ThemeBloc>()->dark());
-            QVERIFY(Globals::instance().themelight());
             QCOMPARE(SharedPref().getTheme(), std::optional(AppTheme::lightTheme));
             // The screens below redraw too.
             QCOMPARE(bottomBarColour(app), Globals::instance().whiteColor());

@@ -1,6 +1,5 @@
 #include "views/records/ListHolder.h"
 
-#include "utilities/Console.h"
 #include "views/records/StoreChangeFollower.h"
 
 #include <stdexcept>
@@ -17,16 +16,6 @@ ListHolder::ListHolder(ServiceContext context, QMetaEnum events, QObject *parent
 {
     new StoreChangeFollower(
         m_context.store, [this] { recount(); }, this);
-}
-
-void ListHolder::send(const QString &eventName)
-{
-    bool known = false;
-    const int value = m_eventEnum.keyToValue(eventName.toLatin1().constData(), &known);
-    if (known)
-        addEvent(value);
-    else
-        console::print(QStringLiteral("Unknown event ") + eventName);
 }
 
 void ListHolder::addEvent(int event)

@@ -35,8 +35,8 @@ template <typename Record> using ListAnswer = std::variant<QList<Record>, QStrin
 const ServiceContext &requireServiceAccess(const ServiceContext &context);
 
 // What the holders of the reading lists share, and what QML sees of them. Events come by
-// name or by value and are handled one at a time, in arrival order, each by one run of the
-// holder's query: the state goes to "loading", then to "loaded" with the query's records
+// value (fetch() and refresh() from QML) and are handled one at a time, in arrival order,
+// each by one run of the holder's query: the state goes to "loading", then to "loaded" with the query's records
 // in the holder's list model, or to "error" with a message. Each query makes its own
 // service client, so that it outlasts a holder whose screen closes meanwhile.
 class ListHolder : public StateNotifier
@@ -65,10 +65,6 @@ public:
     Q_INVOKABLE void fetch() { addEvent(loadEvent(false)); }
     // Loads the holder's list from the service when it is reachable.
     Q_INVOKABLE void refresh() { addEvent(loadEvent(true)); }
-
-    // Sends an event by its name ("fetchLS"): QML reaches no enum value that begins with
-    // a lower-case letter. An unknown name is written to the console and dropped.
-    Q_INVOKABLE void send(const QString &eventName);
 
 Q_SIGNALS:
     void progressChanged();

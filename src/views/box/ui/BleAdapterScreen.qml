@@ -15,22 +15,27 @@ Page {
 
     objectName: "bleAdapterScreen"
     background: Rectangle {
-        color: Globals.themelight ? Globals.greyColor : Globals.blackColor
+        color: ThemeBloc.background
     }
 
     Loader {
         anchors.fill: parent
         sourceComponent: screen.adapterOn ? findDevices : bluetoothOff
+        // The screens are made in components of their own, which see nothing of this
+        // one: what they take from it is bound to them once made.
+        onLoaded: {
+            item.closable = Qt.binding(() => screen.closable)
+            item.closeRequested.connect(screen.closeRequested)
+            const finder = item as FindDevicesScreen
+            if (finder)
+                finder.navigator = Qt.binding(() => screen.StackView.view)
+        }
     }
 
     Component {
         id: findDevices
 
-        FindDevicesScreen {
-            navigator: screen.StackView.view
-            closable: screen.closable
-            onCloseRequested: screen.closeRequested()
-        }
+        FindDevicesScreen {}
     }
 
     Component {
@@ -38,8 +43,6 @@ Page {
 
         BluetoothOffScreen {
             adapterState: BleLink.adapterState
-            closable: screen.closable
-            onCloseRequested: screen.closeRequested()
         }
     }
 }

@@ -81,12 +81,13 @@ ColumnLayout {
             Accessible.name: modelData.name
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
-            onClicked: table.deviceChosen(modelData.deviceId)
+            // The rows lie in the table itself.
+            onClicked: (parent as BleDataTableView).deviceChosen(modelData.deviceId)
 
             background: Rectangle {
                 color: resultRow.down ? Qt.rgba(0.5, 0.5, 0.5, 0.2) : "transparent"
                 border.width: resultRow.visualFocus ? 2 : 0
-                border.color: Globals.accentColor
+                border.color: ThemeBloc.accent
             }
 
             contentItem: RowLayout {

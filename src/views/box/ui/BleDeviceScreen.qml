@@ -14,7 +14,7 @@ Page {
 
     objectName: "bleDeviceScreen"
     background: Rectangle {
-        color: Globals.themelight ? Globals.greyColor : Globals.blackColor
+        color: ThemeBloc.background
     }
     header: NestedBleAppBar {
         id: bar
@@ -69,7 +69,7 @@ Page {
                         radius: 4
                         color: scanButton.down ? Qt.darker(Globals.greenColor, 1.2) : Globals.greenColor
                         border.width: scanButton.visualFocus ? 2 : 0
-                        border.color: Globals.themelight ? Globals.blackColor : Globals.whiteColor
+                        border.color: ThemeBloc.text
                     }
                     contentItem: Item {
                         implicitHeight: 24
@@ -117,13 +117,13 @@ Page {
                     FontIcon {
                         size: 20
                         codePoint: 0xe145 // add
-                        color: addButton.enabled ? Globals.accentColor : "grey"
+                        color: addButton.enabled ? ThemeBloc.accent : "grey"
                     }
                     Label {
                         text: "Hinzufügen"
                         font.pixelSize: 14
                         font.bold: true
-                        color: addButton.enabled ? Globals.accentColor : "grey"
+                        color: addButton.enabled ? ThemeBloc.accent : "grey"
                     }
                 }
                 onClicked: {

@@ -28,7 +28,7 @@ Page {
 
     objectName: "bluetoothOffScreen"
     background: Rectangle {
-        color: Globals.themelight ? Globals.greyColor : Globals.blackColor
+        color: ThemeBloc.background
     }
     header: BoxSearchAppBar {
         closable: screen.closable
@@ -45,7 +45,7 @@ Page {
             Layout.alignment: Qt.AlignHCenter
             size: 200
             codePoint: 0xe1a9 // bluetooth_disabled
-            color: Globals.themelight ? "#9E9E9E" : "#BDBDBD"
+            color: ThemeBloc.muted
         }
         Label {
             objectName: "adapterStateText"
@@ -54,7 +54,7 @@ Page {
             wrapMode: Text.Wrap
             font.pixelSize: 18
             text: "Bluetooth Adapter ist " + screen.stateWord + "."
-            color: Globals.themelight ? Globals.blackColor : Globals.whiteColor
+            color: ThemeBloc.text
         }
     }
 }

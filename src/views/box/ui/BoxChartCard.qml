@@ -16,6 +16,16 @@ ListCard {
         anchors.fill: parent
         anchors.margins: 8
         sourceComponent: card.showsChart ? chart : loader
+        // The chart is made in a component of its own, which sees nothing of the card:
+        // what it takes from the card is bound to it once made.
+        onLoaded: {
+            const doughnut = item as DoughnutChart
+            if (!doughnut)
+                return
+            doughnut.objectName = Qt.binding(() => card.objectName + "Chart")
+            doughnut.title = Qt.binding(() => card.title)
+            doughnut.rows = Qt.binding(() => card.rows)
+        }
     }
 
     Component {
@@ -32,10 +42,6 @@ ListCard {
     Component {
         id: chart
 
-        DoughnutChart {
-            objectName: card.objectName + "Chart"
-            title: card.title
-            rows: card.rows
-        }
+        DoughnutChart {}
     }
 }

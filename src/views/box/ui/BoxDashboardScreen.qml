@@ -23,7 +23,7 @@ Page {
 
     objectName: "boxDashboardScreen"
     background: Rectangle {
-        color: Globals.themelight ? Globals.greyColor : Globals.blackColor
+        color: ThemeBloc.background
     }
     header: NestedBleAppBar {
         id: bar
@@ -110,9 +110,13 @@ Page {
                 Layout.fillWidth: true
                 active: !dashboard.deviceTab
                 visible: active
-                sourceComponent: BoxScanView {
-                    counterText: dashboard.counterText
-                    connected: screen.connected
+                sourceComponent: BoxScanView {}
+                // The view is made in a component of its own, which sees nothing of the
+                // screen: what it takes from the screen is bound to it once made.
+                onLoaded: {
+                    const view = item as BoxScanView
+                    view.counterText = Qt.binding(() => dashboard.counterText)
+                    view.connected = Qt.binding(() => screen.connected)
                 }
             }
 

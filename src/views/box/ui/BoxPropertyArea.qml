@@ -21,7 +21,7 @@ ColumnLayout {
         text: "Schritt 2: Wählen Sie einen Datenpunkt aus."
         wrapMode: Text.Wrap
         font.pixelSize: 16
-        color: Globals.accentColor
+        color: ThemeBloc.accent
     }
 
     TessariaSearchWidget {
@@ -36,20 +36,31 @@ ColumnLayout {
         Layout.fillHeight: true
         status: area.lsBloc.status
         errorMessage: area.lsBloc.errorMessage
+        rows: area.lsBloc.list
+        rowsEnabled: FileCubit.ready && !area.lsState.busy
+        onRefreshRequested: area.lsBloc.refresh()
+        onRowChosen: row => area.uploadRequested(area.lsBloc.list.get(row))
         list: RefreshableListView {
+            id: boxList
+
+            readonly property ListArea listArea: parent ? parent.parent as ListArea : null
+
             objectName: "boxLSList"
             spacing: 8
-            model: area.lsBloc.list
-            onRefreshRequested: area.lsBloc.refresh()
+            model: listArea?.rows ?? null
+            onRefreshRequested: listArea.refreshRequested()
             delegate: BoxPropertyCard {
+                id: card
+
                 required property int index
                 required nr
                 required strasse
                 required plzOrt
+                readonly property ListArea listArea: (ListView.view as RefreshableListView)?.listArea ?? null
 
                 width: ListView.view.width
-                uploadEnabled: FileCubit.ready && !area.lsState.busy
-                onUploadRequested: area.uploadRequested(area.lsBloc.list.get(index))
+                uploadEnabled: card.listArea?.rowsEnabled ?? false
+                onUploadRequested: card.listArea.rowChosen(index)
             }
         }
     }

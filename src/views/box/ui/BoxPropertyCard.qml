@@ -13,7 +13,7 @@ ListCard {
     property string strasse
     property string plzOrt
     property bool uploadEnabled: false
-    readonly property color textColor: Globals.themelight ? Globals.blackColor : Globals.whiteColor
+    readonly property color textColor: ThemeBloc.text
 
     signal uploadRequested()
 
@@ -44,7 +44,7 @@ ListCard {
             Rectangle {
                 width: parent.width
                 height: 1
-                color: Globals.themelight ? "#1F000000" : "#1FFFFFFF"
+                color: ThemeBloc.divider
             }
             CardText {
                 width: parent.width
@@ -70,11 +70,11 @@ ListCard {
                 FontIcon {
                     family: IconFonts.community
                     codePoint: 0xFB8C // upload
-                    color: uploadButton.enabled ? Globals.accentColor : Globals.borderDark
+                    color: uploadButton.enabled ? ThemeBloc.accent : Globals.borderDark
                 }
                 Label {
                     text: "Hochladen"
-                    color: uploadButton.enabled ? Globals.accentColor : uploadButton.Material.hintTextColor
+                    color: uploadButton.enabled ? ThemeBloc.accent : uploadButton.Material.hintTextColor
                 }
             }
             Keys.onReturnPressed: clicked()

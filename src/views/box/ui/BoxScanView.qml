@@ -11,7 +11,7 @@ ListCard {
     property string counterText
     property bool connected
     property alias ring: progressRing
-    readonly property color textColor: Globals.themelight ? Globals.blackColor : Globals.whiteColor
+    readonly property color textColor: ThemeBloc.text
 
     objectName: "boxScanView"
     implicitHeight: 140

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Tessaria
 
 // The app bar of the box search screens. Opened from the login screen, where no
@@ -13,10 +14,7 @@ StartScreenAppBar {
 
     title: "Suche Tessaria.Box"
     helpTopic: "BLE-Verbindung"
-    Component.onCompleted: {
-        if (closable)
-            leading = closeButton
-    }
+    leading: closable ? closeButton : appIcon
 
     Component {
         id: closeButton
@@ -26,9 +24,17 @@ StartScreenAppBar {
             Accessible.name: "Zurück"
             contentItem: FontIcon {
                 codePoint: 0xe5e0 // arrow_back_ios
-                color: bar.accent
+                color: ThemeBloc.accent
             }
-            onClicked: bar.closeRequested()
+        }
+    }
+
+    // The close button is made in a component of its own, which sees nothing of the bar.
+    Connections {
+        target: bar.closable ? bar.leadingItem as T.AbstractButton : null
+
+        function onClicked() {
+            bar.closeRequested()
         }
     }
 }

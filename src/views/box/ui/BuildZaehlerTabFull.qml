@@ -25,7 +25,7 @@ ColumnLayout {
             required property var hinweis
             required property var rssi
             required property var wert
-            readonly property color textColor: Globals.themelight ? Globals.blackColor : Globals.whiteColor
+            readonly property color textColor: ThemeBloc.text
 
             function shown(value) {
                 return value === undefined || value === null || value === "" ? "---" : String(value)
@@ -81,7 +81,7 @@ ColumnLayout {
                 Rectangle {
                     Layout.fillWidth: true
                     implicitHeight: 1
-                    color: Globals.themelight ? "#1F000000" : "#3DFFFFFF"
+                    color: ThemeBloc.outline
                 }
                 RowLayout {
                     Label {

@@ -36,7 +36,7 @@ AbstractButton {
         radius: 4
         color: Globals.stateColorGreen
         border.width: row.visualFocus ? 2 : 0
-        border.color: Globals.accentColor
+        border.color: ThemeBloc.accent
     }
 
     contentItem: RowLayout {

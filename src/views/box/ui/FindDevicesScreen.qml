@@ -12,7 +12,7 @@ Page {
     property T.StackView navigator
     property bool closable: false
     property var connectedDevices: []
-    readonly property var namedResults: BleLink.scanResults.filter(result => result.name !== "")
+    readonly property var namedResults: Array.from(BleLink.scanResults).filter(result => result.name !== "")
 
     signal closeRequested()
 
@@ -31,7 +31,7 @@ Page {
 
     objectName: "findDevicesScreen"
     background: Rectangle {
-        color: Globals.themelight ? Globals.greyColor : Globals.blackColor
+        color: ThemeBloc.background
     }
     header: BoxSearchAppBar {
         closable: screen.closable
@@ -83,8 +83,13 @@ Page {
 
                     Layout.fillWidth: true
                     deviceId: modelData
-                    name: screen.nameOf(modelData)
-                    onOpenRequested: screen.openDashboard(modelData)
+                }
+                // The rows are made in a component of their own, which sees nothing of
+                // the screen: what they take from it is bound to them here.
+                onItemAdded: (index, item) => {
+                    const row = item as ConnectedDeviceRow
+                    row.name = Qt.binding(() => screen.nameOf(row.deviceId))
+                    row.openRequested.connect(() => screen.openDashboard(row.deviceId))
                 }
             }
 
@@ -122,9 +127,9 @@ Page {
         onClicked: BleLink.scanning ? BleLink.stopScan() : BleLink.startScan(4000)
         background: Rectangle {
             radius: 28
-            color: BleLink.scanning ? "#F44336" : Globals.accentColor
+            color: BleLink.scanning ? "#F44336" : ThemeBloc.accent
             border.width: scanButton.visualFocus ? 2 : 0
-            border.color: Globals.themelight ? Globals.blackColor : Globals.whiteColor
+            border.color: ThemeBloc.text
         }
         contentItem: RowLayout {
             spacing: 8

@@ -22,6 +22,9 @@ AbstractButton {
     readonly property color textColor: saved ? Globals.blackColor : Globals.whiteColor
     readonly property bool hasMaker: hersteller !== undefined && hersteller !== null && hersteller !== ""
                                      && hersteller !== "@@@"
+    // The widths of the signal at the start and of the note field at the end.
+    readonly property real signalWidth: 70
+    readonly property real noteWidth: Math.min(220, availableWidth * 0.35)
 
     objectName: "montageRow_" + nr
     implicitWidth: 320
@@ -37,19 +40,18 @@ AbstractButton {
         objectName: "montageRowBackground"
         color: !row.saved ? "#424242" : row.waiting ? "#FFF59D" : "#C8E6C9"
         border.width: row.visualFocus ? 2 : 0
-        border.color: Globals.accentColor
+        border.color: ThemeBloc.accent
     }
 
     // Placed by hand, not by a layout: the widths follow the row's width, which a
-    // layout would in turn take from them.
+    // layout would in turn take from them. No id stands inside a control's contentItem:
+    // the widths of the signal and the note are the row's.
     contentItem: Item {
         implicitHeight: 64
 
         Row {
-            id: signal
-
             anchors.verticalCenter: parent.verticalCenter
-            width: 70
+            width: row.signalWidth
             spacing: 2
 
             FontIcon {
@@ -66,9 +68,10 @@ AbstractButton {
             }
         }
         Column {
-            anchors.left: signal.right
-            anchors.right: note.left
-            anchors.rightMargin: 8
+            anchors.left: parent.left
+            anchors.leftMargin: row.signalWidth
+            anchors.right: parent.right
+            anchors.rightMargin: row.noteWidth + 8
             anchors.verticalCenter: parent.verticalCenter
 
             Label {
@@ -85,12 +88,10 @@ AbstractButton {
             }
         }
         TextField {
-            id: note
-
             objectName: "montageNote_" + row.nr
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(220, parent.width * 0.35)
+            width: row.noteWidth
             height: 35
             topPadding: 0
             bottomPadding: 0
@@ -103,8 +104,8 @@ AbstractButton {
             background: Rectangle {
                 radius: 4
                 color: "transparent"
-                border.width: note.activeFocus ? 2 : 1
-                border.color: note.activeFocus ? Globals.yellowColor : row.textColor
+                border.width: parent.activeFocus ? 2 : 1
+                border.color: parent.activeFocus ? Globals.yellowColor : row.textColor
             }
             onActiveFocusChanged: {
                 if (activeFocus && row.hinweis)

@@ -23,9 +23,9 @@ Rectangle {
 
     implicitHeight: 38
     radius: 19
-    color: Globals.themelight ? Globals.whiteColor : Globals.darkColor
+    color: ThemeBloc.surface
     border.width: input.activeFocus ? 2 : 1
-    border.color: input.activeFocus ? Globals.accentColor : (Globals.themelight ? "#1F000000" : "#3DFFFFFF")
+    border.color: input.activeFocus ? ThemeBloc.accent : ThemeBloc.outline
 
     RowLayout {
         anchors.fill: parent
@@ -36,7 +36,7 @@ Rectangle {
         FontIcon {
             size: 20
             codePoint: 0xe8b6 // search
-            color: Globals.accentColor
+            color: ThemeBloc.accent
         }
         TextField {
             id: input
@@ -68,7 +68,7 @@ Rectangle {
             contentItem: FontIcon {
                 size: 20
                 codePoint: 0xe5cd // close
-                color: Globals.themelight ? Globals.blackColor : Globals.whiteColor
+                color: ThemeBloc.text
             }
             onClicked: widget.clear()
         }

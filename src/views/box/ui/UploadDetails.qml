@@ -13,7 +13,7 @@ ColumnLayout {
     property string nr
     property string strasse
     property string plzOrt
-    readonly property color textColor: Globals.themelight ? Globals.blackColor : Globals.whiteColor
+    readonly property color textColor: ThemeBloc.text
 
     spacing: 8
 
@@ -21,7 +21,7 @@ ColumnLayout {
         text: "Liegenschaft"
         font.pixelSize: 18
         font.bold: true
-        color: Globals.accentColor
+        color: ThemeBloc.accent
     }
     ListCard {
         objectName: "dataPointPropertyCard"
@@ -67,7 +67,7 @@ ColumnLayout {
         text: "Datei"
         font.pixelSize: 18
         font.bold: true
-        color: Globals.accentColor
+        color: ThemeBloc.accent
     }
     UploadFileCard {
         objectName: "uploadFileCard"
@@ -122,12 +122,12 @@ ColumnLayout {
             Item { Layout.fillWidth: true }
             FontIcon {
                 codePoint: 0xe2c3 // cloud upload
-                color: uploadButton.enabled ? Globals.accentColor : uploadButton.Material.hintTextColor
+                color: uploadButton.enabled ? ThemeBloc.accent : uploadButton.Material.hintTextColor
             }
             Label {
                 text: uploadButton.text
                 font: uploadButton.font
-                color: uploadButton.enabled ? Globals.accentColor : uploadButton.Material.hintTextColor
+                color: uploadButton.enabled ? ThemeBloc.accent : uploadButton.Material.hintTextColor
             }
             Item { Layout.fillWidth: true }
         }

@@ -24,7 +24,7 @@ ColumnLayout {
             text: "Schritt 1: Wählen Sie eine Zählerdatei aus."
             wrapMode: Text.Wrap
             font.pixelSize: 16
-            color: Globals.accentColor
+            color: ThemeBloc.accent
         }
         FontIcon {
             objectName: "fileChosenCheck"
@@ -48,13 +48,13 @@ ColumnLayout {
                 Layout.alignment: Qt.AlignVCenter
                 family: IconFonts.community
                 codePoint: 0xFC58 // file upload
-                color: Globals.accentColor
+                color: ThemeBloc.accent
             }
             Label {
                 Layout.fillWidth: true
                 text: "Zählerdatei auswählen"
                 font.pixelSize: 16
-                color: Globals.accentColor
+                color: ThemeBloc.accent
             }
         }
         Keys.onReturnPressed: clicked()

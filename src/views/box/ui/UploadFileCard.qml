@@ -12,7 +12,7 @@ ListCard {
     property string fileName
     property int iconCodePoint
     property bool removable: false
-    readonly property color textColor: Globals.themelight ? Globals.blackColor : Globals.whiteColor
+    readonly property color textColor: ThemeBloc.text
 
     signal removeRequested()
 
@@ -33,7 +33,7 @@ ListCard {
             family: IconFonts.community
             codePoint: card.iconCodePoint
             size: 30
-            color: Globals.accentColor
+            color: ThemeBloc.accent
         }
 
         Label {

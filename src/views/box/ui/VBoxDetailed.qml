@@ -13,7 +13,7 @@ Page {
 
     property alias dataPointId: detailedState.dataPointId
     property alias property: detailedState.property
-    readonly property color textColor: Globals.themelight ? Globals.blackColor : Globals.whiteColor
+    readonly property color textColor: ThemeBloc.text
 
     function field(name) {
         const value = detailedState.property[name]
@@ -22,7 +22,7 @@ Page {
 
     objectName: "vBoxDetailed"
     background: Rectangle {
-        color: Globals.themelight ? Globals.greyColor : Globals.blackColor
+        color: ThemeBloc.background
     }
     header: NestedScreenAppBar {
         title: "Zählerdatei Upload (2/2)"

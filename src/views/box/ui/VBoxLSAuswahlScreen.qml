@@ -11,7 +11,7 @@ Page {
 
     objectName: "vBoxLSAuswahlScreen"
     background: Rectangle {
-        color: Globals.themelight ? Globals.greyColor : Globals.blackColor
+        color: ThemeBloc.background
     }
     header: StartScreenAppBar {
         title: "Zählerdatei Upload (1/2)"

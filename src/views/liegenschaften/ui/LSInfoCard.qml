@@ -11,7 +11,7 @@ ListCard {
     property var property: ({})
     property var apartment
     property bool showApartment: true
-    readonly property color textColor: Globals.themelight ? Globals.blackColor : Globals.whiteColor
+    readonly property color textColor: ThemeBloc.text
 
     function text(record, field) {
         return record && record[field] !== undefined ? String(record[field]) : ""
@@ -42,7 +42,7 @@ ListCard {
                 text: "Liegenschaft:"
                 font.pixelSize: 16
                 font.bold: true
-                color: Globals.accentColor
+                color: ThemeBloc.accent
             }
             CardText {
                 objectName: "infoCardNr"
@@ -77,7 +77,7 @@ ListCard {
                 text: "Wohnung:"
                 font.pixelSize: 16
                 font.bold: true
-                color: Globals.accentColor
+                color: ThemeBloc.accent
             }
             CardText {
                 objectName: "infoCardLage"

@@ -22,7 +22,11 @@ RefreshableListView {
     header: TableHeaderRow {
         id: headerRow
 
-        width: table.width
+        // The header lies in the table's content item; it is made in a component of its
+        // own, which sees nothing of the table by its id.
+        readonly property LSTableView table: parent ? parent.parent as LSTableView : null
+
+        width: table?.width ?? 0
 
         SortHeaderCell {
             objectName: "lsHeaderAdresse"
@@ -30,7 +34,7 @@ RefreshableListView {
             title: "Adresse"
             tooltip: "Adresse der Liegenschaften"
             column: 0
-            rows: table.rows
+            rows: headerRow.table?.rows ?? null
         }
         SortHeaderCell {
             objectName: "lsHeaderNr"
@@ -38,7 +42,7 @@ RefreshableListView {
             title: "LSNr, Zeitraum"
             tooltip: "Liegenschafts-Nr und Zeitraum"
             column: 1
-            rows: table.rows
+            rows: headerRow.table?.rows ?? null
         }
     }
 
@@ -57,16 +61,16 @@ RefreshableListView {
         complete: completed
         width: ListView.view.width
         Accessible.name: strasse + ", " + nr + (progress !== "" ? ", " + progress : "")
-        onClicked: table.propertyChosen(index)
+        onClicked: (row.ListView.view as LSTableView).propertyChosen(index)
 
+        // No id stands inside a control's contentItem: the cells are read as its children,
+        // the two columns and then the progress line.
         contentItem: Item {
-            readonly property real cellsHeight: Math.max(adresse.implicitHeight, nummer.implicitHeight)
+            readonly property real cellsHeight: Math.max(children[0].implicitHeight, children[1].implicitHeight)
 
-            implicitHeight: cellsHeight + (row.progress !== "" ? progressText.implicitHeight : 0)
+            implicitHeight: cellsHeight + (row.progress !== "" ? children[2].implicitHeight : 0)
 
             CellLines {
-                id: adresse
-
                 objectName: "lsCellAdresse"
                 width: parent.width * 0.55
                 first: row.strasse
@@ -74,8 +78,6 @@ RefreshableListView {
                 color: row.textColor
             }
             CellLines {
-                id: nummer
-
                 objectName: "lsCellNr"
                 x: parent.width * 0.55
                 width: parent.width * 0.45
@@ -84,8 +86,6 @@ RefreshableListView {
                 color: row.textColor
             }
             CardText {
-                id: progressText
-
                 objectName: "lsProgress" + row.index
                 y: parent.cellsHeight
                 width: parent.width

@@ -26,7 +26,7 @@ Page {
 
     objectName: "liegenschaftenScreen"
     background: Rectangle {
-        color: Globals.themelight ? Globals.greyColor : Globals.blackColor
+        color: ThemeBloc.background
     }
     header: StartScreenAppBar {
         title: "Liegenschaften"
@@ -68,8 +68,15 @@ Page {
             Layout.bottomMargin: 8
             status: lsBloc.status
             errorMessage: lsBloc.errorMessage
+            rows: lsBloc.list
+            onRefreshRequested: lsBloc.refresh()
+            onRowChosen: row => screen.openProperty(row)
             // The card is as high as the table, at most as high as the area.
             list: Item {
+                id: listRoot
+
+                readonly property ListArea area: parent ? parent.parent as ListArea : null
+
                 ListCard {
                     width: parent.width
                     height: Math.min(parent.height, table.contentHeight + 2)
@@ -79,9 +86,9 @@ Page {
 
                         anchors.fill: parent
                         anchors.margins: 1
-                        rows: lsBloc.list
-                        onRefreshRequested: lsBloc.refresh()
-                        onPropertyChosen: row => screen.openProperty(row)
+                        rows: listRoot.area?.rows ?? null
+                        onRefreshRequested: listRoot.area.refreshRequested()
+                        onPropertyChosen: row => listRoot.area.rowChosen(row)
                     }
                 }
             }

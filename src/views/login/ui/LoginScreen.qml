@@ -11,7 +11,6 @@ import Tessaria
 Page {
     id: screen
 
-    readonly property bool lightTheme: Globals.themelight
     // Shrinks while the on-screen keyboard is up (phones and tablets).
     property real logoHeight: 125
 
@@ -37,7 +36,7 @@ Page {
 
     objectName: "loginScreen"
     background: Rectangle {
-        color: screen.lightTheme ? Globals.greyColor : Globals.blackColor
+        color: ThemeBloc.background
     }
 
     Component.onCompleted: {
@@ -83,11 +82,15 @@ Page {
     }
 
     Connections {
-        target: Qt.inputMethod
+        // Untyped: the QML tools know Qt.inputMethod only as a QObject, without its
+        // visible property.
+        readonly property var inputMethod: Qt.inputMethod
+
+        target: inputMethod
         enabled: Platform.isMobile
 
         function onVisibleChanged() {
-            screen.followKeyboard(Qt.inputMethod.visible)
+            screen.followKeyboard(inputMethod.visible)
         }
     }
 
@@ -138,9 +141,9 @@ Page {
                 Layout.maximumWidth: 500
                 Layout.preferredWidth: 500
                 padding: 20
-                Material.background: screen.lightTheme ? Globals.whiteColor : Globals.darkColor
+                Material.background: ThemeBloc.surface
                 background: RaisedBackground {
-                    color: screen.lightTheme ? Globals.whiteColor : Globals.darkColor
+                    color: ThemeBloc.surface
                     elevation: 4
                 }
 
@@ -153,7 +156,7 @@ Page {
                         objectName: "loginHeading"
                         text: "Anmelden"
                         font.pixelSize: 20
-                        color: screen.lightTheme ? Globals.blackColor : Globals.yellowColor
+                        color: ThemeBloc.heading
                         Accessible.role: Accessible.Heading
                     }
 
@@ -262,8 +265,9 @@ Page {
                     objectName: "boxCard"
                     label: "Tessaria.Box"
                     iconCodePoint: 0xe1a7 // bluetooth
-                    onClicked: screen.boxScreenRequested()
                 }
+                // The card is made in a component of its own, which sees nothing of the screen.
+                onLoaded: (item as SettingsCardDynamic).clicked.connect(screen.boxScreenRequested)
             }
         }
     }
@@ -277,6 +281,8 @@ Page {
 
     // The box area over the login screen, with its own navigator; the back chevron
     // of its first screen (or Escape, or the system back) leads back to the login.
+    // The navigator is made in a component of its own, which sees nothing of the
+    // screen: it and its screens close the area as their loader.
     Loader {
         id: boxArea
 
@@ -297,7 +303,7 @@ Page {
                     if (boxNavigator.depth > 1)
                         boxNavigator.pop()
                     else
-                        boxArea.active = false
+                        (boxNavigator.parent as Loader).active = false
                 }
             }
 
@@ -306,7 +312,7 @@ Page {
 
                 BleAdapterScreen {
                     closable: true
-                    onCloseRequested: boxArea.active = false
+                    onCloseRequested: (StackView.view.parent as Loader).active = false
                 }
             }
         }
@@ -317,11 +323,15 @@ Page {
     Loader {
         active: versionCheck.updateRequired
 
-        sourceComponent: UpdateDialog {
-            installedVersion: versionCheck.installedVersion
-            screenWidth: screen.width
-            onUpdateChosen: versionCheck.update()
-            Component.onCompleted: open()
+        sourceComponent: UpdateDialog {}
+        // The dialog is made in a component of its own, which sees nothing of the
+        // screen: what it takes from the screen is bound to it here, before it opens.
+        onLoaded: {
+            const dialog = item as UpdateDialog
+            dialog.installedVersion = Qt.binding(() => versionCheck.installedVersion)
+            dialog.screenWidth = Qt.binding(() => screen.width)
+            dialog.updateChosen.connect(() => versionCheck.update())
+            dialog.open()
         }
     }
 }

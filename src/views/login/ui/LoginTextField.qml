@@ -29,7 +29,7 @@ ColumnLayout {
         text: field.label
         font.pixelSize: 12
         opacity: input.activeFocus ? 1 : 0.7
-        color: input.activeFocus ? Globals.accentColor : input.color
+        color: input.activeFocus ? ThemeBloc.accent : input.color
         Accessible.ignored: true
     }
 

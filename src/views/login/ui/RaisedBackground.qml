@@ -21,7 +21,7 @@ Item {
             anchors.bottomMargin: -(index + 1)
             anchors.leftMargin: -index / 2
             anchors.rightMargin: -index / 2
-            radius: surface.radius + index
+            radius: (parent as RaisedBackground).radius + index
             color: Qt.rgba(0, 0, 0, 0.12 / (index + 1))
         }
     }

@@ -28,7 +28,7 @@ Rectangle {
 
     objectName: "bottomBar"
     implicitHeight: 60
-    color: Globals.themelight ? Globals.whiteColor : Globals.darkColor
+    color: ThemeBloc.surface
     Accessible.role: Accessible.PageTabList
     Accessible.name: "Navigation"
 
@@ -49,6 +49,8 @@ Rectangle {
             BottomBarItem {
                 required property string modelData
                 required property int index
+                // The items lie in the bar's row.
+                readonly property BottomBar bar: parent.parent as BottomBar
 
                 // Equal shares of the width.
                 Layout.preferredWidth: bar.width / Math.max(1, bar.startState.barItems.length)

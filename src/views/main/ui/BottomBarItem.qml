@@ -10,8 +10,7 @@ AbstractButton {
     property int iconCodePoint
     property string iconFamily: IconFonts.material
     property bool selected: false
-    readonly property color tint: selected ? Globals.accentColor
-                                           : (Globals.themelight ? "#757575" : "#BDBDBD")
+    readonly property color tint: selected ? ThemeBloc.accent : ThemeBloc.inactive
 
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.PageTab

@@ -16,7 +16,7 @@ Page {
     objectName: "startScreen"
     focus: true
     background: Rectangle {
-        color: Globals.themelight ? Globals.greyColor : Globals.blackColor
+        color: ThemeBloc.background
     }
 
     function followAccount() {
@@ -135,6 +135,8 @@ Page {
             TabNavigation {
                 required property string modelData
                 required property int index
+                // The navigators lie in the item above, in the screen's content item.
+                readonly property StartScreen screen: parent.parent.parent as StartScreen
 
                 anchors.fill: parent
                 tabName: modelData

@@ -18,7 +18,7 @@ StackView {
             return
         switch (tabName) {
         case "Start":
-            push(homeScreen, {}, StackView.Immediate)
+            push(homeScreen, {startState: startState, accountBloc: accountBloc}, StackView.Immediate)
             break
         case "Ablesen":
             push(liegenschaftenScreen, {}, StackView.Immediate)
@@ -41,13 +41,12 @@ StackView {
     onShownChanged: showFirstScreen()
     Component.onCompleted: showFirstScreen()
 
+    // Made with the navigator's start state and account holder (a component sees
+    // nothing of the navigator).
     Component {
         id: homeScreen
 
-        HomeScreen {
-            startState: navigator.startState
-            accountBloc: navigator.accountBloc
-        }
+        HomeScreen {}
     }
 
     Component {

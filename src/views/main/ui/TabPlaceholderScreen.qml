@@ -8,7 +8,7 @@ Page {
     id: screen
 
     background: Rectangle {
-        color: Globals.themelight ? Globals.greyColor : Globals.blackColor
+        color: ThemeBloc.background
     }
     header: StartScreenAppBar {
         title: screen.title

@@ -4,7 +4,6 @@
 #include "state/HolderRegistry.h"
 #include "state/ThemeBloc.h"
 #include "utilities/Console.h"
-#include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "utilities/NotificationHelper.h"
 #include "utilities/SettingsKeys.h"
@@ -22,11 +21,11 @@ ZWDialogCubit *zwDialogCubit()
 
 SettingScreenState::SettingScreenState(QObject *parent) : QObject(parent)
 {
-    readStoredTheme();
     connect(zwDialogCubit(), &StateNotifier::stateChanged, this, &SettingScreenState::takeOverMessageOnChanged);
     // The label and the switch show the theme the app is drawn in, also when it
     // changes while the screen is open.
     ThemeBloc *themeBloc = HolderRegistry::current()->get<ThemeBloc>();
+    m_lightTheme = !themeBloc->dark();
     connect(themeBloc, &StateNotifier::stateChanged, this, [this, themeBloc] { setLightTheme(!themeBloc->dark()); });
 }
 
@@ -56,18 +55,9 @@ void SettingScreenState::switchAutoNextMeter(bool on)
     Q_EMIT autoNextMeterOnChanged();
 }
 
-void SettingScreenState::readStoredTheme()
-{
-    m_lightTheme = SharedPref().getTheme() == AppTheme::lightTheme;
-}
-
 void SettingScreenState::switchTheme(bool light)
 {
-    const AppTheme theme = light ? AppTheme::lightTheme : AppTheme::darkTheme;
-    HolderRegistry::current()->get<ThemeBloc>()->selectTheme(theme);
-    SharedPref().saveTheme(theme);
-    Globals::instance().setThemelight(light);
-    setLightTheme(SharedPref().getTheme() == AppTheme::lightTheme);
+    HolderRegistry::current()->get<ThemeBloc>()->chooseTheme(light ? AppTheme::lightTheme : AppTheme::darkTheme);
 }
 
 void SettingScreenState::switchTakeOverMessage(bool on)

@@ -22,7 +22,7 @@ class SettingScreenState : public QObject
 public:
     explicit SettingScreenState(QObject *parent = nullptr);
 
-    // "Hell" when the stored theme is the light one, else "Dunkel".
+    // "Hell" when the app is drawn in the light theme, else "Dunkel".
     QString themeLabel() const { return m_lightTheme ? QStringLiteral("Hell") : QStringLiteral("Dunkel"); }
     bool lightTheme() const { return m_lightTheme; }
     // Whether the device holds the monthly reminder, as its platform last answered
@@ -59,7 +59,6 @@ private:
     // Takes the platform's answer whether the reminder is scheduled.
     QCoro::Task<> takeScheduledState();
     void setReminderBusy(bool busy);
-    void readStoredTheme();
     void setLightTheme(bool light);
 
     bool m_lightTheme = false;

@@ -13,7 +13,7 @@ Page {
 
     objectName: "homeScreen"
     background: Rectangle {
-        color: Globals.themelight ? Globals.greyColor : Globals.blackColor
+        color: ThemeBloc.background
     }
     header: StartScreenAppBar {
         title: "Start"

@@ -14,7 +14,7 @@ Page {
 
     objectName: "settingScreen"
     background: Rectangle {
-        color: Globals.themelight ? Globals.greyColor : Globals.blackColor
+        color: ThemeBloc.background
     }
     header: NestedScreenAppBar {
         title: "Einstellungen"

@@ -46,7 +46,7 @@ Page {
 
     objectName: "statisticsScreen"
     background: Rectangle {
-        color: Globals.themelight ? Globals.greyColor : Globals.blackColor
+        color: ThemeBloc.background
     }
     Component.onCompleted: makeWebView()
 

@@ -22,7 +22,11 @@ RefreshableListView {
     header: TableHeaderRow {
         id: headerRow
 
-        width: table.width
+        // The header lies in the table's content item; it is made in a component of its
+        // own, which sees nothing of the table by its id.
+        readonly property WohnungTableView table: parent ? parent.parent as WohnungTableView : null
+
+        width: table?.width ?? 0
 
         SortHeaderCell {
             objectName: "wohnungHeaderNr"
@@ -30,7 +34,7 @@ RefreshableListView {
             title: "Nr."
             tooltip: "Laufende Nr. der Wohnung"
             column: 0
-            rows: table.rows
+            rows: headerRow.table?.rows ?? null
         }
         SortHeaderCell {
             objectName: "wohnungHeaderLage"
@@ -38,7 +42,7 @@ RefreshableListView {
             title: "Lage"
             tooltip: "Lage der Wohnung im Haus"
             column: 1
-            rows: table.rows
+            rows: headerRow.table?.rows ?? null
         }
         SortHeaderCell {
             objectName: "wohnungHeaderNutzer"
@@ -46,7 +50,7 @@ RefreshableListView {
             title: "Aktueller Nutzer"
             tooltip: "Aktueller Nutzer der Wohnung"
             column: 2
-            rows: table.rows
+            rows: headerRow.table?.rows ?? null
         }
     }
 
@@ -64,25 +68,23 @@ RefreshableListView {
         complete: completed
         width: ListView.view.width
         Accessible.name: "Wohnung " + nr + ", " + lage + ", " + nutzer + (progress !== "" ? ", " + progress : "")
-        onClicked: table.apartmentChosen(index)
+        onClicked: (row.ListView.view as WohnungTableView).apartmentChosen(index)
 
+        // No id stands inside a control's contentItem: the cells are read as its children,
+        // the three columns and then the progress line.
         contentItem: Item {
-            readonly property real cellsHeight: Math.max(nrCell.implicitHeight, lageCell.implicitHeight,
-                                                         nutzerCell.implicitHeight)
+            readonly property real cellsHeight: Math.max(children[0].implicitHeight, children[1].implicitHeight,
+                                                         children[2].implicitHeight)
 
-            implicitHeight: cellsHeight + (row.progress !== "" ? progressText.implicitHeight : 0)
+            implicitHeight: cellsHeight + (row.progress !== "" ? children[3].implicitHeight : 0)
 
             CardText {
-                id: nrCell
-
                 objectName: "wohnungCellNr"
                 width: parent.width * 0.2
                 text: row.nr
                 color: row.textColor
             }
             CardText {
-                id: lageCell
-
                 objectName: "wohnungCellLage"
                 x: parent.width * 0.2
                 width: parent.width * 0.35
@@ -90,8 +92,6 @@ RefreshableListView {
                 color: row.textColor
             }
             CardText {
-                id: nutzerCell
-
                 objectName: "wohnungCellNutzer"
                 x: parent.width * 0.55
                 width: parent.width * 0.45
@@ -99,8 +99,6 @@ RefreshableListView {
                 color: row.textColor
             }
             CardText {
-                id: progressText
-
                 objectName: "wohnungProgress" + row.index
                 x: parent.width * 0.2
                 y: parent.cellsHeight

@@ -41,7 +41,7 @@ Page {
 
     objectName: "wohnungenScreen"
     background: Rectangle {
-        color: Globals.themelight ? Globals.greyColor : Globals.blackColor
+        color: ThemeBloc.background
     }
     header: NestedScreenAppBar {
         title: "Wohnungen"
@@ -96,8 +96,15 @@ Page {
             Layout.fillHeight: true
             status: wohnungBloc.status
             errorMessage: wohnungBloc.errorMessage
+            rows: wohnungBloc.list
+            onRefreshRequested: wohnungBloc.refresh()
+            onRowChosen: row => screen.openApartment(row)
             // The card is as high as the table, at most as high as the area.
             list: Item {
+                id: listRoot
+
+                readonly property ListArea area: parent ? parent.parent as ListArea : null
+
                 ListCard {
                     width: parent.width
                     height: Math.min(parent.height, table.contentHeight + 2)
@@ -107,9 +114,9 @@ Page {
 
                         anchors.fill: parent
                         anchors.margins: 1
-                        rows: wohnungBloc.list
-                        onRefreshRequested: wohnungBloc.refresh()
-                        onApartmentChosen: row => screen.openApartment(row)
+                        rows: listRoot.area?.rows ?? null
+                        onRefreshRequested: listRoot.area.refreshRequested()
+                        onApartmentChosen: row => listRoot.area.rowChosen(row)
                     }
                 }
             }
@@ -129,7 +136,7 @@ Page {
 
             background: Rectangle {
                 radius: 4
-                color: propertyMetersButton.down ? Qt.darker(Globals.accentColor, 1.15) : Globals.accentColor
+                color: propertyMetersButton.down ? Qt.darker(ThemeBloc.accent, 1.15) : ThemeBloc.accent
             }
 
             contentItem: RowLayout {

@@ -18,7 +18,20 @@ Dialog {
     // The width of the screen that shows it.
     property real screenWidth: 360
 
+    // German month and day names, and weeks from Monday. Untyped, and given to the
+    // controls once made: the QML tools know no QLocale type.
+    readonly property var dateLocale: Qt.locale("de_DE")
+
     signal picked(string date)
+
+    // The month grid with what its days take from the dialog: a day is made in a component
+    // of its own, which sees nothing of the dialog.
+    component DayGrid: MonthGrid {
+        property DatePickerState period
+        property string chosenDate
+
+        signal dayChosen(string date)
+    }
 
     function openAtPeriod() {
         chosenDate = selectedDate
@@ -66,7 +79,7 @@ Dialog {
                 horizontalAlignment: Text.AlignHCenter
                 font.pixelSize: 16
                 font.bold: true
-                text: grid.locale.standaloneMonthName(dialog.shownMonth) + " " + dialog.shownYear
+                text: dialog.dateLocale.standaloneMonthName(dialog.shownMonth) + " " + dialog.shownYear
             }
             ToolButton {
                 objectName: "nextMonthButton"
@@ -78,7 +91,8 @@ Dialog {
         }
 
         DayOfWeekRow {
-            locale: grid.locale
+            id: weekRow
+
             Layout.fillWidth: true
             delegate: Label {
                 required property string shortName
@@ -89,7 +103,7 @@ Dialog {
             }
         }
 
-        MonthGrid {
+        DayGrid {
             id: grid
 
             objectName: "monthGrid"
@@ -97,7 +111,9 @@ Dialog {
             Layout.preferredHeight: 6 * 40
             year: dialog.shownYear
             month: dialog.shownMonth
-            locale: Qt.locale("de_DE")
+            period: dialog.period
+            chosenDate: dialog.chosenDate
+            onDayChosen: date => dialog.chosenDate = date
 
             delegate: AbstractButton {
                 id: dayButton
@@ -105,32 +121,35 @@ Dialog {
                 required property int day
                 required property int month
                 required property int year
-                readonly property string dateText: dialog.period ? dialog.period.dateText(year, month, day) : ""
-                readonly property bool inMonth: month === grid.month
-                readonly property bool chosen: dateText === dialog.chosenDate
+                // The days lie in the grid's content item.
+                readonly property DayGrid grid: parent ? parent.parent as DayGrid : null
+                readonly property DatePickerState period: grid ? grid.period : null
+                readonly property string dateText: period ? period.dateText(year, month, day) : ""
+                readonly property bool inMonth: grid !== null && month === grid.month
+                readonly property bool chosen: grid !== null && dateText === grid.chosenDate
 
                 objectName: "day_" + dateText
                 visible: inMonth
-                enabled: inMonth && dialog.period && dialog.period.isSelectable(year, month, day)
+                enabled: inMonth && period !== null && period.isSelectable(year, month, day)
                 implicitWidth: 40
                 implicitHeight: 40
                 Accessible.name: dateText
                 Accessible.role: Accessible.Button
-                onClicked: dialog.chosenDate = dateText
+                onClicked: grid.dayChosen(dateText)
 
                 background: Rectangle {
                     anchors.centerIn: parent
                     width: Math.min(parent.width, parent.height)
                     height: width
                     radius: width / 2
-                    color: dayButton.chosen ? Globals.accentColor : "transparent"
+                    color: dayButton.chosen ? ThemeBloc.accent : "transparent"
                 }
                 contentItem: Label {
                     text: dayButton.day
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     opacity: dayButton.enabled ? 1 : 0.3
-                    color: dayButton.chosen ? Globals.blackColor : dialog.Material.foreground
+                    color: dayButton.chosen ? Globals.blackColor : dayButton.Material.foreground
                 }
             }
         }
@@ -153,6 +172,10 @@ Dialog {
         }
     }
 
+    Component.onCompleted: {
+        grid.locale = dateLocale
+        weekRow.locale = dateLocale
+    }
     onAccepted: {
         if (chosenDate !== selectedDate)
             picked(chosenDate)

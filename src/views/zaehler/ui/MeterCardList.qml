@@ -31,6 +31,7 @@ RefreshableListView {
         required property string datum
         required property string wert
         required property bool completed
+        readonly property MeterCardList list: ListView.view as MeterCardList
 
         width: ListView.view.width
         // The list gives the focus to the entry; its card is what Return opens.
@@ -50,14 +51,14 @@ RefreshableListView {
             zNr: entry.zNr
             datum: entry.datum
             wert: entry.wert
-            valueLabel: list.valueLabel
-            onClicked: list.meterChosen(entry.index)
+            valueLabel: entry.list.valueLabel
+            onClicked: entry.list.meterChosen(entry.index)
         }
         Rectangle {
-            visible: list.ruled
+            visible: entry.list.ruled
             width: parent.width
             height: 1
-            color: Globals.themelight ? "#1F000000" : "#1FFFFFFF"
+            color: ThemeBloc.divider
         }
     }
 }

@@ -64,11 +64,20 @@ Item {
                 id: page
 
                 required property int index
-                readonly property bool isCurrent: SwipeView.isCurrentItem
 
                 active: SwipeView.isCurrentItem || SwipeView.isNextItem || SwipeView.isPreviousItem
 
+                // The page is made in a component of its own, which sees nothing of the
+                // carousel by its id: it reads its place from its loader, the swipe view's
+                // item, and the carousel as the swipe view's parent (nothing once unloaded).
                 sourceComponent: Column {
+                    id: pageContent
+
+                    readonly property Item pageItem: parent
+                    readonly property int position: pageItem ? pageItem.SwipeView.index : -1
+                    readonly property bool isCurrent: pageItem ? pageItem.SwipeView.isCurrentItem : false
+                    readonly property MeterCarousel carousel: pageItem ? pageItem.SwipeView.view.parent as MeterCarousel : null
+
                     function clearInputs() { inputs.clear() }
 
                     spacing: 10
@@ -76,19 +85,19 @@ Item {
 
                     ZaehlerWertInfoCard {
                         width: parent.width
-                        meters: carousel.meters
-                        position: page.index
-                        named: page.isCurrent
+                        meters: pageContent.carousel ? pageContent.carousel.meters : []
+                        position: pageContent.position
+                        named: pageContent.isCurrent
                     }
 
                     WertInputArea {
                         id: inputs
 
                         width: parent.width
-                        current: page.isCurrent
-                        screenWidth: carousel.screenWidth
-                        onDateSelected: date => carousel.dateSelected(date)
-                        onSaveRequested: valueText => carousel.saveRequested(valueText)
+                        current: pageContent.isCurrent
+                        screenWidth: pageContent.carousel ? pageContent.carousel.screenWidth : 360
+                        onDateSelected: date => pageContent.carousel.dateSelected(date)
+                        onSaveRequested: valueText => pageContent.carousel.saveRequested(valueText)
                     }
                 }
             }
@@ -105,7 +114,7 @@ Item {
             objectName: "previousMeterButton"
             enabled: view.currentIndex > 0
             Accessible.name: "Voriger Zähler"
-            contentItem: FontIcon { codePoint: 0xE5CB; color: Globals.accentColor } // chevron left
+            contentItem: FontIcon { codePoint: 0xE5CB; color: ThemeBloc.accent } // chevron left
             onClicked: view.decrementCurrentIndex()
         }
         Item { Layout.fillWidth: true }
@@ -120,7 +129,7 @@ Item {
             objectName: "nextMeterButton"
             enabled: view.currentIndex < view.count - 1
             Accessible.name: "Nächster Zähler"
-            contentItem: FontIcon { codePoint: 0xE5CC; color: Globals.accentColor } // chevron right
+            contentItem: FontIcon { codePoint: 0xE5CC; color: ThemeBloc.accent } // chevron right
             onClicked: view.incrementCurrentIndex()
         }
     }

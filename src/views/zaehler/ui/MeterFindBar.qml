@@ -57,7 +57,7 @@ RowLayout {
             FontIcon {
                 anchors.verticalCenter: parent.verticalCenter
                 codePoint: 0xf206 // qr_code_scanner
-                color: Globals.accentColor
+                color: ThemeBloc.accent
             }
             Label {
                 anchors.verticalCenter: parent.verticalCenter

@@ -71,7 +71,7 @@ Page {
     }
 
     background: Rectangle {
-        color: Globals.themelight ? Globals.greyColor : Globals.blackColor
+        color: ThemeBloc.background
     }
     header: NestedScreenAppBar {
         title: screen.title
@@ -131,6 +131,9 @@ Page {
             Layout.fillHeight: true
             status: zaehlerBloc.status
             errorMessage: zaehlerBloc.errorMessage
+            rows: zaehlerBloc.list
+            onRefreshRequested: zaehlerBloc.refresh()
+            onRowChosen: row => screen.openMeter(row)
             list: screen.propertyMeters ? propertyMeterCards : apartmentMeterCards
         }
     }
@@ -139,9 +142,14 @@ Page {
         id: apartmentMeterCards
 
         BuildZaehlerTable {
-            rows: zaehlerBloc.list
-            onRefreshRequested: zaehlerBloc.refresh()
-            onMeterChosen: row => screen.openMeter(row)
+            id: cards
+
+            // Made by the list area's loader; a component sees nothing of the screen.
+            readonly property ListArea area: parent ? parent.parent as ListArea : null
+
+            rows: area?.rows ?? null
+            onRefreshRequested: cards.area.refreshRequested()
+            onMeterChosen: row => cards.area.rowChosen(row)
         }
     }
 
@@ -149,9 +157,14 @@ Page {
         id: propertyMeterCards
 
         BuildLSZaehlerTable {
-            rows: zaehlerBloc.list
-            onRefreshRequested: zaehlerBloc.refresh()
-            onMeterChosen: row => screen.openMeter(row)
+            id: lsCards
+
+            // Made by the list area's loader; a component sees nothing of the screen.
+            readonly property ListArea area: parent ? parent.parent as ListArea : null
+
+            rows: area?.rows ?? null
+            onRefreshRequested: lsCards.area.refreshRequested()
+            onMeterChosen: row => lsCards.area.rowChosen(row)
         }
     }
 

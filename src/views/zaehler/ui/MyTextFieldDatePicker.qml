@@ -60,7 +60,7 @@ Column {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             codePoint: field.iconCodePoint
-            color: Globals.accentColor
+            color: ThemeBloc.accent
         }
 
         // Above the text: a tap opens the calendar instead of placing a cursor.

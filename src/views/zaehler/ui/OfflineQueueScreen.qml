@@ -10,12 +10,18 @@ Page {
 
     objectName: "offlineQueueScreen"
     background: Rectangle {
-        color: Globals.themelight ? Globals.greyColor : Globals.blackColor
+        color: ThemeBloc.background
     }
     header: NestedScreenAppBar {
         title: "Gespeicherte Werte"
         helpTopic: "Start"
         navigator: screen.StackView.view
+    }
+
+    // Asks before the refused entry at `row` is discarded.
+    function askDiscard(row) {
+        confirmDiscard.row = row
+        confirmDiscard.open()
     }
 
     OfflineQueueListState {
@@ -58,12 +64,15 @@ Page {
 
                 required property var modelData
                 required property int index
+                // The list lies in the screen's column, in its content item. Untyped: the
+                // QML compiler of Qt 6.4 cannot cast to the screen's own type here.
+                readonly property var screen: ListView.view.parent.parent.parent
 
                 objectName: "queueEntry" + index
                 width: ListView.view.width
                 height: rowContent.implicitHeight + 16
                 radius: 4
-                color: Globals.themelight ? Globals.whiteColor : Globals.darkColor
+                color: ThemeBloc.surface
                 border.width: 1
                 border.color: row.modelData.refused ? "#C62828" : "#1F000000"
 
@@ -103,10 +112,7 @@ Page {
                     visible: row.modelData.refused
                     text: "Verwerfen"
                     Accessible.name: "Verwerfen: Zähler " + row.modelData.meter + ", " + row.modelData.date
-                    onClicked: {
-                        confirmDiscard.row = row.index
-                        confirmDiscard.open()
-                    }
+                    onClicked: row.screen.askDiscard(row.index)
                 }
             }
         }

@@ -51,9 +51,9 @@ Column {
 
         background: Rectangle {
             radius: 4
-            color: Globals.themelight ? Globals.whiteColor : Globals.darkColor
+            color: ThemeBloc.surface
             border.width: 1
-            border.color: Globals.themelight ? "#1F000000" : "#1FFFFFFF"
+            border.color: ThemeBloc.divider
         }
 
         contentItem: Label {

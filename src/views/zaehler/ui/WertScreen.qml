@@ -97,7 +97,7 @@ Page {
     objectName: "wertScreen"
     title: "Zählerwert"
     background: Rectangle {
-        color: Globals.themelight ? Globals.greyColor : Globals.blackColor
+        color: ThemeBloc.background
     }
     header: NestedScreenAppBar {
         title: "Zählerwert"

@@ -27,9 +27,9 @@ Rectangle {
     objectName: card.named ? "zaehlerWertInfoCard" : ""
     implicitHeight: 70
     radius: 10
-    color: Globals.themelight ? Globals.whiteColor : Globals.darkColor
+    color: ThemeBloc.surface
     border.width: 1
-    border.color: Globals.themelight ? "#1F000000" : "#1FFFFFFF"
+    border.color: ThemeBloc.divider
     Accessible.role: Accessible.StaticText
     Accessible.name: "Zähler-Nr. " + shown(meter.zNr) + ", Lfd.Nr. " + shown(meter.nr)
                      + ", Typ " + shown(meter.typ) + ", Raum " + shown(meter.raum)

@@ -48,11 +48,17 @@ Rectangle {
     objectName: "zaehlerWertList"
     implicitHeight: column.implicitHeight + 16
     radius: 10
-    color: Globals.themelight ? Globals.whiteColor : Globals.darkColor
+    color: ThemeBloc.surface
     border.width: 1
-    border.color: Globals.themelight ? "#1F000000" : "#1FFFFFFF"
-    // After the screen has stored its current meter.
-    Component.onCompleted: Qt.callLater(follow)
+    border.color: ThemeBloc.divider
+
+    // Once made, after the screen has stored its current meter (on the next pass of the
+    // event loop).
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: card.follow()
+    }
 
     Connections {
         target: card.bloc
@@ -81,7 +87,7 @@ Rectangle {
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: 1
-            color: Globals.accentColor
+            color: ThemeBloc.accent
             opacity: 0.5
         }
 
@@ -133,6 +139,8 @@ Rectangle {
                 required property int index
                 required property string date
                 required property real zWert
+                // The list lies in the card's column.
+                readonly property ZaehlerWertList card: ListView.view.parent.parent as ZaehlerWertList
 
                 objectName: "zwRow_" + date
                 width: ListView.view.width
@@ -152,7 +160,7 @@ Rectangle {
                         height: parent.height
                         enabled: tile.x < 0
                         Accessible.name: "Löschen " + row.date
-                        onClicked: card.remove(row.index, row.date)
+                        onClicked: row.card.remove(row.index, row.date)
 
                         contentItem: RowLayout {
                             spacing: 4
@@ -180,7 +188,7 @@ Rectangle {
                     DragHandler {
                         id: slide
 
-                        enabled: card.deletable
+                        enabled: row.card.deletable
                         yAxis.enabled: false
                         xAxis.minimum: -tile.width
                         xAxis.maximum: 0
@@ -188,7 +196,7 @@ Rectangle {
                             if (active)
                                 return
                             if (-tile.x > tile.width * 0.6)
-                                card.remove(row.index, row.date)
+                                row.card.remove(row.index, row.date)
                             else
                                 tile.x = -tile.x > 55 ? -110 : 0
                         }
@@ -199,7 +207,7 @@ Rectangle {
                     anchors.bottom: parent.bottom
                     width: parent.width
                     height: 1
-                    color: Globals.themelight ? "#14000000" : "#14FFFFFF"
+                    color: ThemeBloc.faintDivider
                 }
             }
         }

@@ -19,7 +19,7 @@ Rectangle {
     }
 
     implicitHeight: 40
-    color: Globals.themelight ? Globals.whiteColor : Globals.darkColor
+    color: ThemeBloc.surface
 
     RowLayout {
         anchors.fill: parent
