@@ -320,12 +320,22 @@ Page {
 
     // Made only when needed: a dialog made before the screen has its size gets
     // its own size wrong.
+    // The dialog is made with the screen's values (it sees nothing of the screen), which
+    // are then bound to it, before it opens.
     Loader {
-        active: versionCheck.updateRequired
+        function load() {
+            setSource("UpdateDialog.qml", {installedVersion: versionCheck.installedVersion, screenWidth: screen.width})
+        }
 
-        sourceComponent: UpdateDialog {}
-        // The dialog is made in a component of its own, which sees nothing of the
-        // screen: what it takes from the screen is bound to it here, before it opens.
+        active: versionCheck.updateRequired
+        Component.onCompleted: {
+            if (active)
+                load()
+        }
+        onActiveChanged: {
+            if (active)
+                load()
+        }
         onLoaded: {
             const dialog = item as UpdateDialog
             dialog.installedVersion = Qt.binding(() => versionCheck.installedVersion)

@@ -121,8 +121,9 @@ Dialog {
                 required property int day
                 required property int month
                 required property int year
-                // The days lie in the grid's content item.
-                readonly property DayGrid grid: parent ? parent.parent as DayGrid : null
+                // The days lie in the grid's content item. Untyped: Qt 6.4 does not cast
+                // to an inline component.
+                readonly property var grid: parent ? parent.parent : null
                 readonly property DatePickerState period: grid ? grid.period : null
                 readonly property string dateText: period ? period.dateText(year, month, day) : ""
                 readonly property bool inMonth: grid !== null && month === grid.month
