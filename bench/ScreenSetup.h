@@ -9,6 +9,7 @@
 #include "api/DetermineState.h"
 #include "state/HolderRegistry.h"
 #include "utilities/Globals.h"
+#include "views/records/ListHolder.h"
 
 #include <QEventLoop>
 #include <QQmlComponent>

@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -61,10 +62,11 @@ std::optional<Memory> memoryOf(const QString &program, const QStringList &argume
     environment.insert(QStringLiteral("TESSARIA_BENCH_LOGIN"), demoLogin);
     environment.insert(QStringLiteral("TESSARIA_BENCH_PASSWORD"), demoPassword);
     process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
     QByteArray output;
     QEventLoop loop;
-    QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop, [&] {
-        output += process.readAllStandardOutput();
+    QObject::connect(&process, &QProcess::readyRead, &loop, [&] {
+        output += process.readAll();
         if (parseReport(output))
             loop.quit();
     });
@@ -73,6 +75,8 @@ std::optional<Memory> memoryOf(const QString &program, const QStringList &argume
     process.start(program, arguments);
     loop.exec();
     const auto memory = parseReport(output);
+    if (!memory)
+        std::fprintf(stderr, "%s said:\n%s\n", qPrintable(program), output.right(3000).constData());
     process.waitForFinished(30000);
     if (process.state() != QProcess::NotRunning) {
         process.kill();

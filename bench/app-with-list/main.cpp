@@ -1,8 +1,8 @@
 // The app as a user has it after logging in with the property list shown. main() is the
 // app's; a driver, made when the application object is, does what the user would do:
-// it types the login (TESSARIA_BENCH_LOGIN, TESSARIA_BENCH_PASSWORD) into the login
-// screen, taps "Anmelden", then the "Ablesen" tab, and once the loaded list is drawn
-// prints its memory (ProcessMemory.h) and quits.
+// it types the login name (TESSARIA_BENCH_LOGIN) into the login screen and taps "Anmelden",
+// then the password (TESSARIA_BENCH_PASSWORD) and "Anmelden" again, then the "Ablesen"
+// tab, and once the loaded list is drawn prints its memory (ProcessMemory.h) and quits.
 #include "ProcessMemory.h"
 #include "app/StartUp.h"
 
@@ -50,15 +50,16 @@ public:
         connect(&m_tick, &QTimer::timeout, this, &Driver::step);
         m_tick.start(20);
         // A step that never comes is reported as such, not waited for forever.
-        QTimer::singleShot(60000, this, [] {
-            std::fputs("The property list was never shown.\n", stdout);
+        QTimer::singleShot(60000, this, [this] {
+            const char *stages[] = {"the login screen", "the password field", "the tab bar", "the loaded list", "the frame"};
+            std::printf("The property list was never shown: waited for %s.\n", stages[int(m_stage)]);
             std::fflush(stdout);
             QCoreApplication::exit(1);
         });
     }
 
 private:
-    enum class Stage { Login, Tab, List, Frame };
+    enum class Stage { Login, Password, Tab, List, Frame };
 
     QQuickWindow *window() const
     {
@@ -93,13 +94,19 @@ private:
         if (!m_window)
             return;
         switch (m_stage) {
-        case Stage::Login: {
-            auto *name = shownItem(QStringLiteral("nameField"));
+        case Stage::Login:
+            // The name alone is tried as a PIN first; its refusal shows the password field.
+            if (auto *name = shownItem(QStringLiteral("nameField")); name && shownItem(QStringLiteral("anmeldenButton"))) {
+                type(name, qEnvironmentVariable("TESSARIA_BENCH_LOGIN"));
+                click(shownItem(QStringLiteral("anmeldenButton")));
+                m_stage = Stage::Password;
+            }
+            return;
+        case Stage::Password: {
             auto *password = shownItem(QStringLiteral("passwordField"));
             auto *submit = shownItem(QStringLiteral("anmeldenButton"));
-            if (!name || !password || !submit)
+            if (!password || !submit)
                 return;
-            type(name, qEnvironmentVariable("TESSARIA_BENCH_LOGIN"));
             type(password, qEnvironmentVariable("TESSARIA_BENCH_PASSWORD"));
             click(submit);
             m_stage = Stage::Tab;
