@@ -3,29 +3,16 @@
 // Every round starts without a cached list, so both go to the reading service. While
 // the list loads, the screen's loading indicator turns; offscreen its frames are drawn
 // by the processor, on the thread that also runs the query.
-#include "BenchService.h"
-#include "api/DetermineState.h"
+#include "ScreenSetup.h"
 #include "api/Repository.h"
-#include "app/AppHolders.h"
-#include "app/UserInterface.h"
-#include "state/HolderRegistry.h"
-#include "utilities/Globals.h"
 #include "views/liegenschaften/bloc/GetLSBloc.h"
 
 #include <QCoroTask>
 #include <QGuiApplication>
 #include <QJsonArray>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <memory>
 
 Q_IMPORT_QML_PLUGIN(TessariaPlugin)
 
@@ -54,73 +41,11 @@ QJsonArray benchMeters()
 }
 
 // The service set-up, and a window with the app's QML.
-struct Environment : bench::ServiceSetup {
-    HolderRegistry registry;
-    std::unique_ptr<QQmlEngine> engine;
-    std::unique_ptr<QQuickWindow> window;
-
-    Environment() : ServiceSetup(bench::readerData(propertyCount, benchMeters()))
-    {
-        if (!error.isEmpty())
-            return;
-        ServiceContext::setApp(context());
-        HolderRegistry::setCurrent(&registry);
-        addAppHolders(registry);
-        engine = std::make_unique<QQmlEngine>();
-        prepareUserInterface(*engine);
-        window = std::make_unique<QQuickWindow>();
-        window->resize(800, 1000);
-        window->show();
-    }
-
-    ~Environment()
-    {
-        window.reset();
-        engine.reset();
-        HolderRegistry::setCurrent(nullptr);
-        ServiceContext::setApp({});
-    }
-
-    void forget(const QString &cacheKey) { store->collection(globals::cacheCollection).remove(cacheKey); }
+struct Environment : bench::ScreenSetup {
+    Environment() : ScreenSetup(bench::readerData(propertyCount, benchMeters()), QSize(800, 1000)) { }
 };
 
 Environment *env = nullptr;
-
-// Makes the screen in the window (it loads its list at once), waits until the list
-// is loaded and the next frame is drawn, and answers the screen; null on failure.
-std::unique_ptr<QQuickItem> drawScreen(const QString &path, const QString &holderName, const QVariantMap &properties)
-{
-    QQmlComponent component(env->engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Tessaria/") + path));
-    std::unique_ptr<QQuickItem> screen(qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties)));
-    if (!screen)
-        return nullptr;
-    screen->setParentItem(env->window->contentItem());
-    screen->setSize(env->window->size());
-    auto *holder = screen->findChild<QObject *>(holderName);
-    if (!holder)
-        return nullptr;
-
-    // Done with the first frame whose scene was taken after the list arrived.
-    QEventLoop loop;
-    std::atomic<bool> syncedLoaded = false;
-    bool drawn = false;
-    QObject::connect(
-        env->window.get(), &QQuickWindow::afterSynchronizing, &loop,
-        [holder, &syncedLoaded] {
-            if (holder->property("status").toInt() == int(ListStatus::Loaded))
-                syncedLoaded = true;
-        },
-        Qt::DirectConnection);
-    QObject::connect(env->window.get(), &QQuickWindow::frameSwapped, &loop, [&] {
-        if (syncedLoaded) {
-            drawn = true;
-            loop.quit();
-        }
-    });
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return drawn ? std::move(screen) : nullptr;
-}
 
 // One list screen: its file, its holder, its arguments, the cache entry of its list
 // and the length of the list.
@@ -148,7 +73,7 @@ void measureDrawn(benchmark::State &state, const ListScreen &screen)
         state.PauseTiming();
         env->forget(screen.cacheKey);
         state.ResumeTiming();
-        auto drawn = drawScreen(screen.path, screen.holderName, screen.properties);
+        auto drawn = env->drawScreen(screen.path, screen.holderName, screen.properties);
         if (!drawn || shownCount(*drawn, screen.holderName) != screen.count)
             state.SkipWithError("the list was not drawn");
         state.PauseTiming();

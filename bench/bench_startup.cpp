@@ -6,6 +6,8 @@
 // store there); a later start finds the files an earlier start left, still without
 // a session. A phone start also prepares the notifications, on a session bus of the
 // benchmark's own.
+#include "AppProcess.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -17,23 +19,12 @@ namespace {
 
 const QByteArray firstFrame = QByteArrayLiteral("Self-test: first frame drawn.");
 
-QProcessEnvironment environmentIn(const QString &home)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
-    // No service on this port: the login screen's version check stays on this machine.
-    environment.insert(QStringLiteral("TESSARIA_BASE_URL"), QStringLiteral("http://127.0.0.1:1"));
-    return environment;
-}
-
 // Seconds from the start of the process to its report of the first frame; negative on failure.
 double secondsToFirstFrame(const QString &program, const QString &home, const QStringList &arguments)
 {
     QProcess process;
-    process.setProcessEnvironment(environmentIn(home));
+    // No service on this port: the login screen's version check stays on this machine.
+    process.setProcessEnvironment(bench::appEnvironment(home, QStringLiteral("http://127.0.0.1:1")));
     process.setProcessChannelMode(QProcess::MergedChannels);
 
     QElapsedTimer clock;

@@ -19,7 +19,10 @@ import sys
 #   pair     app time / floor time, two benchmarks of the same executable
 #   added    (app time - floor time) / floor time: what the app adds to the floor
 #   counter  the benchmark's own "ratio" counter (it times both sides in its loop)
-#   peak     the benchmark's "peak_rss_mb" counter against an absolute limit in MB
+#   limit    one counter of the benchmark (named in the floor's place) against an absolute
+#            limit in the counter's unit (its name ends in _mb or _ms); met below the limit
+#   memory   the "<floor>_ratio" counter, with the "app_<floor>_mb" and "minimal_<floor>_mb"
+#            counters in the app and floor columns (in MB, not ms)
 MEASURES = [
     ("P1", "Start to the login screen's first frame, against a minimal Qt Quick program",
      "bench_startup", "counter", "appAgainstMinimalQuick/later_start", None, 1.25),
@@ -45,13 +48,21 @@ MEASURES = [
      "P9_sftp_100MB", None, 1.2),
     ("P10", "HTTP upload of 100 MB, against curl", "bench_upload", "counter",
      "P10_http_100MB", None, 1.2),
-    ("P11", "Peak memory reading an endless answer (MB)", "bench_answermemory", "peak",
-     "BM_EndlessAnswer", None, 100.0),
+    ("P11", "Peak memory reading an endless answer (MB)", "bench_answermemory", "limit",
+     "BM_EndlessAnswer", "peak_rss_mb", 100.0),
     ("Pace", "200 apartments with the counts of 2,000 meters, against the list without counts",
      "bench_readerpace", "pair", "BM_ApartmentListWithCounts", "BM_ApartmentListWithoutCounts", 1.2),
+    ("P13", "Worst frame flicking 10,000 properties from top to bottom, OpenGL (ms)", "bench_scrolling",
+     "limit", "BM_FlickPropertyList", "worst_ms", 16.0),
+    ("P13", "Its 99th-percentile frame (ms)", "bench_scrolling", "limit", "BM_FlickPropertyList", "p99_ms", None),
+    ("P14", "Resident memory after login with the property list shown, against a minimal Qt Quick "
+     "program (app and floor in MB)", "bench_listmemory", "memory", "BM_ListShownAgainstMinimalQuick", "rss", 1.5),
+    ("P14", "Its peak resident memory (app and floor in MB)", "bench_listmemory", "memory",
+     "BM_ListShownAgainstMinimalQuick", "peak", 1.5),
 ]
 
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+LIMIT_UNITS = {"_mb": "MB", "_ms": "ms"}
 
 
 def runs_of(report, name):
@@ -73,13 +84,19 @@ def seconds(run):
 def measure(report, kind, app, floor):
     """(app, floor, value) for one measure; value is None when the report lacks it."""
     app_runs = runs_of(report, app)
-    if kind in ("counter", "peak"):
-        key = "ratio" if kind == "counter" else "peak_rss_mb"
+
+    def counter(key):
         values = [run[key] for run in app_runs.values() if key in run]
-        if not values:
+        return statistics.median(values) if values else None
+
+    if kind in ("counter", "limit"):
+        value = counter("ratio" if kind == "counter" else floor)
+        if value is None:
             return None, None, None
         app_ms = statistics.median(seconds(run) * 1000 for run in app_runs.values())
-        return app_ms, None, statistics.median(values)
+        return app_ms, None, value
+    if kind == "memory":
+        return counter(f"app_{floor}_mb"), counter(f"minimal_{floor}_mb"), counter(f"{floor}_ratio")
     floor_runs = runs_of(report, floor)
     turns = sorted(set(app_runs) & set(floor_runs))
     if not turns:
@@ -113,9 +130,16 @@ def table(report_dir):
             met = "not measured"
         elif goal is None:
             met = "no goal"
+        elif kind == "limit":
+            met = "met" if value < goal else "NOT met"
         else:
             met = "met" if value <= goal else "NOT met"
-        goal_text = "-" if goal is None else (f"{goal:g} MB" if kind == "peak" else f"{goal:g}x")
+        if goal is None:
+            goal_text = "-"
+        elif kind == "limit":
+            goal_text = f"{goal:g} {LIMIT_UNITS[floor[-3:]]}"
+        else:
+            goal_text = f"{goal:g}x"
         rows.append((ident, what, number(app_ms), number(floor_ms), number(value), goal_text, met))
     return rows
 
@@ -139,6 +163,18 @@ def markdown(rows):
     return "\n".join(lines)
 
 
+def notes_below_table(path):
+    """The sections that follow the table in the file (from its first "## " heading on),
+    which a new table keeps."""
+    try:
+        with open(path, encoding="utf-8") as file:
+            text = file.read()
+    except OSError:
+        return ""
+    at = text.find("\n## ")
+    return text[at + 1:] if at >= 0 else ""
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("reports")
@@ -150,12 +186,15 @@ def main():
         print("  ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip())
     if args.markdown:
         today = datetime.date.today().isoformat()
+        notes = notes_below_table(args.markdown)
         with open(args.markdown, "w", encoding="utf-8") as file:
             file.write("# Benchmarks\n\n")
             file.write(f"The last run of `scripts/bench`: {today}, on {machine()}.\n")
             file.write("Each ratio is the median over repetitions in which the app's side and its\n"
                        "floor ran in turns; \"added\" measures (P7) give what drawing adds to the query.\n\n")
             file.write(markdown(rows) + "\n")
+            if notes:
+                file.write("\n" + notes)
     return 0 if all(row[6] in ("met", "no goal") for row in rows) else 1
 
 

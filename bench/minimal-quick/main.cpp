@@ -1,3 +1,5 @@
+#include "ProcessMemory.h"
+
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -6,7 +8,8 @@
 
 #include <cstdio>
 
-// With --self-test: quits once the first frame is drawn, as the app does.
+// With --self-test: quits once the first frame is drawn, as the app does. With
+// --report-memory: prints its memory at the first frame instead (bench_listmemory).
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
@@ -20,11 +23,12 @@ int main(int argc, char *argv[])
     if (!window)
         return 1;
     window->show();
-    if (QCoreApplication::arguments().contains(QStringLiteral("--self-test"))) {
+    const bool reportsMemory = QCoreApplication::arguments().contains(QStringLiteral("--report-memory"));
+    if (reportsMemory || QCoreApplication::arguments().contains(QStringLiteral("--self-test"))) {
         QObject::connect(
             window, &QQuickWindow::frameSwapped, &app,
-            [] {
-                std::fputs("Self-test: first frame drawn.\n", stdout);
+            [reportsMemory] {
+                std::fputs(reportsMemory ? bench::memoryReport().constData() : "Self-test: first frame drawn.\n", stdout);
                 std::fflush(stdout);
                 QCoreApplication::quit();
             },

@@ -2,9 +2,9 @@
 
 #include "api/AnswerLimits.h"
 #include "api/RequestLimits.h"
+#include "utilities/ResumeOnce.h"
 #include "utilities/ServiceConfig.h"
 
-#include <QCoroNetworkReply>
 #include <QFile>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
@@ -12,7 +12,9 @@
 #include <QNetworkRequest>
 #include <QPointer>
 
+#include <coroutine>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -57,6 +59,27 @@ QString describe(QNetworkReply::NetworkError error)
     return QStringLiteral("Network error: %1").arg(QString::fromLatin1(name ? name : "UnknownNetworkError"));
 }
 
+// Waits for the end of a reply: its answer, or its destruction unfinished (its manager
+// went down first, which emits no "finished"). A caller is never left waiting for ever.
+class ReplyEnd
+{
+public:
+    explicit ReplyEnd(QNetworkReply *reply) : m_reply(reply) {}
+
+    bool await_ready() const noexcept { return !m_reply || m_reply->isFinished(); }
+    void await_suspend(std::coroutine_handle<> caller)
+    {
+        // Whichever comes first resumes; a reply that finishes is destroyed later on.
+        const auto resume = resumeOnce(caller);
+        QObject::connect(m_reply, &QNetworkReply::finished, resume);
+        QObject::connect(m_reply, &QObject::destroyed, resume);
+    }
+    QNetworkReply *await_resume() const noexcept { return m_reply; }
+
+private:
+    QPointer<QNetworkReply> m_reply;
+};
+
 } // namespace
 
 HttpClient::HttpClient(QNetworkAccessManager &network) : m_network(network)
@@ -86,27 +109,50 @@ QNetworkRequest HttpClient::makeRequest(const QUrl &url, const QByteArray &conte
 namespace {
 // Nothing leaves over plain http to a host off this machine, whatever address was configured.
 const QString refusedScheme = QStringLiteral("Network error: plain http is allowed only to a loopback host");
+const QString aborted = QStringLiteral("Network error: the request was aborted");
+constexpr char closedDown[] = "tessariaClosedDown";
+
+bool isClosedDown(const QNetworkAccessManager &network)
+{
+    return network.property(closedDown).toBool();
+}
 } // namespace
+
+// The failure of a request that must not start, if it must not.
+std::optional<HttpResult> HttpClient::refused(const QUrl &url) const
+{
+    if (!serviceconfig::isAllowedServiceUrl(url))
+        return HttpResult{0, {}, refusedScheme};
+    if (isClosedDown(m_network))
+        return HttpResult{0, {}, aborted};
+    return std::nullopt;
+}
+
+void HttpClient::closeDown(QNetworkAccessManager &network)
+{
+    network.setProperty(closedDown, true);
+    qDeleteAll(network.findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly));
+}
 
 QCoro::Task<HttpResult> HttpClient::post(QUrl url, OrderedMap body)
 {
-    if (!serviceconfig::isAllowedServiceUrl(url))
-        co_return HttpResult{0, {}, refusedScheme};
+    if (const std::optional<HttpResult> refusal = refused(url))
+        co_return *refusal;
     const QNetworkRequest request = makeRequest(url, QByteArrayLiteral("application/json"));
     co_return co_await finish(m_network.post(request, body.toJson()));
 }
 
 QCoro::Task<HttpResult> HttpClient::get(QUrl url)
 {
-    if (!serviceconfig::isAllowedServiceUrl(url))
-        co_return HttpResult{0, {}, refusedScheme};
+    if (const std::optional<HttpResult> refusal = refused(url))
+        co_return *refusal;
     co_return co_await finish(m_network.get(makeRequest(url, {})));
 }
 
 QCoro::Task<HttpResult> HttpClient::uploadFile(QUrl url, QString filePath, UploadProgress progress)
 {
-    if (!serviceconfig::isAllowedServiceUrl(url))
-        co_return HttpResult{0, {}, refusedScheme};
+    if (const std::optional<HttpResult> refusal = refused(url))
+        co_return *refusal;
     auto file = std::make_unique<QFile>(filePath);
     if (!file->open(QIODevice::ReadOnly))
         co_return HttpResult{0, {}, QStringLiteral("File error: the file cannot be read")};
@@ -123,9 +169,10 @@ QCoro::Task<HttpResult> HttpClient::finish(QNetworkReply *started)
     const ReplyOwner owner(started);
     const QPointer<AnswerLimits> limits =
         new AnswerLimits(started, requestlimits::maxAnswerBytes(), requestlimits::deadline());
-    QNetworkReply *reply = co_await started;
+    ReplyEnd end(started);
+    QNetworkReply *reply = co_await end;
     if (!reply || !owner.alive())
-        co_return HttpResult{0, {}, QStringLiteral("Network error: the request was aborted")};
+        co_return HttpResult{0, {}, aborted};
     if (limits && !limits->breach().isEmpty())
         co_return HttpResult{0, {}, limits->breach()};
 

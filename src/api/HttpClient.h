@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -47,12 +48,17 @@ public:
     // A file that cannot be opened fails before anything is sent.
     QCoro::Task<HttpResult> uploadFile(QUrl url, QString filePath, UploadProgress progress = {});
 
+    // Ends every request of the manager for its caller, as aborted, and refuses new ones;
+    // for the manager's owner, before everything the callers go on to use goes down.
+    static void closeDown(QNetworkAccessManager &network);
+
     // Applies to every request started afterwards, by every client.
     static void setTransferTimeout(std::chrono::milliseconds timeout);
     static std::chrono::milliseconds transferTimeout();
 
 private:
     QNetworkRequest makeRequest(const QUrl &url, const QByteArray &contentType) const;
+    std::optional<HttpResult> refused(const QUrl &url) const;
     static QCoro::Task<HttpResult> finish(QNetworkReply *reply);
 
     QNetworkAccessManager &m_network;

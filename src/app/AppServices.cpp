@@ -1,5 +1,6 @@
 #include "app/AppServices.h"
 
+#include "api/HttpClient.h"
 #include "api/ServiceContext.h"
 #include "session/AuthBloc.h"
 #include "views/zaehler/bloc/QueueAutoSender.h"
@@ -15,6 +16,8 @@ AppServices::AppServices(LocalStore &store)
 
 AppServices::~AppServices()
 {
+    // Requests still under way end first, while the store and the queue's sender are there.
+    HttpClient::closeDown(m_network);
     m_autoSender.reset();
     ServiceContext::setApp({});
 }

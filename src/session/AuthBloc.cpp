@@ -2,9 +2,9 @@
 
 #include "api/Repository.h"
 #include "utilities/Globals.h"
+#include "utilities/OwnedPause.h"
 #include "utilities/SettingsKeys.h"
 
-#include <QCoroTimer>
 #include <QPointer>
 
 #include <chrono>
@@ -49,8 +49,7 @@ QCoro::Task<> AuthBloc::openSession(QString loginName, QString sessionId)
 {
     // Begins on the next turn of the event loop: the login that opened the
     // session completes first, while its screen is still there.
-    QPointer<AuthBloc> alive(this);
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    const bool alive = co_await pauseFor(this, std::chrono::milliseconds(0));
     if (!alive)
         co_return;
     // Listeners of the event find every key already written.

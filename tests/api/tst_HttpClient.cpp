@@ -11,6 +11,8 @@
 #include <QTest>
 
 #include <chrono>
+#include <memory>
+#include <optional>
 
 Q_DECLARE_METATYPE(Fault)
 
@@ -309,6 +311,43 @@ private Q_SLOTS:
             QCOMPARE(result.transportError,
                      QStringLiteral("Network error: plain http is allowed only to a loopback host"));
         }
+    }
+
+    // A request whose manager goes down before the answer (the app or a test ending)
+    // ends for its caller, which is otherwise left waiting with everything it holds;
+    // once closed down, the manager starts no request.
+    void aRequestEndsWhenItsManagerGoesDown_data()
+    {
+        QTest::addColumn<bool>("closedDownFirst");
+        QTest::newRow("closed down by its owner") << true;
+        QTest::newRow("destroyed") << false;
+    }
+    void aRequestEndsWhenItsManagerGoesDown()
+    {
+        QFETCH(bool, closedDownFirst);
+        RawHttpServer server;
+        server.behaviour = RawHttpServer::Behaviour::Hang;
+        auto network = std::make_unique<QNetworkAccessManager>();
+        HttpClient client(*network);
+        std::optional<HttpResult> result;
+        auto request = [](HttpClient &client, QUrl url, std::optional<HttpResult> &result) -> QCoro::Task<> {
+            result = co_await client.post(url, {});
+        };
+        const QUrl url = server.url(QStringLiteral("/x"));
+        auto running = request(client, url, result);
+        QTRY_COMPARE(server.requests.size(), 1);
+
+        if (closedDownFirst) {
+            HttpClient::closeDown(*network);
+            QVERIFY(result.has_value());
+            QCOMPARE(await(client.post(url, {})).transportError,
+                     QStringLiteral("Network error: the request was aborted"));
+        }
+        network.reset();
+
+        QVERIFY(result.has_value());
+        QCOMPARE(result->transportError, QStringLiteral("Network error: the request was aborted"));
+        QCOMPARE(server.requests.size(), 1);
     }
 
     void aRefusedConnectionIsATransportError()

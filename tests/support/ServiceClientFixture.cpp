@@ -70,6 +70,8 @@ ServiceClientFixture::ServiceClientFixture()
 
 ServiceClientFixture::~ServiceClientFixture()
 {
+    // Requests still under way end first, while what their callers go on to use is there.
+    HttpClient::closeDown(m_network);
     m_authBloc.reset();
     m_store.reset();
     SharedPref::close();

@@ -10,8 +10,7 @@
 #include "utilities/Console.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
-
-#include <QCoroTimer>
+#include "utilities/OwnedPause.h"
 
 #include <cmath>
 #include <exception>
@@ -114,8 +113,8 @@ QCoro::Task<> BoxDashboardState::onConnected()
 #endif
         if (m_firstLoadPending) {
             m_firstLoadPending = false;
-            co_await QCoro::sleepFor(100ms);
-            if (!self)
+            const bool stillShown = co_await pauseFor(this, 100ms);
+            if (!stillShown)
                 co_return;
             loadChartsViaBLECall();
             m_deviceTabCharts = currentCharts();
@@ -127,9 +126,8 @@ QCoro::Task<> BoxDashboardState::onConnected()
 
 QCoro::Task<> BoxDashboardState::mtuRequest()
 {
-    QPointer<BoxDashboardState> self(this);
-    co_await QCoro::sleepFor(500ms);
-    if (!self)
+    const bool stillShown = co_await pauseFor(this, 500ms);
+    if (!stillShown)
         co_return;
     // Queued here, ahead of the chart requests; its completion is not waited for.
     m_sender->queueTransferUnit();
