@@ -247,10 +247,11 @@ private Q_SLOTS:
         // Slid a little: the action shows and deletes when tapped.
         QQuickItem *older = historyRow(app, daysAgo(366));
         app.ui().drag(older, QPoint(-90, 0));
-        QQuickItem *action = app.ui().find("deleteAction_" + daysAgo(366));
-        QVERIFY(action);
+        const QString action = "deleteAction_" + daysAgo(366);
+        QVERIFY(app.ui().find(action));
         app.ui().screenshot("wert-delete-action");
-        app.ui().click(action);
+        // Found again: the list may have made its rows anew while the picture was taken.
+        QVERIFY(app.ui().click(action));
         QCOMPARE(historyRows(app), 0);
         QTRY_COMPARE(app.service().serviceReading(readToday, daysAgo(366)), std::nullopt);
     }

@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 class TestSharedPieces : public QObject
 {
     Q_OBJECT
@@ -152,12 +154,12 @@ private Q_SLOTS:
         QCOMPARE(view->property("contentY").toReal(), 0.0);
 
         if (touch) {
-            QPointingDevice *screen = QTest::createTouchDevice();
+            const std::unique_ptr<QPointingDevice> screen(QTest::createTouchDevice());
             const QPoint start(300, 600);
-            QTest::touchEvent(ui.window(), screen).press(0, start);
+            QTest::touchEvent(ui.window(), screen.get()).press(0, start);
             for (int step = 1; step <= 10; ++step)
-                QTest::touchEvent(ui.window(), screen).move(0, start - QPoint(0, 30 * step));
-            QTest::touchEvent(ui.window(), screen).release(0, start - QPoint(0, 300));
+                QTest::touchEvent(ui.window(), screen.get()).move(0, start - QPoint(0, 30 * step));
+            QTest::touchEvent(ui.window(), screen.get()).release(0, start - QPoint(0, 300));
         } else {
             ui.drag(view, QPoint(0, -300));
         }
