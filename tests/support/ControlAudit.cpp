@@ -1,5 +1,7 @@
 #include "ControlAudit.h"
 
+#include "ForeignItems.h"
+
 #include <QAccessible>
 #include <QFont>
 #include <QQmlContext>
@@ -66,6 +68,8 @@ void collect(QQuickItem *item, QList<QQuickItem *> &found)
     // Accessible.ignored leaves out the item itself, not what it holds.
     if (declaredByTheApp(item) && isOperable(item) && !accessibleProperty(item, "ignored").toBool())
         found.append(item);
+    if (holdsForeignItems(item))
+        return;
     for (QQuickItem *child : item->childItems())
         collect(child, found);
 }

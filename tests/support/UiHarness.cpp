@@ -1,5 +1,7 @@
 #include "support/UiHarness.h"
 
+#include "support/ForeignItems.h"
+
 #include "app/AppHolders.h"
 #include "app/UserInterface.h"
 #include "state/ThemeBloc.h"
@@ -41,6 +43,8 @@ void collectNamed(QObject *root, const QString &name, QList<QObject *> &found)
         return;
     if (root->objectName() == name)
         found.append(root);
+    if (holdsForeignItems(root))
+        return;
     for (QObject *child : root->children())
         collectNamed(child, name, found);
     if (auto *item = qobject_cast<QQuickItem *>(root)) {
