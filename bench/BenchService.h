@@ -25,6 +25,32 @@ namespace bench {
 inline const QString login = QStringLiteral("bench");
 inline const QString apartment = QStringLiteral("W-1");
 
+// A heat cost allocator in the living room with one reading of `value` on `date`.
+inline QJsonObject meterData(const QString &ident, int nr, const QString &date, double value)
+{
+    return {{"Ident", ident},
+            {"Nr", nr},
+            {"ZNr", "HKV-" + ident},
+            {"Typ", "Heizkostenverteiler"},
+            {"IdentTyp", "HKV"},
+            {"Raum", "Wohnzimmer"},
+            {"Zaehlerwerte", QJsonArray{QJsonObject{{"Datum", date}, {"Wert", value}}}}};
+}
+
+// Property number `nr`, valid over the last year, with its apartments.
+inline QJsonObject propertyData(const QString &nr, const QJsonArray &apartments)
+{
+    return {{"Nr", nr},
+            {"Ident", "LS-" + nr},
+            {"Strasse", "Messweg " + nr},
+            {"PLZ", "12345"},
+            {"Ort", "Teststadt"},
+            {"AbrVon", "01.01.2025"},
+            {"AbrBis", "31.12.2025"},
+            {"Gueltig", QJsonObject{{"Von", "heute-400"}, {"Bis", "heute"}}},
+            {"Wohnungen", apartments}};
+}
+
 // The reader's `propertyCount` properties, numbered from 1; the first property's
 // apartment `apartment` holds `meters`.
 inline QJsonObject readerData(int propertyCount, const QJsonArray &meters)
@@ -33,17 +59,8 @@ inline QJsonObject readerData(int propertyCount, const QJsonArray &meters)
     QJsonArray numbers;
     for (int i = 1; i <= propertyCount; ++i) {
         const QString nr = QString::number(i);
-        properties.append(QJsonObject{
-            {"Nr", nr},
-            {"Ident", "LS-" + nr},
-            {"Strasse", "Messweg " + nr},
-            {"PLZ", "12345"},
-            {"Ort", "Teststadt"},
-            {"AbrVon", "01.01.2025"},
-            {"AbrBis", "31.12.2025"},
-            {"Gueltig", QJsonObject{{"Von", "heute-400"}, {"Bis", "heute"}}},
-            {"Wohnungen",
-             QJsonArray{QJsonObject{{"Ident", "W-" + nr}, {"Nr", 1}, {"Zaehler", i == 1 ? meters : QJsonArray()}}}}});
+        const QJsonObject onlyApartment{{"Ident", "W-" + nr}, {"Nr", 1}, {"Zaehler", i == 1 ? meters : QJsonArray()}};
+        properties.append(propertyData(nr, QJsonArray{onlyApartment}));
         numbers.append(nr);
     }
     const QJsonObject account{{"Name", "Bench"}, {"KannAblesen", true}, {"IstAbleser", true}};

@@ -4,9 +4,9 @@
 // prepared as the app prepares its own, and a window in which a benchmark makes one of
 // the app's screens.
 #include "BenchService.h"
+#include "api/DetermineState.h"
 #include "app/AppHolders.h"
 #include "app/UserInterface.h"
-#include "api/DetermineState.h"
 #include "state/HolderRegistry.h"
 #include "utilities/Globals.h"
 #include "views/records/ListHolder.h"
@@ -61,7 +61,8 @@ struct ScreenSetup : ServiceSetup {
                                            const QVariantMap &properties)
     {
         QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Tessaria/") + path));
-        std::unique_ptr<QQuickItem> screen(qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties)));
+        std::unique_ptr<QQuickItem> screen(
+            qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties)));
         if (!screen)
             return nullptr;
         screen->setParentItem(window->contentItem());

@@ -4,28 +4,18 @@
 // counts (its header only says that no meter list is loaded).
 // Both lists come from the cache; the counts read every cached meter list and the
 // offline queue.
-#include "BenchService.h"
-#include "api/DetermineState.h"
+#include "ScreenSetup.h"
 #include "api/Repository.h"
-#include "app/AppHolders.h"
-#include "app/UserInterface.h"
-#include "state/HolderRegistry.h"
 #include "utilities/Globals.h"
 #include "views/records/ListHolder.h"
 
 #include <QCoroTask>
 #include <QGuiApplication>
 #include <QJsonArray>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(TessariaPlugin)
@@ -45,15 +35,8 @@ QJsonObject propertyData(const QString &nr)
     for (int a = 1; a <= apartmentCount; ++a) {
         QJsonArray meters;
         for (int m = 1; m <= metersPerApartment; ++m) {
-            const QString ident = QStringLiteral("Z-%1-%2-%3").arg(nr).arg(a).arg(m);
             const QString date = m % 3 == 0 ? QStringLiteral("heute-2") : QStringLiteral("heute-90");
-            meters.append(QJsonObject{{"Ident", ident},
-                                      {"Nr", m},
-                                      {"ZNr", "HKV-" + ident},
-                                      {"Typ", "Heizkostenverteiler"},
-                                      {"IdentTyp", "HKV"},
-                                      {"Raum", "Wohnzimmer"},
-                                      {"Zaehlerwerte", QJsonArray{QJsonObject{{"Datum", date}, {"Wert", 10.0 + m}}}}});
+            meters.append(bench::meterData(QStringLiteral("Z-%1-%2-%3").arg(nr).arg(a).arg(m), m, date, 10.0 + m));
         }
         apartments.append(QJsonObject{{"Ident", QStringLiteral("W-%1-%2").arg(nr).arg(a)},
                                       {"Nr", a},
@@ -61,15 +44,7 @@ QJsonObject propertyData(const QString &nr)
                                       {"NutzerAktuell", "Muster"},
                                       {"Zaehler", meters}});
     }
-    return QJsonObject{{"Nr", nr},
-                       {"Ident", "LS-" + nr},
-                       {"Strasse", "Messweg " + nr},
-                       {"PLZ", "12345"},
-                       {"Ort", "Teststadt"},
-                       {"AbrVon", "01.01.2025"},
-                       {"AbrBis", "31.12.2025"},
-                       {"Gueltig", QJsonObject{{"Von", "heute-400"}, {"Bis", "heute"}}},
-                       {"Wohnungen", apartments}};
+    return bench::propertyData(nr, apartments);
 }
 
 QJsonObject readerData()
@@ -84,32 +59,11 @@ QJsonObject readerData()
     return data;
 }
 
-struct Environment : bench::ServiceSetup {
-    HolderRegistry registry;
-    std::unique_ptr<QQmlEngine> engine;
-    std::unique_ptr<QQuickWindow> window;
-
-    Environment() : ServiceSetup(readerData())
+struct Environment : bench::ScreenSetup {
+    Environment() : ScreenSetup(readerData(), QSize(800, 1000))
     {
-        if (!error.isEmpty())
-            return;
-        ServiceContext::setApp(context());
-        HolderRegistry::setCurrent(&registry);
-        addAppHolders(registry);
-        cacheLists();
-        engine = std::make_unique<QQmlEngine>();
-        prepareUserInterface(*engine);
-        window = std::make_unique<QQuickWindow>();
-        window->resize(800, 1000);
-        window->show();
-    }
-
-    ~Environment()
-    {
-        window.reset();
-        engine.reset();
-        HolderRegistry::setCurrent(nullptr);
-        ServiceContext::setApp({});
+        if (error.isEmpty())
+            cacheLists();
     }
 
     // Both apartment lists, and the meter lists of the counted property, as a reader
@@ -134,42 +88,12 @@ struct Environment : bench::ServiceSetup {
 
 Environment *env = nullptr;
 
-// Makes the apartment list of the property in the window, waits until its list is
-// loaded and the next frame is drawn, and answers the screen; null on failure.
+// Makes the apartment list of the property in the window and waits until it is drawn.
 std::unique_ptr<QQuickItem> drawApartments(const QString &nr)
 {
     SharedPref().addStringValueToSF(QStringLiteral("lsNr"), nr);
-    QQmlComponent component(env->engine.get(),
-                            QUrl(QStringLiteral("qrc:/qt/qml/Tessaria/views/wohnungen/ui/WohnungenScreen.qml")));
-    std::unique_ptr<QQuickItem> screen(
-        qobject_cast<QQuickItem *>(component.createWithInitialProperties({{"property", QVariantMap{{"nr", nr}}}})));
-    if (!screen)
-        return nullptr;
-    screen->setParentItem(env->window->contentItem());
-    screen->setSize(env->window->size());
-    auto *holder = screen->findChild<ListHolder *>(QStringLiteral("wohnungBloc"));
-    if (!holder)
-        return nullptr;
-
-    QEventLoop loop;
-    std::atomic<bool> syncedLoaded = false;
-    bool drawn = false;
-    QObject::connect(
-        env->window.get(), &QQuickWindow::afterSynchronizing, &loop,
-        [holder, &syncedLoaded] {
-            if (holder->status() == ListStatus::Loaded)
-                syncedLoaded = true;
-        },
-        Qt::DirectConnection);
-    QObject::connect(env->window.get(), &QQuickWindow::frameSwapped, &loop, [&] {
-        if (syncedLoaded) {
-            drawn = true;
-            loop.quit();
-        }
-    });
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return drawn ? std::move(screen) : nullptr;
+    return env->drawScreen(QStringLiteral("views/wohnungen/ui/WohnungenScreen.qml"), QStringLiteral("wohnungBloc"),
+                           {{"property", QVariantMap{{"nr", nr}}}});
 }
 
 void measure(benchmark::State &state, const QString &nr, bool withCounts)

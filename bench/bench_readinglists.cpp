@@ -27,22 +27,15 @@ using bench::login;
 QJsonArray benchMeters()
 {
     QJsonArray meters;
-    for (int m = 1; m <= meterCount; ++m) {
-        meters.append(QJsonObject{{"Ident", "Z-" + QString::number(m)},
-                                  {"Nr", m},
-                                  {"ZNr", "HKV-" + QString::number(m)},
-                                  {"Typ", "Heizkostenverteiler"},
-                                  {"IdentTyp", "HKV"},
-                                  {"Raum", "Wohnzimmer"},
-                                  {"Zaehlerwerte", QJsonArray{QJsonObject{{"Datum", "heute-" + QString::number(m % 9)},
-                                                                          {"Wert", 100.0 + m / 7.0}}}}});
-    }
+    for (int m = 1; m <= meterCount; ++m)
+        meters.append(
+            bench::meterData("Z-" + QString::number(m), m, "heute-" + QString::number(m % 9), 100.0 + m / 7.0));
     return meters;
 }
 
 // The service set-up, and a window with the app's QML.
 struct Environment : bench::ScreenSetup {
-    Environment() : ScreenSetup(bench::readerData(propertyCount, benchMeters()), QSize(800, 1000)) { }
+    Environment() : ScreenSetup(bench::readerData(propertyCount, benchMeters()), QSize(800, 1000)) {}
 };
 
 Environment *env = nullptr;

@@ -58,8 +58,8 @@ QList<double> scrollToBottom(QQuickItem *list)
 
     // The next frame's move, after the last frame has ended.
     const auto move = [&] {
-        const double bottom = list->property("originY").toDouble() + list->property("contentHeight").toDouble()
-                              - list->height();
+        const double bottom =
+            list->property("originY").toDouble() + list->property("contentHeight").toDouble() - list->height();
         const double at = list->property("contentY").toDouble();
         if (at >= bottom) {
             loop.quit();

@@ -51,7 +51,8 @@ public:
         m_tick.start(20);
         // A step that never comes is reported as such, not waited for forever.
         QTimer::singleShot(60000, this, [this] {
-            const char *stages[] = {"the login screen", "the password field", "the tab bar", "the loaded list", "the frame"};
+            const char *stages[] = {"the login screen", "the password field", "the tab bar", "the loaded list",
+                                    "the frame"};
             std::printf("The property list was never shown: waited for %s.\n", stages[int(m_stage)]);
             std::fflush(stdout);
             QCoreApplication::exit(1);
@@ -96,7 +97,8 @@ private:
         switch (m_stage) {
         case Stage::Login:
             // The name alone is tried as a PIN first; its refusal shows the password field.
-            if (auto *name = shownItem(QStringLiteral("nameField")); name && shownItem(QStringLiteral("anmeldenButton"))) {
+            if (auto *name = shownItem(QStringLiteral("nameField"));
+                name && shownItem(QStringLiteral("anmeldenButton"))) {
                 type(name, qEnvironmentVariable("TESSARIA_BENCH_LOGIN"));
                 click(shownItem(QStringLiteral("anmeldenButton")));
                 m_stage = Stage::Password;

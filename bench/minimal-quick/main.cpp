@@ -28,7 +28,8 @@ int main(int argc, char *argv[])
         QObject::connect(
             window, &QQuickWindow::frameSwapped, &app,
             [reportsMemory] {
-                std::fputs(reportsMemory ? bench::memoryReport().constData() : "Self-test: first frame drawn.\n", stdout);
+                std::fputs(reportsMemory ? bench::memoryReport().constData() : "Self-test: first frame drawn.\n",
+                           stdout);
                 std::fflush(stdout);
                 QCoreApplication::quit();
             },
