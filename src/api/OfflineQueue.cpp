@@ -208,6 +208,16 @@ qsizetype OfflineQueue::countOf(const QString &loginname) const
     return entriesOf(loginname).size();
 }
 
+bool OfflineQueue::hasEntriesOf(const QString &loginname) const
+{
+    for (const StoreKey &key : queue().keys()) {
+        const std::optional<QueueEntry> queued = entry(key);
+        if (queued && queued->change.loginname == loginname)
+            return true;
+    }
+    return false;
+}
+
 qsizetype OfflineQueue::countOfOthers(const QString &loginname) const
 {
     return queue().count() - countOf(loginname);

@@ -64,6 +64,8 @@ public:
     std::optional<QueueEntry> entry(const StoreKey &key) const;
     QList<QueueEntry> entriesOf(const QString &loginname) const;
     qsizetype countOf(const QString &loginname) const;
+    // Whether the user has an entry; reads the queue only up to the first one.
+    bool hasEntriesOf(const QString &loginname) const;
     // Entries that belong to anyone else (and unreadable ones, which nobody can send).
     qsizetype countOfOthers(const QString &loginname) const;
 

@@ -66,7 +66,7 @@ QCoro::Task<QueueRunResult> Repository::checkForConnectionAndTrySubmit(QueueCoun
     if (sessionId.isEmpty())
         co_return result; // logged out: every entry waits for its user
     result.ran = true;
-    if (queue.countOf(loginname) == 0) {
+    if (!queue.hasEntriesOf(loginname)) {
         result.complete = true;
         co_return result;
     }

@@ -310,6 +310,8 @@ private Q_SLOTS:
         QCOMPARE(sentBodies().first().value(QStringLiteral("SessionId")).toString(), sessionB);
         QCOMPARE(f->serviceReading(QStringLiteral("Z-300-1-1"), daysAgo(0)), 7.0);
         QCOMPARE(queuedMeters(), QStringList{"Z-100-1-1"}); // A's entry waits, untouched
+        QVERIFY(!OfflineQueue(f->store()).hasEntriesOf(QStringLiteral("pinnutzer")));
+        QVERIFY(OfflineQueue(f->store()).hasEntriesOf(QStringLiteral("ableser")));
         QCOMPARE(savedPosts->count(), 0);
         QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Success, allSent}}));
 

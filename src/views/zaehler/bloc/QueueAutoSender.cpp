@@ -42,7 +42,7 @@ bool QueueAutoSender::isDue() const
     if (prefs.getStringValueSF(settingskeys::sessionId).value_or(QString()).isEmpty())
         return false;
     const QString loginname = prefs.getStringValueSF(settingskeys::loginname).value_or(QString());
-    return OfflineQueue(*m_context.store).countOf(loginname) > 0;
+    return OfflineQueue(*m_context.store).hasEntriesOf(loginname);
 }
 
 void QueueAutoSender::runWhenDue()
