@@ -227,6 +227,7 @@ private Q_SLOTS:
             "import QtQuick.Controls\nTextField { objectName: \"field\"; x: 20; y: 100; width: 200 }", QUrl());
         auto *field = qobject_cast<QQuickItem *>(fieldComponent.create(qmlContext(screen)));
         QVERIFY(field);
+        field->setParent(screen); // owned, not only drawn, by the screen
         field->setParentItem(screen);
 
         QVERIFY(ui.click("field"));
