@@ -10,6 +10,8 @@
 #include "records/ZaehlerResponse.h"
 #include "records/ZaehlerWertResponse.h"
 
+#include "../tests/support/SameRecord.h"
+
 #include <QJsonDocument>
 
 #include <cstddef>
@@ -46,7 +48,7 @@ template <typename Record> void compare(QByteArrayView text, const std::optional
         const Record *record = std::get_if<Record>(&read->record);
         if (!record)
             disagree("it gave a type error for a record");
-        if (!(*record == expected))
+        if (!sameRecord(*record, expected))
             disagree("the record differs");
     } catch (const JsonTypeError &expected) {
         const JsonTypeError *error = std::get_if<JsonTypeError>(&read->record);

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -89,13 +90,10 @@ char16_t unicodeEscape(const char *digits)
     return code;
 }
 
-} // namespace
-
-std::optional<qint64> JsonNumber::whole() const
+// The double as a 64-bit integer when it is one, as Qt converts it (convertDoubleTo):
+// within [-2^63, 2^63) and without fraction.
+std::optional<qint64> wholeNumber(double value)
 {
-    if (isInteger)
-        return integer;
-    // As QJsonValue::toInteger() takes a double: within [-2^63, 2^63) and without fraction.
     constexpr double limit = 9223372036854775808.0;
     if (!(value >= -limit && value < limit))
         return std::nullopt;
@@ -104,6 +102,8 @@ std::optional<qint64> JsonNumber::whole() const
         return std::nullopt;
     return number;
 }
+
+} // namespace
 
 JsonText::JsonText(QByteArrayView text) : m_at(text.data()), m_end(text.data() + text.size())
 {
@@ -337,23 +337,23 @@ JsonNumber JsonText::number()
         digits();
     }
 
-    JsonNumber number;
-    if (integer && std::from_chars(begin, m_at, number.integer).ec == std::errc()) {
-        number.isInteger = true;
-        number.value = double(number.integer);
-        return number;
-    }
-    const auto [end, error] = std::from_chars(begin, m_at, number.value);
-    if (error != std::errc() || end != m_at || !std::isfinite(number.value))
+    qint64 whole = 0;
+    if (integer && std::from_chars(begin, m_at, whole).ec == std::errc())
+        return {true, whole, double(whole)};
+    double value = 0;
+    const auto [end, error] = std::from_chars(begin, m_at, value);
+    if (error != std::errc() || end != m_at || !std::isfinite(value))
         notTaken();
     // Qt refuses a number that underflows to zero.
-    if (number.value == 0) {
+    if (value == 0) {
         for (const char *at = begin; at < m_at && *at != 'e' && *at != 'E'; ++at) {
             if (*at >= '1' && *at <= '9')
                 notTaken();
         }
     }
-    return number;
+    if (const std::optional<qint64> converted = wholeNumber(value))
+        return {true, *converted, double(*converted)};
+    return {false, 0, value};
 }
 
 bool JsonText::boolean()

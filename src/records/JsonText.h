@@ -6,17 +6,12 @@
 #include <QJsonValue>
 #include <QString>
 
-#include <optional>
-
-// A JSON number as Qt's parser keeps it: one written without fraction or exponent that
-// fits in 64 bits stays an integer, every other one is a double.
+// A JSON number as Qt's parser keeps it: as an integer when its value is whole and within
+// 64 bits (12, 12.0, 1.2e1 and -0.0 alike), else as a double.
 struct JsonNumber {
     bool isInteger = false;
     qint64 integer = 0;
-    double value = 0;
-
-    // The number as an integer field takes it (see JsonReader): whole and within 64 bits.
-    std::optional<qint64> whole() const;
+    double value = 0; // the double of `integer` for an integer, as QJsonValue::toDouble() gives it
 };
 
 // Reads a JSON text front to back in one pass, for decoders that build their values while

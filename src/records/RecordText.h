@@ -84,8 +84,10 @@ void readField(JsonText &text, Record &record, const RecordField<Record, T> &fie
         }
     } else if constexpr (std::is_same_v<T, qint64>) {
         if (seen.kind == JsonKind::Number) {
-            member = text.number().whole(); // a fraction is a type error at the end
-            seen.taken = member.has_value();
+            const JsonNumber number = text.number();
+            seen.taken = number.isInteger; // else a type error at the object's end
+            if (number.isInteger)
+                member = number.integer;
             return;
         }
     } else if constexpr (std::is_same_v<T, bool>) {

@@ -8,6 +8,7 @@
 #include "records/WohnungResponse.h"
 #include "records/ZaehlerResponse.h"
 #include "records/ZaehlerWertResponse.h"
+#include "support/SameRecord.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -68,7 +69,7 @@ template <typename Record> void compareDecoders(const QByteArray &json, bool one
         QCOMPARE(QString::fromUtf8(error->what()), expectedError);
     } else {
         QVERIFY2(expected.has_value(), qPrintable(u"expected the error: "_s + expectedError));
-        QVERIFY(std::get<Record>(read->record) == *expected);
+        QVERIFY(sameRecord(std::get<Record>(read->record), *expected));
     }
 }
 
@@ -105,7 +106,8 @@ template <typename Record> void compareAnswers(const HttpResult &result)
     }
     QCOMPARE(after.error, before.error);
     QCOMPARE(after.envelope, before.envelope);
-    QVERIFY(after.record == before.record);
+    QCOMPARE(after.record.has_value(), before.record.has_value());
+    QVERIFY(!after.record || sameRecord(*after.record, *before.record));
 }
 
 const QHash<QString, std::function<void(const HttpResult &)>> &answerComparisons()
@@ -219,6 +221,10 @@ void RecordTextTest::sameAsParsedObject_data()
     for (const auto &[number, onePass] : integers) {
         QTest::addRow("integer %s", number) << u"Zaehler"_s << meter(R"("Eichjahr": )" + QByteArray(number)) << onePass;
         QTest::addRow("decimal %s", number) << u"Zaehler"_s << meter(R"("kWert": )" + QByteArray(number)) << onePass;
+        // Qt keeps a whole number as an integer, also one written with a fraction or beyond
+        // 64 bits that rounds to one (-9223372036854775809): the envelope keeps it exactly
+        QTest::addRow("envelope %s", number)
+            << u"LS"_s << QByteArray(R"({"LS": [], "iValue": )") + number + "}" << onePass;
     }
     QTest::newRow("number in the envelope, beyond double")
         << u"LS"_s << QByteArray(R"({"iValue": 9007199254740993, "LS": []})") << true;
