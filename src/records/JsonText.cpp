@@ -344,7 +344,7 @@ JsonNumber JsonText::number()
     const auto [end, error] = std::from_chars(begin, m_at, value);
     if (error != std::errc() || end != m_at || !std::isfinite(value))
         notTaken();
-    // Qt refuses a number that underflows to zero.
+    // Qt refuses a number that underflows to zero (which from_chars need not report).
     if (value == 0) {
         for (const char *at = begin; at < m_at && *at != 'e' && *at != 'E'; ++at) {
             if (*at >= '1' && *at <= '9')
