@@ -1,10 +1,12 @@
 #include "PropertyListJson.h"
 
+#include "api/ServiceAnswer.h"
 #include "records/LSResponse.h"
 
 #include <benchmark/benchmark.h>
 
-// Decoding a property list of 1,000 properties against parsing its JSON alone.
+// Decoding a property list of 1,000 properties from the answer's bytes, as the list query
+// does, against parsing its JSON alone.
 
 namespace {
 
@@ -24,8 +26,12 @@ void bareJsonParse(benchmark::State &state)
 
 void decodePropertyList(benchmark::State &state)
 {
+    const HttpResult result{200, answer(), QString()};
     for (auto _ : state) {
-        LSResponse response = LSResponse::fromJson(QJsonDocument::fromJson(answer()).object());
+        const auto decoded = RecordAnswer<LSResponse>::decode(result);
+        bool success = decoded.success();
+        LSResponse response = decoded.record();
+        benchmark::DoNotOptimize(success);
         benchmark::DoNotOptimize(response);
     }
 }

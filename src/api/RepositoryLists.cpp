@@ -33,7 +33,7 @@ QCoro::Task<Repository::ListOutcome<Wrapper>> Repository::helperListResponse(Ord
 
     if (online && (!cached || refresh)) {
         try {
-            const ServiceAnswer answer = ServiceAnswer::decode(co_await makeHttpRequest(url, std::move(body)));
+            const auto answer = RecordAnswer<Wrapper>::decode(co_await makeHttpRequest(url, std::move(body)));
             if (!answer.success()) {
                 if (answer.code() == listTooLong) {
                     showInfoToast(answer.message());
@@ -42,7 +42,7 @@ QCoro::Task<Repository::ListOutcome<Wrapper>> Repository::helperListResponse(Ord
                 showErrorToast(answer.message());
                 co_return ListOutcome<Wrapper>{};
             }
-            stored = Wrapper::fromJson(answer.object());
+            stored = answer.record();
             // The property list is under the key its refresh reads: refreshed before it is stored.
             if constexpr (std::is_same_v<Wrapper, LSResponse>)
                 refreshLSStates(*stored, cache);

@@ -4,27 +4,26 @@
 
 namespace {
 
-// The kind of a JSON value for error messages. Never the value itself: answers carry
-// account data and upload credentials.
-QString kindOf(const QJsonValue &value)
+// The kind of a JSON value for error messages.
+JsonKind kindOf(const QJsonValue &value)
 {
     switch (value.type()) {
     case QJsonValue::Undefined:
-        return QStringLiteral("nothing");
+        return JsonKind::Nothing;
     case QJsonValue::Null:
-        return QStringLiteral("null");
+        return JsonKind::Null;
     case QJsonValue::Bool:
-        return QStringLiteral("boolean");
+        return JsonKind::Boolean;
     case QJsonValue::Double:
-        return QStringLiteral("number");
+        return JsonKind::Number;
     case QJsonValue::String:
-        return QStringLiteral("text");
+        return JsonKind::Text;
     case QJsonValue::Array:
-        return QStringLiteral("list");
+        return JsonKind::List;
     case QJsonValue::Object:
-        return QStringLiteral("object");
+        return JsonKind::Object;
     }
-    return QStringLiteral("nothing");
+    return JsonKind::Nothing;
 }
 
 // Fields are looked at in place (QJsonValueConstRef), without copying them out of the object.
@@ -62,17 +61,12 @@ double toDecimal(QJsonValueConstRef value)
 
 void JsonReader::fail(QLatin1StringView key, const QString &expected, const QJsonValue &found) const
 {
-    throw JsonTypeError(QString(key), expected, kindOf(found));
-}
-
-QString JsonReader::elementPath(QLatin1StringView key, qsizetype index)
-{
-    return QStringLiteral("%1[%2]").arg(key).arg(index);
+    throw JsonTypeError(QString(key), expected, kindName(kindOf(found)));
 }
 
 void JsonReader::failElement(const QString &path, const QJsonValue &found)
 {
-    throw JsonTypeError(path, QStringLiteral("object"), kindOf(found));
+    throw JsonTypeError(path, kindName(JsonKind::Object), kindName(kindOf(found)));
 }
 
 // The value under `key` when `accepts` it, null when it is absent or null, a type error otherwise.
@@ -99,20 +93,20 @@ bool JsonReader::isWholeNumber(const QJsonValue &value)
 
 std::optional<QString> JsonReader::text(QLatin1StringView key) const
 {
-    return optional(key, kindName<QString>(), isText, toText);
+    return optional(key, expectedKind<QString>(), isText, toText);
 }
 
 std::optional<qint64> JsonReader::integer(QLatin1StringView key) const
 {
-    return optional(key, kindName<qint64>(), isWholeNumber, toInteger);
+    return optional(key, expectedKind<qint64>(), isWholeNumber, toInteger);
 }
 
 std::optional<bool> JsonReader::boolean(QLatin1StringView key) const
 {
-    return optional(key, kindName<bool>(), isBoolean, toBool);
+    return optional(key, expectedKind<bool>(), isBoolean, toBool);
 }
 
 std::optional<double> JsonReader::decimal(QLatin1StringView key) const
 {
-    return optional(key, kindName<double>(), isNumber, toDecimal);
+    return optional(key, expectedKind<double>(), isNumber, toDecimal);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/JsonKinds.h"
 #include "records/JsonTypeError.h"
 #include "records/RecordField.h"
 
@@ -43,14 +44,12 @@ public:
 
 private:
     template <typename T> std::optional<T> value(QLatin1StringView key) const;
-    template <typename T> static QString kindName();
 
     template <typename Accepts, typename Convert>
     auto optional(QLatin1StringView key, const QString &expected, Accepts accepts, Convert convert) const
         -> std::optional<decltype(convert(std::declval<QJsonValueConstRef>()))>;
     [[noreturn]] void fail(QLatin1StringView key, const QString &expected, const QJsonValue &found) const;
     [[noreturn]] static void failElement(const QString &path, const QJsonValue &found);
-    static QString elementPath(QLatin1StringView key, qsizetype index);
 
     QJsonObject m_object;
 };
@@ -59,7 +58,7 @@ template <typename Record> QList<Record> JsonReader::records(QLatin1StringView k
 {
     const QJsonValue value = m_object.value(key);
     if (!value.isArray())
-        fail(key, kindName<QList<Record>>(), value);
+        fail(key, expectedKind<QList<Record>>(), value);
     const QJsonArray array = value.toArray();
     QList<Record> result;
     result.reserve(array.size());
@@ -91,7 +90,7 @@ template <typename Record, typename T> std::optional<T> JsonReader::field(const 
         return field.fallback;
     std::optional<T> found = value<T>(field.jsonKey);
     if (!found && field.rule == JsonRule::Required)
-        fail(field.jsonKey, kindName<T>(), m_object.value(field.jsonKey));
+        fail(field.jsonKey, expectedKind<T>(), m_object.value(field.jsonKey));
     return found ? found : field.fallback;
 }
 
@@ -107,19 +106,4 @@ template <typename T> std::optional<T> JsonReader::value(QLatin1StringView key) 
         return decimal(key);
     else
         return records<typename T::value_type>(key); // a list is always required
-}
-
-// The kind of a field's value as error messages name it.
-template <typename T> QString JsonReader::kindName()
-{
-    if constexpr (std::is_same_v<T, QString>)
-        return QStringLiteral("text");
-    else if constexpr (std::is_same_v<T, qint64>)
-        return QStringLiteral("integer");
-    else if constexpr (std::is_same_v<T, bool>)
-        return QStringLiteral("boolean");
-    else if constexpr (std::is_same_v<T, double>)
-        return QStringLiteral("number");
-    else
-        return QStringLiteral("list");
 }
