@@ -245,12 +245,17 @@ private Q_SLOTS:
         QCOMPARE(lastShown(), (Messages::Message{Messages::Success, "Wert wurde gelöscht!"}));
 
         // Slid a little: the action shows and deletes when tapped.
-        QQuickItem *older = historyRow(app, daysAgo(366));
-        app.ui().drag(older, QPoint(-90, 0));
         const QString action = "deleteAction_" + daysAgo(366);
-        QVERIFY(app.ui().find(action));
+        const auto slideOlderRow = [&] {
+            app.ui().drag(historyRow(app, daysAgo(366)), QPoint(-90, 0));
+            return app.ui().find(action) != nullptr;
+        };
+        QVERIFY(slideOlderRow());
         app.ui().screenshot("wert-delete-action");
-        // Found again: the list may have made its rows anew while the picture was taken.
+        // The list's reload after the first delete may make its rows anew, unslid, at any
+        // time (while the picture is taken, on a slow build): then the row is slid again.
+        if (!app.ui().find(action))
+            QVERIFY(slideOlderRow());
         QVERIFY(app.ui().click(action));
         QCOMPARE(historyRows(app), 0);
         QTRY_COMPARE(app.service().serviceReading(readToday, daysAgo(366)), std::nullopt);
