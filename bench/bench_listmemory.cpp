@@ -77,6 +77,8 @@ std::optional<Memory> memoryOf(const QString &program, const QStringList &argume
     const auto memory = parseReport(output);
     if (!memory)
         std::fprintf(stderr, "%s said:\n%s\n", qPrintable(program), output.right(3000).constData());
+    else if (qEnvironmentVariableIsSet("TESSARIA_MEMORY_BY_MAPPING"))
+        std::fprintf(stderr, "%s:\n%s\n", qPrintable(program), output.constData());
     process.waitForFinished(30000);
     if (process.state() != QProcess::NotRunning) {
         process.kill();
