@@ -7,12 +7,14 @@
 //
 // A frame's time runs from the move of the list (which makes and reuses the rows that
 // come into view) to its frameSwapped: the counters worst_ms and p99_ms over all frames
-// of the run. The goal is a worst frame under 16 ms. Window updates are asked for
-// without the platform's idle wait, so that no frame's time holds waiting.
+// of the run, each frame's GL work finished within it. The goal is a worst frame under 16 ms. Window updates are asked
+// for without the platform's idle wait, so that no frame's time holds waiting.
 #include "ScreenSetup.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QSGRendererInterface>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -69,6 +71,16 @@ QList<double> scrollToBottom(QQuickItem *list)
         watchdog.start();
         list->setProperty("contentY", std::min(at + step, bottom));
     };
+    // A frame's drawing ends within its time: Mesa's software rasterizer would otherwise
+    // queue frame after frame on its own threads (nothing throttles them on the virtual
+    // display), and a later frame would wait for the whole queue.
+    QObject::connect(
+        env->window.get(), &QQuickWindow::afterRendering, &loop,
+        [] {
+            if (QOpenGLContext *context = QOpenGLContext::currentContext())
+                context->functions()->glFinish();
+        },
+        Qt::DirectConnection);
     QObject::connect(
         env->window.get(), &QQuickWindow::frameSwapped, &loop,
         [&] {
