@@ -7,8 +7,9 @@
 //
 // A frame's time runs from the move of the list (which makes and reuses the rows that
 // come into view) to its frameSwapped: the counters worst_ms and p99_ms over all frames
-// of the run, each frame's GL work finished within it. The goal is a worst frame under 16 ms. Window updates are asked
-// for without the platform's idle wait, so that no frame's time holds waiting.
+// of the run, each frame's GL work finished within it. The goal is a worst frame under
+// 16 ms. Window updates are asked for without the platform's idle wait, so that no
+// frame's time holds waiting.
 #include "ScreenSetup.h"
 
 #include <QElapsedTimer>
@@ -84,14 +85,18 @@ QList<double> scrollToBottom(QQuickItem *list)
     QObject::connect(
         env->window.get(), &QQuickWindow::frameSwapped, &loop,
         [&] {
-            if (!frameClock.isValid())
-                return;
-            frames.append(double(frameClock.nsecsElapsed()) / 1e6);
-            frameClock.invalidate();
+            if (frameClock.isValid()) {
+                frames.append(double(frameClock.nsecsElapsed()) / 1e6);
+                frameClock.invalidate();
+            }
             QMetaObject::invokeMethod(&loop, move, Qt::QueuedConnection);
         },
         Qt::DirectConnection);
-    move();
+    // The flick starts after one finished frame that is not counted: the screen's frames
+    // drawn before the hook above may still be queued in the rasterizer, and the first move
+    // would wait for them (it took 26 ms where every later frame took under 12 ms).
+    watchdog.start();
+    env->window->update();
     loop.exec();
     return stalled ? QList<double>() : frames;
 }
