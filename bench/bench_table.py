@@ -20,7 +20,8 @@ import sys
 #   added    (app time - floor time) / floor time: what the app adds to the floor
 #   counter  the benchmark's own "ratio" counter (it times both sides in its loop)
 #   limit    one counter of the benchmark (named in the floor's place) against an absolute
-#            limit in the counter's unit (its name ends in _mb or _ms); met below the limit
+#            limit in the counter's unit (its name ends in _mb or _ms); the highest value
+#            over the repetitions is shown, and it must stay below the limit
 #   memory   the "<floor>_ratio" counter, with the "app_<floor>_mb" and "minimal_<floor>_mb"
 #            counters in the app and floor columns (in MB, not ms)
 MEASURES = [
@@ -85,12 +86,15 @@ def measure(report, kind, app, floor):
     """(app, floor, value) for one measure; value is None when the report lacks it."""
     app_runs = runs_of(report, app)
 
-    def counter(key):
+    def counter(key, over=statistics.median):
         values = [run[key] for run in app_runs.values() if key in run]
-        return statistics.median(values) if values else None
+        return over(values) if values else None
 
+    if kind == "counter":
+        value = counter("ratio")
+    elif kind == "limit":
+        value = counter(floor, max)
     if kind in ("counter", "limit"):
-        value = counter("ratio" if kind == "counter" else floor)
         if value is None:
             return None, None, None
         app_ms = statistics.median(seconds(run) * 1000 for run in app_runs.values())
@@ -157,7 +161,7 @@ def machine():
 
 
 def markdown(rows):
-    head = ("measure", "what", "app (ms)", "floor (ms)", "ratio (median)", "goal", "")
+    head = ("measure", "what", "app (ms)", "floor (ms)", "ratio (median) or limit (highest)", "goal", "")
     lines = ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
     lines += ["| " + " | ".join(row) + " |" for row in rows]
     return "\n".join(lines)
@@ -191,7 +195,8 @@ def main():
             file.write("# Benchmarks\n\n")
             file.write(f"The last run of `scripts/bench`: {today}, on {machine()}.\n")
             file.write("Each ratio is the median over repetitions in which the app's side and its\n"
-                       "floor ran in turns; \"added\" measures (P7) give what drawing adds to the query.\n\n")
+                       "floor ran in turns; \"added\" measures (P7) give what drawing adds to the query;\n"
+                       "a measure against a limit (P11, P13) shows its highest value over the repetitions.\n\n")
             file.write(markdown(rows) + "\n")
             if notes:
                 file.write("\n" + notes)
