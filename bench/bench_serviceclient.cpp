@@ -182,9 +182,13 @@ void BM_OfflineSave(benchmark::State &state)
     env->probe.setOnline(false);
     int index = 0;
     for (auto _ : state) {
-        const ReadingChange change = env->change(index++ % distinctChanges);
+        const ReadingChange change = env->change(index % distinctChanges);
+        // Each round corrects the readings of the last one: a save that changed nothing
+        // would write nothing (and sync nothing).
+        const double value = change.wertAsDouble() + index / distinctChanges;
+        ++index;
         Repository repository(env->context());
-        if (!QCoro::waitFor(repository.saveZW(change.identZaehler, change.datum, change.wertAsDouble())))
+        if (!QCoro::waitFor(repository.saveZW(change.identZaehler, change.datum, value)))
             state.SkipWithError("the save was not queued");
         if (index % 1000 == 0)
             Messages::instance().clearHistory();
