@@ -25,14 +25,51 @@ StoreCollection &LocalStore::collection(const QString &name)
     return *slot;
 }
 
-void LocalStore::beforeChange(StoreCollection &collection)
+namespace {
+
+void putBack(StoreCollection::Entries &entries, const StoreKey &key, const std::optional<QByteArray> &value)
+{
+    if (value)
+        entries.insert_or_assign(key, *value);
+    else
+        entries.erase(key);
+}
+
+} // namespace
+
+void LocalStore::noteChanged(StoreCollection &collection)
+{
+    if (std::find(m_changed.begin(), m_changed.end(), &collection) == m_changed.end())
+        m_changed.push_back(&collection);
+}
+
+void LocalStore::beforeChange(StoreCollection &collection, const StoreKey &key)
 {
     if (m_transactionDepth == 0)
         return;
-    const bool saved =
-        std::any_of(m_before.begin(), m_before.end(), [&](const auto &before) { return before.first == &collection; });
-    if (!saved)
-        m_before.emplace_back(&collection, collection.m_entries);
+    noteChanged(collection);
+    if (!m_collectionsBefore.contains(&collection))
+        m_valuesBefore.try_emplace({&collection, key}, collection.encoded(key));
+}
+
+void LocalStore::beforeClear(StoreCollection &collection)
+{
+    if (m_transactionDepth == 0)
+        return;
+    noteChanged(collection);
+    if (m_collectionsBefore.contains(&collection))
+        return;
+    // As it was before the transaction: as it is now, with the values it changed so far put back.
+    StoreCollection::Entries before = collection.m_entries;
+    for (auto changed = m_valuesBefore.begin(); changed != m_valuesBefore.end();) {
+        if (changed->first.first != &collection) {
+            ++changed;
+            continue;
+        }
+        putBack(before, changed->first.second, changed->second);
+        changed = m_valuesBefore.erase(changed);
+    }
+    m_collectionsBefore.emplace(&collection, std::move(before));
 }
 
 void LocalStore::afterChange(const StoreCollection &collection)
@@ -60,9 +97,11 @@ void LocalStore::commitTransaction()
         throw;
     }
     std::vector<QString> changed;
-    for (const auto &before : m_before)
-        changed.push_back(before.first->name());
-    m_before.clear();
+    for (const StoreCollection *collection : m_changed)
+        changed.push_back(collection->name());
+    m_valuesBefore.clear();
+    m_collectionsBefore.clear();
+    m_changed.clear();
     for (const QString &name : changed)
         Q_EMIT m_changes.changed(name);
 }
@@ -71,8 +110,12 @@ void LocalStore::rollbackTransaction()
 {
     if (--m_transactionDepth > 0)
         return;
-    for (auto &[collection, entries] : m_before)
+    for (auto &[collection, entries] : m_collectionsBefore)
         collection->m_entries = std::move(entries);
-    m_before.clear();
+    for (const auto &[changed, value] : m_valuesBefore)
+        putBack(changed.first->m_entries, changed.second, value);
+    m_valuesBefore.clear();
+    m_collectionsBefore.clear();
+    m_changed.clear();
     m_database.rollback();
 }

@@ -9,6 +9,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 // The app's local record store: named collections in one SQLite file, kept in
@@ -46,7 +48,10 @@ private:
     explicit LocalStore(const QString &path);
 
     SqliteDatabase &database() { return m_database; }
-    void beforeChange(StoreCollection &collection);
+    // Before a write inside a transaction: keeps what a rollback puts back.
+    void beforeChange(StoreCollection &collection, const StoreKey &key);
+    void beforeClear(StoreCollection &collection);
+    void noteChanged(StoreCollection &collection);
     void afterChange(const StoreCollection &collection);
     void beginTransaction();
     void commitTransaction();
@@ -56,8 +61,12 @@ private:
     LayoutRegistry m_layouts;
     std::map<QString, std::unique_ptr<StoreCollection>> m_collections;
     int m_transactionDepth = 0;
-    // The collections changed in the running transaction, as they were before it.
-    std::vector<std::pair<StoreCollection *, StoreCollection::Entries>> m_before;
+    // What the running transaction changed, as it was before it: single values (nothing
+    // for a key that was absent), and whole collections that it cleared. Only the changed
+    // values are kept, so that a write costs the same in a small and in a large collection.
+    std::map<std::pair<StoreCollection *, StoreKey>, std::optional<QByteArray>> m_valuesBefore;
+    std::map<StoreCollection *, StoreCollection::Entries> m_collectionsBefore;
+    std::vector<StoreCollection *> m_changed; // in the order of their first change
     StoreChanges m_changes;
 };
 

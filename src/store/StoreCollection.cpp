@@ -16,6 +16,12 @@ std::vector<StoreKey> StoreCollection::keys() const
     return result;
 }
 
+std::optional<QByteArray> StoreCollection::encoded(const StoreKey &key) const
+{
+    const auto entry = m_entries.find(key);
+    return entry == m_entries.end() ? std::nullopt : std::optional(entry->second);
+}
+
 std::optional<StoreKey> StoreCollection::keyAt(qsizetype index) const
 {
     if (index < 0 || index >= count())
@@ -43,7 +49,7 @@ void StoreCollection::putEncoded(const StoreKey &key, const QByteArray &bytes)
     // A refresh that brings the same list again costs no write (and no disk sync).
     if (const auto existing = m_entries.find(key); existing != m_entries.end() && existing->second == bytes)
         return;
-    m_store.beforeChange(*this);
+    m_store.beforeChange(*this, key);
     m_store.database().put(m_name, key, bytes);
     m_entries[key] = bytes;
     m_store.afterChange(*this);
@@ -53,7 +59,7 @@ void StoreCollection::remove(const StoreKey &key)
 {
     if (!contains(key))
         return;
-    m_store.beforeChange(*this);
+    m_store.beforeChange(*this, key);
     m_store.database().remove(m_name, key);
     m_entries.erase(key);
     m_store.afterChange(*this);
@@ -61,7 +67,7 @@ void StoreCollection::remove(const StoreKey &key)
 
 void StoreCollection::clear()
 {
-    m_store.beforeChange(*this);
+    m_store.beforeClear(*this);
     m_store.database().clear(m_name);
     m_entries.clear();
     m_store.afterChange(*this);

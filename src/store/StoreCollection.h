@@ -42,6 +42,9 @@ public:
     // The value under `key`, nothing when the key is absent. Throws StoreReadError
     // when the stored value is not a T or is damaged; other keys stay readable.
     template <typename T> std::optional<T> get(const StoreKey &key) const;
+    // The stored form of the value under `key` (shared, not copied), for a reader that
+    // keeps what it decoded from it; nothing when the key is absent.
+    std::optional<QByteArray> encoded(const StoreKey &key) const;
     // Every value in key order; throws StoreReadError like get().
     template <typename T> QList<T> values() const;
 

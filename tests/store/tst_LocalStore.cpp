@@ -75,6 +75,7 @@ private slots:
     void writesAreSeenAtOnce();
     void typedReadsRefuseOtherTypes();
     void transactionIsAllOrNothing();
+    void rolledBackClearPutsEverythingBack();
     void changesAreToldOnceWritten();
     void damagedEntryLeavesTheRestReadable();
     void openRefusesNonDatabaseAndLeavesItUntouched_data();
@@ -273,6 +274,41 @@ void LocalStoreTest::transactionIsAllOrNothing()
         QCOMPARE(cachedNow.keys(), std::vector<StoreKey>{u"zaehlerWert_Z-9"_s});
         QCOMPARE(cachedNow.get<ZaehlerWertResponse>(u"zaehlerWert_Z-9"_s),
                  history({{"05.02.2024", 2.0}, {"01.02.2024", 1.0}}));
+    };
+    check(entries, cached);
+    reopen();
+    check(m_store->collection(queue), m_store->collection(cache));
+}
+
+// A rollback puts back what the transaction changed, also around a clear: the values it
+// changed before the clear, what the clear removed, and what it wrote after it.
+void LocalStoreTest::rolledBackClearPutsEverythingBack()
+{
+    StoreCollection &entries = m_store->collection(queue);
+    StoreCollection &cached = m_store->collection(cache);
+    entries.add(queueEntry(u"Z-1"_s, u"01.02.2024"_s, 1.0));
+    entries.add(queueEntry(u"Z-2"_s, u"02.02.2024"_s, 2.0));
+    cached.put(u"zaehlerWert_Z-1"_s, history({{"01.02.2024", 1.0}}));
+    const QList<QVariantMap> entriesBefore = entries.values<QVariantMap>();
+
+    try {
+        m_store->transaction([&] {
+            entries.put(qint64(0), queueEntry(u"Z-1"_s, u"01.02.2024"_s, 5.0));
+            entries.remove(qint64(1));
+            entries.add(queueEntry(u"Z-3"_s, u"03.02.2024"_s, 3.0)); // under key 1 again
+            entries.clear();
+            entries.add(queueEntry(u"Z-4"_s, u"04.02.2024"_s, 4.0));
+            cached.remove(u"zaehlerWert_Z-1"_s);
+            entries.put(u"broken"_s, AccountModel()); // no layout: throws
+        });
+        QFAIL("the transaction went through");
+    } catch (const StoreError &) {
+    }
+
+    const auto check = [&](StoreCollection &entriesNow, StoreCollection &cachedNow) {
+        QCOMPARE(entriesNow.keys(), (std::vector<StoreKey>{qint64(0), qint64(1)}));
+        QCOMPARE(entriesNow.values<QVariantMap>(), entriesBefore);
+        QCOMPARE(cachedNow.get<ZaehlerWertResponse>(u"zaehlerWert_Z-1"_s), history({{"01.02.2024", 1.0}}));
     };
     check(entries, cached);
     reopen();
