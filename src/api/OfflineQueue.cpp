@@ -7,6 +7,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace {
@@ -17,11 +18,51 @@ std::set<StoreKey> &keysBeingSent()
     return keys;
 }
 
+// What an entry's stored bytes decoded to. Decoding is most of the queue's cost (a save
+// looks for the same reading among all entries, a re-send run reads each entry several
+// times), and between two reads an entry rarely changes: what was decoded is used again
+// while the entry's bytes are the same.
+struct DecodedEntry {
+    QByteArray bytes;
+    ReadingChange change;
+    std::optional<QueueRefusal> refusal;
+};
+constexpr std::size_t decodedEntriesKept = 4096;
+
+std::map<StoreKey, DecodedEntry> &decodedEntries()
+{
+    static std::map<StoreKey, DecodedEntry> decoded;
+    return decoded;
+}
+
+// A date of the usual form "dd.MM.yyyy" read by hand: Qt's parser for a format costs more
+// than the rest of a save, which compares the new date with each date of the history.
+QDate plainDate(QStringView text)
+{
+    if (text.size() != 10 || text[2] != u'.' || text[5] != u'.')
+        return {};
+    const auto number = [text](qsizetype from, qsizetype length) {
+        int value = 0;
+        for (const QChar c : text.sliced(from, length)) {
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        return value;
+    };
+    const int day = number(0, 2);
+    const int month = number(3, 2);
+    const int year = number(6, 4);
+    return day < 0 || month < 0 || year < 0 ? QDate() : QDate(year, month, day);
+}
+
 std::optional<QDate> readingDate(const std::optional<QString> &text)
 {
     if (!text)
         return std::nullopt;
-    const QDate date = QDate::fromString(*text, QStringLiteral("dd.MM.yyyy"));
+    QDate date = plainDate(*text);
+    if (!date.isValid())
+        date = QDate::fromString(*text, QStringLiteral("dd.MM.yyyy"));
     return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 
@@ -88,14 +129,24 @@ StoreCollection &OfflineQueue::queue() const
     return m_store.collection(globals::offlineQueueCollection);
 }
 
-std::optional<StoreKey> OfflineQueue::findSameReading(const ReadingChange &change) const
+template <typename Predicate>
+std::optional<QueueEntry> OfflineQueue::firstEntry(Predicate matches) const
 {
-    for (const QueueEntry &queued : entries()) {
-        if (queued.change.identZaehler == change.identZaehler && queued.change.datum == change.datum &&
-            queued.change.loginname == change.loginname)
-            return queued.key;
+    for (const StoreKey &key : queue().keys()) {
+        std::optional<QueueEntry> queued = entry(key);
+        if (queued && matches(*queued))
+            return queued;
     }
     return std::nullopt;
+}
+
+std::optional<StoreKey> OfflineQueue::findSameReading(const ReadingChange &change) const
+{
+    const std::optional<QueueEntry> same = firstEntry([&change](const QueueEntry &queued) {
+        return queued.change.identZaehler == change.identZaehler && queued.change.datum == change.datum &&
+               queued.change.loginname == change.loginname;
+    });
+    return same ? std::optional(same->key) : std::nullopt;
 }
 
 QueuedChange OfflineQueue::enqueue(const ReadingChange &change, const QString &cacheKey)
@@ -174,11 +225,23 @@ void OfflineQueue::discard(const StoreKey &key)
 
 std::optional<QueueEntry> OfflineQueue::entry(const StoreKey &key) const
 {
+    const std::optional<QByteArray> bytes = queue().encoded(key);
+    if (!bytes)
+        return std::nullopt;
+    std::map<StoreKey, DecodedEntry> &decoded = decodedEntries();
+    if (const auto known = decoded.find(key); known != decoded.end() && known->second.bytes == *bytes)
+        return QueueEntry{key, known->second.change, known->second.refusal};
     try {
         const std::optional<QVariantMap> stored = queue().get<QVariantMap>(key);
         std::optional<ReadingChange> change = stored ? ReadingChange::fromVariantMap(*stored) : std::nullopt;
-        if (change)
-            return QueueEntry{key, std::move(*change), refusalOf(*stored)};
+        if (change) {
+            if (decoded.size() >= decodedEntriesKept)
+                decoded.clear();
+            const DecodedEntry &entry =
+                decoded.insert_or_assign(key, DecodedEntry{*bytes, std::move(*change), refusalOf(*stored)})
+                    .first->second;
+            return QueueEntry{key, entry.change, entry.refusal};
+        }
     } catch (const std::exception &error) {
         console::print(
             QStringLiteral("Queue entry %1 cannot be read: %2").arg(describeKey(key), QString::fromUtf8(error.what())));
@@ -210,12 +273,8 @@ qsizetype OfflineQueue::countOf(const QString &loginname) const
 
 bool OfflineQueue::hasEntriesOf(const QString &loginname) const
 {
-    for (const StoreKey &key : queue().keys()) {
-        const std::optional<QueueEntry> queued = entry(key);
-        if (queued && queued->change.loginname == loginname)
-            return true;
-    }
-    return false;
+    return firstEntry([&loginname](const QueueEntry &queued) { return queued.change.loginname == loginname; })
+        .has_value();
 }
 
 qsizetype OfflineQueue::countOfOthers(const QString &loginname) const
