@@ -1,6 +1,10 @@
 #include "api/Endpoints.h"
 
-Endpoints Endpoints::make(const QString &baseUrl, bool isZaehlerView)
+#include <optional>
+
+namespace {
+
+Endpoints parsed(const QString &baseUrl, bool isZaehlerView)
 {
     const auto at = [&baseUrl](const char *path) { return QUrl(baseUrl + QLatin1String(path)); };
     return Endpoints{
@@ -22,4 +26,22 @@ Endpoints Endpoints::make(const QString &baseUrl, bool isZaehlerView)
         at("/box/datenpunkt"),
         at("/vBox/Upload"),
     };
+}
+
+struct MadeEndpoints {
+    QString baseUrl;
+    bool isZaehlerView;
+    Endpoints endpoints;
+};
+
+} // namespace
+
+Endpoints Endpoints::make(const QString &baseUrl, bool isZaehlerView)
+{
+    // A screen makes a Repository, and with it its endpoints, for each action; parsing
+    // the URLs cost more than an offline save's own work, so the last set is kept.
+    thread_local std::optional<MadeEndpoints> last;
+    if (!last || last->baseUrl != baseUrl || last->isZaehlerView != isZaehlerView)
+        last = MadeEndpoints{baseUrl, isZaehlerView, parsed(baseUrl, isZaehlerView)};
+    return last->endpoints;
 }
