@@ -25,6 +25,7 @@ private Q_SLOTS:
         QTest::newRow("plain") << QStringLiteral("Musterstraße 5");
         QTest::newRow("quotes and backslash") << QStringLiteral("a\"b\\c");
         QTest::newRow("control characters") << QStringLiteral("a\nb\tc\rd\x01\x1f\be\f");
+        QTest::newRow("escapes first and last") << QStringLiteral("\"a\\");
         QTest::newRow("non-BMP") << QString::fromUtf8("Z\xF0\x9F\x98\x80");
         QTest::newRow("empty") << QStringLiteral("");
     }
