@@ -129,8 +129,7 @@ StoreCollection &OfflineQueue::queue() const
     return m_store.collection(globals::offlineQueueCollection);
 }
 
-template <typename Predicate>
-std::optional<QueueEntry> OfflineQueue::firstEntry(Predicate matches) const
+template <typename Predicate> std::optional<QueueEntry> OfflineQueue::firstEntry(Predicate matches) const
 {
     for (const StoreKey &key : queue().keys()) {
         std::optional<QueueEntry> queued = entry(key);

@@ -76,8 +76,7 @@ public:
 private:
     std::optional<StoreKey> findSameReading(const ReadingChange &change) const;
     // The oldest readable entry that `matches`; reads the queue only up to it.
-    template <typename Predicate>
-    std::optional<QueueEntry> firstEntry(Predicate matches) const;
+    template <typename Predicate> std::optional<QueueEntry> firstEntry(Predicate matches) const;
     StoreCollection &queue() const;
 
     LocalStore &m_store;
