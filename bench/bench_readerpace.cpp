@@ -12,13 +12,10 @@
 #include <QCoroTask>
 #include <QGuiApplication>
 #include <QJsonArray>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(TessariaPlugin)
 
 namespace {
 

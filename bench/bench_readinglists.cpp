@@ -10,11 +10,8 @@
 #include <QCoroTask>
 #include <QGuiApplication>
 #include <QJsonArray>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <benchmark/benchmark.h>
-
-Q_IMPORT_QML_PLUGIN(TessariaPlugin)
 
 namespace {
 

@@ -26,14 +26,14 @@ Item {
         anchors.fill: parent
         spacing: 0
 
-        // The screens and the Windows frame are named by their files, so that each is
-        // read only when it is first shown, not all of them at start.
+        // The screens and the Windows frame are loaded by their files (AppScreens), so
+        // that each is read only when it is first shown, not all of them at start.
         Loader {
             objectName: "titleBarSlot"
             active: Platform.isWindows
             visible: active
             Layout.fillWidth: true
-            source: "WindowTitleBar.qml"
+            source: AppScreens.url(AppScreens.WindowTitleBar)
         }
 
         // The session switch: a new screen at every change of the session.
@@ -44,7 +44,7 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.bottomMargin: messageHost.occupiedBottom
-            source: app.sessionValid ? "../views/main/ui/StartScreen.qml" : "../views/login/ui/LoginScreen.qml"
+            source: AppScreens.url(app.sessionValid ? AppScreens.StartScreen : AppScreens.LoginScreen)
         }
     }
 
@@ -61,8 +61,13 @@ Item {
         }
     }
 
-    ScannerHost {
+    // The camera module's scanner view, made once the first scan has loaded the module.
+    FeatureLoader {
+        objectName: "scannerSlot"
         anchors.fill: parent
+        z: 900
+        screen: AppScreens.CameraScanner
+        loadsModule: false
     }
 
     MessageHost {
@@ -75,7 +80,7 @@ Item {
         anchors.fill: parent
         z: 2000
         active: Platform.isWindows
-        source: "WindowResizeBorders.qml"
+        source: AppScreens.url(AppScreens.WindowResizeBorders)
     }
 
     FocusRelease {

@@ -1,5 +1,7 @@
 #include "app/UserInterface.h"
 
+#include "platform/FeatureModules.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -37,6 +39,11 @@ void prepareUserInterface(QQmlEngine &engine)
     // Decimal comma and German dates everywhere, also in Qt.locale() of QML.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     loadQtTranslations();
-    // Qt 6.4 does not look for modules in the resources by itself.
+    // The feature modules are found in their folder next to the executable, the app's own
+    // module (and a feature module once loaded) in the resources, which come first: Qt 6.4
+    // does not look for modules there by itself.
+    if (const QString folder = FeatureModules::moduleFolder(); !folder.isEmpty())
+        engine.addImportPath(folder);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    FeatureModules::instance().setEngine(&engine);
 }

@@ -19,8 +19,11 @@ public:
     // code of the kind asked for. Nothing when the user cancelled or nothing could be scanned.
     virtual QCoro::Task<std::optional<QString>> scan(QString cancelLabel, ScanCodes codes = ScanCodes::Any) = 0;
 
-    // The scanner in use: the camera scanner unless another has been set.
+    // The scanner in use: the camera's unless another has been set. The camera's loads
+    // the camera module at its first scan; when that fails it says so and scans nothing.
     static Scanner &current();
     // Replaces the scanner in use (nullptr restores the camera's); it must outlive its use.
     static void setCurrent(Scanner *scanner);
+    // Called by the camera module when it is loaded: hands over its scanner.
+    static void provideCamera(Scanner &(*camera)());
 };

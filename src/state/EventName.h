@@ -5,13 +5,15 @@
 
 #include <concepts>
 
-// The text form of an event, "LSEvents.fetchLS": the enumeration's name, a dot
-// and the value's name. Works for every enumeration declared with Q_ENUM or Q_ENUM_NS.
+// The text form of an event, "LSEvents.fetchLS": the enumeration's name, a dot and the
+// value's name. The console names every event so (the holders' event queues).
+QString eventName(const QMetaEnum &events, int value);
+
+// The same for every enumeration declared with Q_ENUM or Q_ENUM_NS.
 template <typename Event>
 requires std::is_enum_v<Event> QString eventName(Event event)
 {
-    const QMetaEnum meta = QMetaEnum::fromType<Event>();
-    return QString::fromLatin1(meta.enumName()) + u'.' + QString::fromLatin1(meta.valueToKey(int(event)));
+    return eventName(QMetaEnum::fromType<Event>(), int(event));
 }
 
 // Events that carry data name themselves through their kind.

@@ -1,6 +1,5 @@
 #include "state/FileCubit.h"
 
-#include "state/AppHolderForQml.h"
 #include "utilities/Console.h"
 #include "utilities/Messages.h"
 
@@ -17,11 +16,6 @@ std::optional<QString> textOf(const QVariant &value)
 
 FileCubit::FileCubit(QObject *parent) : StateNotifier(parent), StateHolder(this, FileState{})
 {
-}
-
-FileCubit *FileCubit::create(QQmlEngine *, QJSEngine *)
-{
-    return appHolderForQml<FileCubit>();
 }
 
 void FileCubit::sendFileData(std::optional<QString> fileName, std::optional<QString> filePath, bool ready)

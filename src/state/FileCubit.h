@@ -9,9 +9,6 @@
 
 #include <optional>
 
-class QQmlEngine;
-class QJSEngine;
-
 // The meter file chosen for upload: its name (the last segment of the path), its full
 // local path, and whether it is ready to upload. ("", "", false) at start.
 struct FileState {
@@ -31,9 +28,8 @@ class FileCubit : public StateNotifier, public Cubit<FileState>
     Q_PROPERTY(QString filePath READ filePath NOTIFY stateChanged)
     Q_PROPERTY(bool ready READ ready NOTIFY stateChanged)
 public:
-    // No default argument: QML would then make a second instance instead of calling create().
+    // No default argument: QML would then make a second instance instead of taking the registry's.
     explicit FileCubit(QObject *parent);
-    static FileCubit *create(QQmlEngine *, QJSEngine *);
 
     QString fileName() const { return state().fileName; }
     QString filePath() const { return state().filePath; }

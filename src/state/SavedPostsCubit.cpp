@@ -1,14 +1,7 @@
 #include "state/SavedPostsCubit.h"
 
-#include "state/AppHolderForQml.h"
-
 SavedPostsCubit::SavedPostsCubit(QObject *parent) : StateNotifier(parent), StateHolder(this, SavedPostsState{})
 {
-}
-
-SavedPostsCubit *SavedPostsCubit::create(QQmlEngine *, QJSEngine *)
-{
-    return appHolderForQml<SavedPostsCubit>();
 }
 
 void SavedPostsCubit::showPosts(std::optional<int> count)

@@ -4,9 +4,6 @@
 
 #include <optional>
 
-class QQmlEngine;
-class QJSEngine;
-
 struct SavedPostsState {
     int count = 0;
     bool operator==(const SavedPostsState &) const = default;
@@ -19,9 +16,8 @@ class SavedPostsCubit : public StateNotifier, public Cubit<SavedPostsState>
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY stateChanged)
 public:
-    // No default argument: QML would then make a second instance instead of calling create().
+    // No default argument: QML would then make a second instance instead of taking the registry's.
     explicit SavedPostsCubit(QObject *parent);
-    static SavedPostsCubit *create(QQmlEngine *, QJSEngine *);
 
     int count() const { return state().count; }
     // A missing count keeps the current one.

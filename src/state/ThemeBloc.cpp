@@ -3,18 +3,9 @@
 #include "state/HolderRegistry.h"
 #include "utilities/SharedPref.h"
 
-#include <QQmlEngine>
-
 ThemeBloc::ThemeBloc(QObject *parent)
     : StateNotifier(parent), Bloc(this, ThemeState{AppThemes::appThemeData(AppTheme::darkTheme)})
 {
-}
-
-ThemeBloc *ThemeBloc::create(QQmlEngine *, QJSEngine *)
-{
-    ThemeBloc *bloc = HolderRegistry::current()->get<ThemeBloc>();
-    QQmlEngine::setObjectOwnership(bloc, QQmlEngine::CppOwnership);
-    return bloc;
 }
 
 void ThemeBloc::selectTheme(AppTheme theme)

@@ -6,9 +6,6 @@
 
 #include <QColor>
 
-class QQmlEngine;
-class QJSEngine;
-
 struct ThemeEvent {
     AppTheme theme;
     // Whether the settings store keeps the choice for the next start.
@@ -47,11 +44,8 @@ class ThemeBloc : public StateNotifier, public Bloc<ThemeEvent, ThemeState>
     Q_PROPERTY(QColor muted READ muted NOTIFY stateChanged)
 
 public:
-    // Takes a parent, so that QML does not make an instance of its own but asks create().
+    // Takes a parent, so that QML does not make an instance of its own but takes the registry's.
     explicit ThemeBloc(QObject *parent);
-
-    // The registry's instance.
-    static ThemeBloc *create(QQmlEngine *, QJSEngine *);
 
     AppThemes::Brightness brightness() const { return state().brightness; }
     bool dark() const { return brightness() == AppThemes::Brightness::Dark; }

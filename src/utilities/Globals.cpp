@@ -4,8 +4,6 @@
 #include "utilities/Console.h"
 #include "utilities/Extensions.h"
 
-#include <QQmlEngine>
-
 #include <stdexcept>
 
 Globals::Globals(QObject *parent) : QObject(parent), m_isTest(buildconfig::isTest)
@@ -16,12 +14,6 @@ Globals &Globals::instance()
 {
     static Globals *globals = new Globals(nullptr);
     return *globals;
-}
-
-Globals *Globals::create(QQmlEngine *, QJSEngine *)
-{
-    QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
-    return &instance();
 }
 
 template <typename T> void Globals::assign(T &field, const T &value, void (Globals::*changed)())

@@ -9,9 +9,6 @@
 #include <QString>
 #include <QUuid>
 
-class QQmlEngine;
-class QJSEngine;
-
 // The app-wide values that never change during a run.
 namespace globals {
 
@@ -93,11 +90,10 @@ class Globals : public QObject
 
 public:
     // The app uses instance(); tests may make their own. No default argument:
-    // QML would then make a second instance instead of calling create().
+    // QML would then make a second instance instead of taking instance().
     explicit Globals(QObject *parent);
 
     static Globals &instance();
-    static Globals *create(QQmlEngine *, QJSEngine *);
 
     bool isTest() const { return m_isTest; }
     // The app never changes it (it is a build switch); tests may.

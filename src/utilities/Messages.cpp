@@ -1,17 +1,9 @@
 #include "utilities/Messages.h"
 
-#include <QQmlEngine>
-
 Messages &Messages::instance()
 {
     static Messages *messages = new Messages(nullptr);
     return *messages;
-}
-
-Messages *Messages::create(QQmlEngine *, QJSEngine *)
-{
-    QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
-    return &instance();
 }
 
 void Messages::show(Kind kind, const QString &text)

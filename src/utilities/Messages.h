@@ -3,9 +3,6 @@
 #include <QObject>
 #include <QString>
 
-class QQmlEngine;
-class QJSEngine;
-
 // The app's four kinds of short user messages. Whoever draws them (toasts on
 // phones, snack bars on desktops) listens to messageRequested(); every message
 // is also kept in history() so that tests can assert on what the user was told.
@@ -23,7 +20,6 @@ public:
     };
 
     static Messages &instance();
-    static Messages *create(QQmlEngine *, QJSEngine *);
 
     void show(Kind kind, const QString &text);
     const QList<Message> &history() const { return m_history; }
@@ -33,7 +29,7 @@ Q_SIGNALS:
     void messageRequested(Messages::Kind kind, const QString &text);
 
 private:
-    // Not default-constructible, so that QML takes the one instance from create().
+    // Not default-constructible, so that QML takes the one instance, instance().
     explicit Messages(QObject *parent) : QObject(parent) {}
     QList<Message> m_history;
 };

@@ -2,14 +2,14 @@
 
 // The QML names of the C++ types that lie below the screens. Their libraries know nothing
 // of QML's registration; the `Tessaria` module registers them here, in one place, as
-// foreign types. A singleton with create() is made by it, so that QML and C++ share the
-// one instance. Types of views/ and widgets/ register themselves (QML_ELEMENT).
+// foreign types: an app-wide holder or a type with one instance by one line
+// (TESSARIA_QML_APP_HOLDER, TESSARIA_QML_INSTANCE), so that QML and C++ share the one
+// instance. Types of views/ and widgets/ register themselves (QML_ELEMENT).
 
 #include "box/ZaehlerBoxListModel.h"
 #include "platform/BleCentral.h"
-#include "platform/CameraScanner.h"
+#include "platform/FeatureModules.h"
 #include "platform/PlatformFlags.h"
-#include "platform/QrFrameDecoder.h"
 #include "session/SessionState.h"
 #include "state/BLEConnectedCubit.h"
 #include "state/BLERequestRunningCubit.h"
@@ -20,6 +20,7 @@
 #include "state/BoxRequestSender.h"
 #include "state/FileCubit.h"
 #include "state/HinweisCubit.h"
+#include "state/HolderRegistry.h"
 #include "state/LinkFlagCubit.h"
 #include "state/SavedPostsCubit.h"
 #include "state/StateNotifier.h"
@@ -33,27 +34,51 @@
 #include "utilities/WindowButtonColors.h"
 
 #include <QObject>
+#include <QQmlEngine>
 #include <QtQml/qqmlprivate.h> // QML_FOREIGN names its helpers
 #include <QtQml/qqmlregistration.h>
 
-// Forwards QML's request for the singleton to the type's own create().
+// Forwards QML's request for the singleton to the type's own create() (the box link's
+// holders, until they register themselves in their module).
 template <typename Type> struct SharedSingleton {
     static Type *create(QQmlEngine *engine, QJSEngine *scriptEngine) { return Type::create(engine, scriptEngine); }
 };
 
-// ---- platform
-struct CameraScannerForQml : SharedSingleton<CameraScanner> {
-    Q_GADGET
-    QML_FOREIGN(CameraScanner)
-    QML_NAMED_ELEMENT(CameraScanner)
-    QML_SINGLETON
-};
+// The one instance, for QML, which must not delete it.
+template <typename Type> Type *sharedWithQml(Type *instance)
+{
+    QQmlEngine::setObjectOwnership(instance, QQmlEngine::CppOwnership);
+    return instance;
+}
 
-struct QrFrameDecoderForQml {
-    Q_GADGET
-    QML_FOREIGN(QrFrameDecoder)
-    QML_NAMED_ELEMENT(QrFrameDecoder)
-};
+// The app-wide holder `Type` (HolderRegistry) as the QML singleton of its name: the
+// running app's instance.
+#define TESSARIA_QML_APP_HOLDER(Type)                                                                                  \
+    struct Type##ForQml {                                                                                              \
+        Q_GADGET                                                                                                       \
+        QML_FOREIGN(Type)                                                                                              \
+        QML_NAMED_ELEMENT(Type)                                                                                        \
+        QML_SINGLETON                                                                                                  \
+    public:                                                                                                            \
+        static Type *create(QQmlEngine *, QJSEngine *)                                                                 \
+        {                                                                                                              \
+            return sharedWithQml(HolderRegistry::current()->get<Type>());                                              \
+        }                                                                                                              \
+    };
+
+// The type with one instance for the whole run (`Type::instance()`) as the QML singleton of its name.
+#define TESSARIA_QML_INSTANCE(Type)                                                                                    \
+    struct Type##ForQml {                                                                                              \
+        Q_GADGET                                                                                                       \
+        QML_FOREIGN(Type)                                                                                              \
+        QML_NAMED_ELEMENT(Type)                                                                                        \
+        QML_SINGLETON                                                                                                  \
+    public:                                                                                                            \
+        static Type *create(QQmlEngine *, QJSEngine *) { return sharedWithQml(&Type::instance()); }                    \
+    };
+
+// ---- platform
+TESSARIA_QML_INSTANCE(FeatureModules)
 
 struct PlatformFlagsForQml {
     Q_GADGET
@@ -70,19 +95,8 @@ struct AppConsoleForQml {
     QML_SINGLETON
 };
 
-struct GlobalsForQml : SharedSingleton<Globals> {
-    Q_GADGET
-    QML_FOREIGN(Globals)
-    QML_NAMED_ELEMENT(Globals)
-    QML_SINGLETON
-};
-
-struct MessagesForQml : SharedSingleton<Messages> {
-    Q_GADGET
-    QML_FOREIGN(Messages)
-    QML_NAMED_ELEMENT(Messages)
-    QML_SINGLETON
-};
+TESSARIA_QML_INSTANCE(Globals)
+TESSARIA_QML_INSTANCE(Messages)
 
 struct AppThemeForQml {
     Q_GADGET
@@ -130,26 +144,9 @@ struct SessionStateForQml {
     QML_SINGLETON
 };
 
-struct FileCubitForQml : SharedSingleton<FileCubit> {
-    Q_GADGET
-    QML_FOREIGN(FileCubit)
-    QML_NAMED_ELEMENT(FileCubit)
-    QML_SINGLETON
-};
-
-struct SavedPostsCubitForQml : SharedSingleton<SavedPostsCubit> {
-    Q_GADGET
-    QML_FOREIGN(SavedPostsCubit)
-    QML_NAMED_ELEMENT(SavedPostsCubit)
-    QML_SINGLETON
-};
-
-struct ThemeBlocForQml : SharedSingleton<ThemeBloc> {
-    Q_GADGET
-    QML_FOREIGN(ThemeBloc)
-    QML_NAMED_ELEMENT(ThemeBloc)
-    QML_SINGLETON
-};
+TESSARIA_QML_APP_HOLDER(FileCubit)
+TESSARIA_QML_APP_HOLDER(SavedPostsCubit)
+TESSARIA_QML_APP_HOLDER(ThemeBloc)
 
 // ---- the box link
 namespace BleForQml {

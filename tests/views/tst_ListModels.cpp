@@ -1,10 +1,13 @@
-// The rows of the property, apartment and meter lists: what each row shows and how
-// a header tap sorts the rows.
+// The rows of the property, apartment, meter and box lists: what each row shows and how
+// a header tap sorts the rows. Qt's model tester watches every model while it changes.
+#include "box/ZaehlerBoxListModel.h"
 #include "utilities/DecimalText.h"
 #include "views/liegenschaften/model/LSListModel.h"
 #include "views/wohnungen/model/WohnungListModel.h"
 #include "views/zaehler/model/ZaehlerListModel.h"
 
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QTest>
 
 Q_DECLARE_METATYPE(ZaehlerModel)
@@ -40,6 +43,22 @@ QStringList column(const QAbstractListModel &model, const QByteArray &role)
 QString shown(const QAbstractListModel &model, const QByteArray &role)
 {
     return column(model, role).value(0);
+}
+
+// Fails the test on any signal or answer of the model that breaks Qt's model rules.
+class ModelRules : public QAbstractItemModelTester
+{
+public:
+    explicit ModelRules(QAbstractItemModel *model) : QAbstractItemModelTester(model, FailureReportingMode::QtTest) {}
+};
+
+ZaehlerBoxEntry boxEntry(const QString &nr, const QString &typ)
+{
+    auto entry = std::make_shared<ZaehlerBoxModel>();
+    entry->nr = nr;
+    entry->typ = typ;
+    entry->wert = 12.5;
+    return entry;
 }
 
 } // namespace
@@ -91,6 +110,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, role);
         QFETCH(QString, text);
         ZaehlerListModel rows;
+        ModelRules rules(&rows);
         rows.setList({record}, rounded);
         QCOMPARE(shown(rows, role), text);
     }
@@ -98,9 +118,12 @@ private Q_SLOTS:
     void propertyRows()
     {
         LSListModel rows;
+        ModelRules rules(&rows);
         LSModel done = propertyRecord("100", "Teststraße 1");
         done.status = 1;
         rows.setList({done, propertyRecord("200", "Weg 2", std::nullopt, std::nullopt)});
+        rows.setProgressTexts({{"100", "1 von 2 gelesen"}});
+        QCOMPARE(column(rows, "progress"), (QStringList{"1 von 2 gelesen", ""}));
         QCOMPARE(column(rows, "plzOrt"), (QStringList{"12345 Teststadt", "12345 Teststadt"}));
         QCOMPARE(column(rows, "zeitraum"), (QStringList{"01.01.2025 - 31.12.2025", " - "}));
         QCOMPARE(column(rows, "completed"), (QStringList{"true", "false"}));
@@ -139,6 +162,7 @@ private Q_SLOTS:
                                     propertyRecord("100", "Bahnhofstraße 10"), propertyRecord("Ä1", "Ölweg 2"),
                                     propertyRecord("a1", "ahornweg 3")};
         LSListModel rows;
+        ModelRules rules(&rows);
         rows.setList(answer);
         for (int tap : taps)
             rows.sortBy(tap);
@@ -175,12 +199,32 @@ private Q_SLOTS:
         QFETCH(int, taps);
         QFETCH(QStringList, numbers);
         WohnungListModel rows;
+        ModelRules rules(&rows);
         rows.setList({apartmentRecord(10, "1. OG", "Zander"), apartmentRecord(2, "2. OG", "Becker"),
                       apartmentRecord(11, "EG", std::nullopt), apartmentRecord(std::nullopt, "UG", "Meier")});
         QCOMPARE(::column(rows, "nutzer"), (QStringList{"Zander", "Becker", "Null", "Meier"}));
         for (int tap = 0; tap < taps; ++tap)
             rows.sortBy(column);
         QCOMPARE(::column(rows, "nr"), numbers);
+    }
+
+    // The meters a box reports: a new list, then a saved mark and a note on one row, which
+    // change that row only; an empty list at the end.
+    void boxRows()
+    {
+        ZaehlerBoxListModel rows;
+        ModelRules rules(&rows);
+        rows.setEntries({boxEntry("1001", "HK"), boxEntry("1002", "WW")});
+        QCOMPARE(column(rows, "nr"), (QStringList{"1001", "1002"}));
+        QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+        rows.setSaved(1, true);
+        rows.setHinweis(1, "Küche");
+        rows.setSaved(2, true); // no such row: nothing changes
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(column(rows, "saved"), (QStringList{"false", "true"}));
+        QCOMPARE(column(rows, "hinweis"), (QStringList{"", "Küche"}));
+        rows.setEntries({});
+        QCOMPARE(rows.rowCount(), 0);
     }
 };
 

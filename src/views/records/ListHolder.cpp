@@ -1,5 +1,6 @@
 #include "views/records/ListHolder.h"
 
+#include "state/EventName.h"
 #include "views/records/StoreChangeFollower.h"
 
 #include <stdexcept>
@@ -20,11 +21,8 @@ ListHolder::ListHolder(ServiceContext context, QMetaEnum events, QObject *parent
 
 void ListHolder::addEvent(int event)
 {
-    // Named as the console names every event: "LSEvents.fetchLS".
-    const QString name =
-        QString::fromLatin1(m_eventEnum.enumName()) + u'.' + QString::fromLatin1(m_eventEnum.valueToKey(event));
     m_events.add(
-        name, [this, event] { return handle(event); },
+        eventName(m_eventEnum, event), [this, event] { return handle(event); },
         [this](const QString &message) { setState(ListStatus::Error, message); });
 }
 

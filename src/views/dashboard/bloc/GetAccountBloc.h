@@ -3,6 +3,7 @@
 #include "api/ServiceContext.h"
 #include "records/AccountModel.h"
 #include "state/Bloc.h"
+#include "state/VariantIndex.h"
 
 #include <QObject>
 #include <QString>
@@ -89,3 +90,10 @@ private:
 
     ServiceContext m_context;
 };
+
+static_assert(std::variant_size_v<GetAccountState> == 4 &&
+                  readsAs<GetAccountState, GetAccountInitState>(GetAccountBloc::Status::Init) &&
+                  readsAs<GetAccountState, GetAccountLoading>(GetAccountBloc::Status::Loading) &&
+                  readsAs<GetAccountState, GetAccountLoaded>(GetAccountBloc::Status::Loaded) &&
+                  readsAs<GetAccountState, GetAccountError>(GetAccountBloc::Status::Error),
+              "GetAccountBloc::Status follows the order of GetAccountState");

@@ -24,7 +24,7 @@ StackView {
             push(liegenschaftenScreen, {}, StackView.Immediate)
             break
         case "Verbrauch":
-            push(statisticsScreen, {loginName: StatisticsPage.sessionLoginName()}, StackView.Immediate)
+            push(statisticsScreen, {}, StackView.Immediate)
             break
         case "Hochladen":
             push(uploadScreen, {}, StackView.Immediate)
@@ -55,10 +55,13 @@ StackView {
         LiegenschaftenScreen {}
     }
 
+    // In the statistics module, loaded when the tab is first shown.
     Component {
         id: statisticsScreen
 
-        StatisticsScreen {}
+        FeatureLoader {
+            screen: AppScreens.StatisticsScreen
+        }
     }
 
     Component {

@@ -3,8 +3,10 @@
 #include "state/HolderRegistry.h"
 #include "utilities/Clock.h"
 #include "utilities/Console.h"
+#include "utilities/Globals.h"
 #include "utilities/SettingsKeys.h"
 #include "utilities/SharedPref.h"
+#include "utilities/StatisticsAddress.h"
 #include "views/zaehler/bloc/TapCubit.h"
 
 HomeScreenState::HomeScreenState(QObject *parent)
@@ -20,6 +22,12 @@ QString HomeScreenState::greeting(const QString &vorname, const QString &name)
     // shows two spaces or a trailing one.
     const QString shown = vorname.trimmed().isEmpty() ? name.trimmed() : vorname.trimmed();
     return shown.isEmpty() ? QStringLiteral("Willkommen") : QStringLiteral("Willkommen ") + shown;
+}
+
+void HomeScreenState::openStatisticsInBrowser() const
+{
+    const QUrl page = statisticsaddress::address(statisticsaddress::builtInPortal(), m_loginName);
+    Globals::instance().launchURL(QString::fromUtf8(page.toEncoded()));
 }
 
 void HomeScreenState::logout()

@@ -23,6 +23,9 @@ public:
     // "Willkommen" alone when neither is known.
     Q_INVOKABLE static QString greeting(const QString &vorname, const QString &name);
 
+    // Opens the login name's consumption statistics in the system browser (desktops).
+    Q_INVOKABLE void openStatisticsInBrowser() const;
+
     // Ends the session and forgets the account's roles at once, before the service answers.
     Q_INVOKABLE void logout();
 

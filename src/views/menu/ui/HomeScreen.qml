@@ -60,7 +60,7 @@ Page {
                 iconCodePoint: 0xEF55 // local fire department
                 onClicked: {
                     if (Platform.isDesktop)
-                        StatisticsPage.openInBrowser(homeState.loginName)
+                        homeState.openStatisticsInBrowser()
                     else
                         screen.startState.selectTab("Verbrauch", 2)
                 }

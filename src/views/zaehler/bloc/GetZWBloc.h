@@ -3,6 +3,7 @@
 #include "api/ServiceContext.h"
 #include "records/ZaehlerWertModel.h"
 #include "state/Bloc.h"
+#include "state/VariantIndex.h"
 #include "utilities/SharedPref.h"
 
 #include <QList>
@@ -118,3 +119,10 @@ private:
     QString m_zaehlerIdent; // the meter whose history was loaded last
     std::optional<QList<ZaehlerWertModel>> m_lastHistory;
 };
+
+static_assert(std::variant_size_v<ZWState> == 5 && readsAs<ZWState, ZWInitState>(GetZWBloc::Status::Init) &&
+                  readsAs<ZWState, ZWLoading>(GetZWBloc::Status::Loading) &&
+                  readsAs<ZWState, ZWLoaded>(GetZWBloc::Status::Loaded) &&
+                  readsAs<ZWState, ZWError>(GetZWBloc::Status::Error) &&
+                  readsAs<ZWState, SavedZW>(GetZWBloc::Status::Saved),
+              "GetZWBloc::Status follows the order of ZWState");

@@ -1,15 +1,12 @@
-#include "views/web_screens/bloc/StatisticsPage.h"
+#include "features/statistics/StatisticsPage.h"
 
-#include "BuildConfig.h"
 #include "utilities/Globals.h"
-#include "utilities/SettingsKeys.h"
-#include "utilities/SharedPref.h"
+#include "utilities/StatisticsAddress.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
 
-StatisticsPage::StatisticsPage(QObject *parent)
-    : QObject(parent), m_portalAddress(QString::fromUtf8(buildconfig::statisticsUrl))
+StatisticsPage::StatisticsPage(QObject *parent) : QObject(parent), m_portalAddress(statisticsaddress::builtInPortal())
 {
 }
 
@@ -35,17 +32,12 @@ void StatisticsPage::setPortalAddress(const QString &address)
 
 QUrl StatisticsPage::address(const QString &portalAddress, const QString &loginName)
 {
-    // Everything but letters, digits and "-._~" is encoded, '%' included.
-    const QByteArray encodedName = QUrl::toPercentEncoding(loginName);
-    return QUrl::fromEncoded(portalAddress.toUtf8() + encodedName, QUrl::StrictMode);
+    return statisticsaddress::address(portalAddress, loginName);
 }
 
 QString StatisticsPage::sessionLoginName()
 {
-    const QString current = Globals::instance().loginname();
-    if (!current.isEmpty())
-        return current;
-    return SharedPref().getStringValueSF(settingskeys::loginname).value_or(QString());
+    return statisticsaddress::sessionLoginName();
 }
 
 bool StatisticsPage::webViewPossible()

@@ -8,10 +8,8 @@
 class QQmlEngine;
 class QJSEngine;
 
-// The tenant portal's consumption statistics page of a login name. The name is
-// percent-encoded before it is appended to the portal address, so that whatever a
-// name holds ('&', '#', '/', '?', spaces, ...) it stays the value of the address
-// and cannot change where the address leads.
+// The tenant portal's consumption statistics page of a login name, for the statistics
+// screen; its address is made by the core's `statisticsaddress::address`.
 class StatisticsPage : public QObject
 {
     Q_OBJECT
@@ -31,8 +29,7 @@ public:
     static QUrl address(const QString &portalAddress, const QString &loginName);
     Q_INVOKABLE QUrl address(const QString &loginName) const { return address(m_portalAddress, loginName); }
 
-    // The login name of the session: the app-wide one, set when a session is opened by a
-    // login, else the one kept under "loginname" (a restored session), else "".
+    // The login name of the session (`statisticsaddress::sessionLoginName`).
     Q_INVOKABLE static QString sessionLoginName();
 
     // Whether a web view may be made: Qt WebView draws through Qt WebEngine, which

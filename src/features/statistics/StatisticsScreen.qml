@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tessaria
+import Tessaria.Statistics
 
 // "Verbräuche": the tenant portal's consumption statistics page of the login name,
 // inside the app, with the app bar laid over its top. Where the app has no web view
@@ -8,7 +9,8 @@ import Tessaria
 Page {
     id: screen
 
-    property string loginName
+    // The session's, unless the screen is made for another.
+    property string loginName: StatisticsPage.sessionLoginName()
     readonly property url address: StatisticsPage.address(loginName)
     readonly property bool tablet: Math.min(width, height) >= 550
     // True until the page has finished loading.

@@ -1,4 +1,4 @@
-#include "platform/CameraScanner.h"
+#include "features/camera/CameraScanner.h"
 
 #include "utilities/Messages.h"
 
@@ -17,6 +17,15 @@ CameraScanner &CameraScanner::instance()
     static CameraScanner scanner;
     return scanner;
 }
+
+namespace {
+// The library is loaded: the core's scans go to the camera from now on.
+void provideCameraScanner()
+{
+    Scanner::provideCamera([]() -> Scanner & { return CameraScanner::instance(); });
+}
+} // namespace
+Q_CONSTRUCTOR_FUNCTION(provideCameraScanner)
 
 CameraScanner *CameraScanner::create(QQmlEngine *, QJSEngine *)
 {

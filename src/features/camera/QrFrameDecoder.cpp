@@ -1,4 +1,4 @@
-#include "platform/QrFrameDecoder.h"
+#include "features/camera/QrFrameDecoder.h"
 
 #include <QVideoFrame>
 #include <QVideoSink>

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <chrono>
 #include <functional>
@@ -11,12 +12,14 @@
 class QQmlEngine;
 class QJSEngine;
 
-// The scanner on the device's camera. A scan asks the app's scanner view (QML:
-// CameraScanner.active) to open; the view shows the camera, decodes its frames
-// and hands back the first code (deliver) or the user's cancel (cancel).
+// The scanner on the device's camera (the core reaches it as `Scanner::current()`). A scan asks the app's scanner view
+// (QML: CameraScanner.active) to open; the view shows the camera, decodes its frames and hands back the first code
+// (deliver) or the user's cancel (cancel).
 class CameraScanner : public QObject, public Scanner
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(bool active READ active NOTIFY activeChanged)
     Q_PROPERTY(QString cancelLabel READ cancelLabel NOTIFY activeChanged)
     // The open scan looks for the barcodes of meter numbers only.

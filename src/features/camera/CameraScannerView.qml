@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtMultimedia
-import Tessaria
+import Tessaria.Camera
 
 // The camera picture with a frame to hold the code in, and the cancel button.
 // The first code read from the picture ends the scan.

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVideoSink>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -16,6 +17,7 @@ class QVideoFrame;
 class QrFrameDecoder : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QVideoSink *videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
     // Only one-dimensional barcodes (a meter's number), no QR or other matrix codes.
     Q_PROPERTY(bool linearCodesOnly MEMBER m_linearCodesOnly NOTIFY linearCodesOnlyChanged)

@@ -1,7 +1,7 @@
 // The camera scanner: reading codes from video frames, and a scan's course
 // between the app and its scanner view.
-#include "platform/CameraScanner.h"
-#include "platform/QrFrameDecoder.h"
+#include "features/camera/CameraScanner.h"
+#include "features/camera/QrFrameDecoder.h"
 #include "support/ServiceClientFixture.h"
 #include "support/UiHarness.h"
 #include "utilities/Messages.h"
@@ -152,7 +152,7 @@ private Q_SLOTS:
     void theCameraViewLoadsWithItsCancelButton()
     {
         UiHarness ui(FormFactor::Phone);
-        QVERIFY(ui.loadComponent(QStringLiteral("widgets/CameraScannerView.qml")));
+        QVERIFY(ui.loadComponent(QStringLiteral("Camera/CameraScannerView.qml")));
         QVERIFY(ui.find(QStringLiteral("scannerCancelButton")));
         QVERIFY(ui.click(QStringLiteral("scannerCancelButton")));
         ui.screenshot(QStringLiteral("camera-view"));

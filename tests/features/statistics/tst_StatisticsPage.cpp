@@ -1,10 +1,10 @@
 #include "BuildConfig.h"
+#include "features/statistics/StatisticsPage.h"
 #include "platform/FakeUrlLauncher.h"
 #include "support/UiHarness.h"
 #include "support/WebViewSupport.h"
 #include "utilities/Globals.h"
 #include "utilities/SharedPref.h"
-#include "views/web_screens/bloc/StatisticsPage.h"
 
 #include <QHttpServer>
 #include <QHttpServerRequest>
@@ -108,7 +108,7 @@ private Q_SLOTS:
 
         UiHarness ui(FormFactor::Phone);
         ui.setTheme(AppTheme::lightTheme);
-        QVERIFY(ui.loadComponent("views/web_screens/ui/StatisticsScreen.qml", {{"loginName", loginName}}));
+        QVERIFY(ui.loadComponent("Statistics/StatisticsScreen.qml", {{"loginName", loginName}}));
         QObject *screen = ui.item();
         if (ui.object("statisticsWebView")) {
             QTRY_VERIFY_WITH_TIMEOUT(!screen->property("loading").toBool(), 30000);
