@@ -1,0 +1,56 @@
+// The feature modules: the app starts without their libraries and loads each the first
+// time a screen needs it. (tst_MissingFeatureModules: a module that cannot be loaded.)
+#include "platform/FeatureModules.h"
+#include "support/MappedLibraries.h"
+#include "support/StartScreenFixture.h"
+#include "support/UiHarness.h"
+#include "utilities/Messages.h"
+
+#include <QTest>
+
+class TestFeatureModules : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { Messages::instance().clearHistory(); }
+
+    // The login screen shows with neither Qt Multimedia nor ZXing in the process; the QR
+    // login's first scan loads the camera module, and with it the two.
+    void theCameraModuleComesWithTheFirstScan()
+    {
+        UiHarness ui(FormFactor::Phone);
+        QVERIFY(ui.loadApp());
+        QVERIFY(ui.find(QStringLiteral("qrLoginButton")));
+        const QStringList cameraLibraries{"libQt6Multimedia", "libZXing", "libtessaria_camera"};
+        for (const QString &library : cameraLibraries)
+            QVERIFY2(!isMapped(library), qPrintable(library));
+        QVERIFY(!ui.object(QStringLiteral("scannerHost")));
+
+        QVERIFY(ui.click(QStringLiteral("qrLoginButton")));
+        QTRY_VERIFY(FeatureModules::instance().isLoaded(FeatureModules::Camera));
+        for (const QString &library : cameraLibraries)
+            QVERIFY2(isMapped(library), qPrintable(library));
+        // The frame now holds the module's scanner view host; the scan itself went to
+        // the module's scanner, not to the message of a missing module.
+        QVERIFY(ui.object(QStringLiteral("scannerHost")));
+        const QString unavailable = FeatureModules::unavailableText(FeatureModules::Camera);
+        for (const Messages::Message &message : Messages::instance().history())
+            QVERIFY2(message.text != unavailable, qPrintable(message.text));
+    }
+
+    // The statistics tab loads the statistics module when it is first shown.
+    void theStatisticsModuleComesWithItsTab()
+    {
+        StartScreenFixture app({FormFactor::Phone, QStringLiteral("mieter")});
+        QVERIFY(app.start());
+        QVERIFY(!isMapped(QStringLiteral("libtessaria_statistics")));
+        QVERIFY(app.ui().click(QStringLiteral("tabVerbrauch")));
+        QVERIFY(app.ui().find(QStringLiteral("statisticsScreen")));
+        QVERIFY(isMapped(QStringLiteral("libtessaria_statistics")));
+        QVERIFY(!app.ui().isShown(QStringLiteral("featureUnavailableText")));
+    }
+};
+
+QTEST_MAIN(TestFeatureModules)
+#include "tst_FeatureModules.moc"
