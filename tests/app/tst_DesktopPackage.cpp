@@ -96,6 +96,28 @@ private Q_SLOTS:
         QVERIFY2(names.contains(package), qPrintable(depends.output));
     }
 
+    // The core library and the feature modules lie in the app's library folder, where the
+    // executable's run path and its import path find them.
+    void itHoldsTheCoreAndTheFeatureModules_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("core") << "../libtessaria_core.so";
+        for (const char *module : {"Camera", "Statistics"}) {
+            const QString folder = QStringLiteral("Tessaria/%1/").arg(QLatin1String(module));
+            const QString library = QStringLiteral("libtessaria_%1").arg(QString::fromLatin1(module).toLower());
+            QTest::addRow("%s: qmldir", module) << folder + "qmldir";
+            QTest::addRow("%s: library", module) << folder + library + ".so";
+            QTest::addRow("%s: plugin", module) << folder + library + "plugin.so";
+        }
+    }
+    void itHoldsTheCoreAndTheFeatureModules()
+    {
+        QFETCH(QString, file);
+        const QDir moduleFolder(
+            QDir(installed(QStringLiteral("usr/bin"))).filePath(QString::fromUtf8(buildconfig::installedModuleDir)));
+        QVERIFY2(QFileInfo(moduleFolder.filePath(file)).isFile(), qPrintable(moduleFolder.filePath(file)));
+    }
+
     // "Open with" hands the upload's file types to the app, and the desktop finds its icon.
     void theDesktopEntryOpensUploadFiles()
     {

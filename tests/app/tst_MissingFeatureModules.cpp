@@ -39,9 +39,9 @@ private Q_SLOTS:
         // A scan tells the user that the camera cannot be opened, and ends with nothing.
         Messages::instance().clearHistory();
         QCOMPARE(await(Scanner::current().scan(QStringLiteral("Abbrechen"))), std::nullopt);
-        QCOMPARE(Messages::instance().history(),
-                 (QList<Messages::Message>{
-                     {Messages::Error, FeatureModules::unavailableText(FeatureModules::Camera)}}));
+        QCOMPARE(
+            Messages::instance().history(),
+            (QList<Messages::Message>{{Messages::Error, FeatureModules::unavailableText(FeatureModules::Camera)}}));
 
         // The rest goes on: the start tab and its home screen.
         QVERIFY(app.ui().click(QStringLiteral("tabStart")));
