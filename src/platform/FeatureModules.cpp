@@ -67,7 +67,7 @@ bool FeatureModules::load(Feature feature)
     // Importing the module loads its plugin, and with it its library.
     QQmlComponent importer(m_engine);
     importer.setData(QStringLiteral("import %1\nimport QtQml\nQtObject {}\n").arg(moduleName(feature)).toUtf8(),
-                     QUrl(QStringLiteral("qrc:/qt/qml/Tessaria/FeatureImport.qml")));
+                     QUrl(QStringLiteral("qrc:/qt/qml/Tessaria/app/FeatureImport.qml")));
     if (!importer.isReady()) {
         console::print(QStringLiteral("The module %1 cannot be loaded: %2")
                            .arg(moduleName(feature), importer.errorString().trimmed()));

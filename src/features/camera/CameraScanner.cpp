@@ -14,7 +14,7 @@ CameraScanner::CameraScanner(std::function<bool()> hasCamera, QObject *parent)
 
 CameraScanner &CameraScanner::instance()
 {
-    static CameraScanner scanner;
+    static CameraScanner scanner(&CameraScanner::deviceHasCamera);
     return scanner;
 }
 

@@ -26,9 +26,10 @@ class CameraScanner : public QObject, public Scanner
     Q_PROPERTY(bool meterNumbersOnly READ meterNumbersOnly NOTIFY activeChanged)
 
 public:
-    // `hasCamera` tells whether the device has a camera now; the default asks Qt Multimedia.
-    explicit CameraScanner(std::function<bool()> hasCamera = &CameraScanner::deviceHasCamera,
-                           QObject *parent = nullptr);
+    // `hasCamera` tells whether the device has a camera now (the app's instance asks Qt
+    // Multimedia). No default: QML would then make an instance of its own instead of
+    // taking instance() from create().
+    explicit CameraScanner(std::function<bool()> hasCamera, QObject *parent = nullptr);
 
     static CameraScanner &instance();
     static CameraScanner *create(QQmlEngine *, QJSEngine *);
