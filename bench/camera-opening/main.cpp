@@ -20,14 +20,15 @@
 
 namespace {
 
-QQuickItem *findItem(QQuickItem *root, const QString &name)
+// The item of that name below `root` (a shown one, unless `hiddenToo`).
+QQuickItem *findItem(QQuickItem *root, const QString &name, bool hiddenToo = false)
 {
     if (!root)
         return nullptr;
-    if (root->objectName() == name && root->isVisible())
+    if (root->objectName() == name && (hiddenToo || root->isVisible()))
         return root;
     for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
+        if (QQuickItem *found = findItem(child, name, hiddenToo))
             return found;
     }
     return nullptr;
@@ -72,7 +73,7 @@ private:
         if (!button)
             return;
         m_tick.stop();
-        if (qEnvironmentVariableIsSet("TESSARIA_BENCH_PRELOADED") && !preloadCamera()) {
+        if (qEnvironmentVariableIntValue("TESSARIA_BENCH_PRELOADED") == 1 && !preloadCamera()) {
             QCoreApplication::exit(1);
             return;
         }
@@ -80,7 +81,8 @@ private:
         clock.start();
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                           button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
-        while (!findItem(window->contentItem(), QStringLiteral("scannerHost")) && clock.elapsed() < 30000)
+        // Without a camera the host stays hidden: the module's scanner says so instead.
+        while (!findItem(window->contentItem(), QStringLiteral("scannerHost"), true) && clock.elapsed() < 30000)
             QCoreApplication::processEvents();
         std::printf("open_ms=%.3f\n", double(clock.nsecsElapsed()) / 1e6);
         std::fflush(stdout);
