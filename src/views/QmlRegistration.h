@@ -51,31 +51,22 @@ template <typename Type> Type *sharedWithQml(Type *instance)
     return instance;
 }
 
-// The app-wide holder `Type` (HolderRegistry) as the QML singleton of its name: the
-// running app's instance.
-#define TESSARIA_QML_APP_HOLDER(Type)                                                                                  \
+// `Type` as the QML singleton of its name, whose instance is `instance`.
+#define TESSARIA_QML_SINGLETON(Type, instance)                                                                         \
     struct Type##ForQml {                                                                                              \
         Q_GADGET                                                                                                       \
         QML_FOREIGN(Type)                                                                                              \
         QML_NAMED_ELEMENT(Type)                                                                                        \
         QML_SINGLETON                                                                                                  \
     public:                                                                                                            \
-        static Type *create(QQmlEngine *, QJSEngine *)                                                                 \
-        {                                                                                                              \
-            return sharedWithQml(HolderRegistry::current()->get<Type>());                                              \
-        }                                                                                                              \
+        static Type *create(QQmlEngine *, QJSEngine *) { return sharedWithQml(instance); }                             \
     };
 
-// The type with one instance for the whole run (`Type::instance()`) as the QML singleton of its name.
-#define TESSARIA_QML_INSTANCE(Type)                                                                                    \
-    struct Type##ForQml {                                                                                              \
-        Q_GADGET                                                                                                       \
-        QML_FOREIGN(Type)                                                                                              \
-        QML_NAMED_ELEMENT(Type)                                                                                        \
-        QML_SINGLETON                                                                                                  \
-    public:                                                                                                            \
-        static Type *create(QQmlEngine *, QJSEngine *) { return sharedWithQml(&Type::instance()); }                    \
-    };
+// The app-wide holder `Type` (HolderRegistry): the running app's instance.
+#define TESSARIA_QML_APP_HOLDER(Type) TESSARIA_QML_SINGLETON(Type, HolderRegistry::current()->get<Type>())
+
+// The type with one instance for the whole run (`Type::instance()`).
+#define TESSARIA_QML_INSTANCE(Type) TESSARIA_QML_SINGLETON(Type, &Type::instance())
 
 // ---- platform
 TESSARIA_QML_INSTANCE(FeatureModules)

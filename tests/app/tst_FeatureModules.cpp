@@ -5,7 +5,10 @@
 #include "support/StartScreenFixture.h"
 #include "support/UiHarness.h"
 #include "utilities/Messages.h"
+#include "utilities/SharedPref.h"
 
+#include <QFile>
+#include <QStandardPaths>
 #include <QTest>
 
 class TestFeatureModules : public QObject
@@ -13,7 +16,13 @@ class TestFeatureModules : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { Messages::instance().clearHistory(); }
+    // A fresh settings store: no session from a former test, so the login screen shows.
+    void init()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QFile::remove(SharedPref::defaultPath());
+        Messages::instance().clearHistory();
+    }
 
     // The login screen shows with neither Qt Multimedia nor ZXing in the process; the QR
     // login's first scan loads the camera module, and with it the two.
