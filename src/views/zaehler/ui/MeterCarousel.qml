@@ -34,6 +34,13 @@ Item {
         }
     }
 
+    // Gives the current page's value field the keyboard.
+    function focusValue() {
+        const page = pages.itemAt(view.currentIndex)
+        if (page && page.item)
+            page.item.focusValue()
+    }
+
     implicitHeight: view.height + navigation.implicitHeight
     Component.onCompleted: {
         view.currentIndex = currentPosition
@@ -79,6 +86,7 @@ Item {
                     readonly property MeterCarousel carousel: pageItem ? pageItem.SwipeView.view.parent as MeterCarousel : null
 
                     function clearInputs() { inputs.clear() }
+                    function focusValue() { inputs.focusValue() }
 
                     spacing: 10
                     bottomPadding: 8
