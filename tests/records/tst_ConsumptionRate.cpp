@@ -40,11 +40,11 @@ private Q_SLOTS:
         QTest::newRow("one reading") << QList<DatedReading>{at(0, 100)} << at(30, 5000.0) << none << none;
         QTest::newRow("steady use") << steady << at(230, 230.0) << std::optional(1.0) << none;
         QTest::newRow("three times, not more") << steady << at(230, 290.0) << std::optional(1.0) << none;
-        QTest::newRow("three times over by a little") << steady << at(230, 290.5) << std::optional(1.0)
-                                                      << std::optional(290.0);
-        QTest::newRow("three times over by a lot") << steady << at(230, 2300.0) << std::optional(1.0)
-                                                   << std::optional(290.0);
-        // A rise of ten units after a year of ten: questioned, whatever the history.
+        QTest::newRow("three times over by a little")
+            << steady << at(230, 290.5) << std::optional(1.0) << std::optional(290.0);
+        QTest::newRow("three times over by a lot")
+            << steady << at(230, 2300.0) << std::optional(1.0) << std::optional(290.0);
+        // After a year without use, a rise of ten units is questioned.
         QTest::newRow("no use so far") << QList<DatedReading>{at(0, 50), at(365, 50)} << at(395, 60.0)
                                        << std::optional(0.0) << std::optional(50.0);
 
@@ -68,10 +68,8 @@ private Q_SLOTS:
         const QList<DatedReading> exchanged{at(430, 35), at(400, 5), at(365, 365), at(0, 0)};
         QTest::newRow("meter exchange in the history")
             << exchanged << at(460, 200.0) << std::optional(1.0) << std::optional(125.0);
-        QTest::newRow("meter exchange, steady since")
-            << exchanged << at(460, 100.0) << std::optional(1.0) << none;
-        QTest::newRow("only an exchange") << QList<DatedReading>{at(0, 900), at(30, 3)} << at(60, 50.0) << none
-                                          << none;
+        QTest::newRow("meter exchange, steady since") << exchanged << at(460, 100.0) << std::optional(1.0) << none;
+        QTest::newRow("only an exchange") << QList<DatedReading>{at(0, 900), at(30, 3)} << at(60, 50.0) << none << none;
 
         // A reading dated on or before the newest one is judged by the readings
         // before its own day.
@@ -79,7 +77,7 @@ private Q_SLOTS:
         QTest::newRow("dated before the newest reading")
             << faster << at(150, 400.0) << std::optional(1.0) << std::optional(250.0);
         QTest::newRow("dated on the newest reading's day")
-            << faster << at(200, 350.0) << std::optional(1.0) << none;
+            << faster << at(200, 450.0) << std::optional(1.0) << std::optional(400.0);
         QTest::newRow("dated before every reading") << faster << at(-10, 5000.0) << none << none;
     }
     void questionsRisesFarAboveTheHistory()
