@@ -6,7 +6,6 @@
 #include "utilities/Extensions.h"
 #include "utilities/SettingsKeys.h"
 #include "utilities/SharedPref.h"
-#include "views/zaehler/bloc/GetZWBloc.h"
 
 #include <QVariantMap>
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "views/zaehler/bloc/GetZWBloc.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
-
-class GetZWBloc;
 
 // The reading screen's question before a value is saved that rises far above the
 // current meter's loaded history ("Ungewöhnlich hoher Verbrauch"). The setting

@@ -225,7 +225,7 @@ Page {
         // "Korrigieren": the value stays, and the reader goes on typing in its field
         // (once the dialog is gone, which hands the focus back to the window).
         onClosed: {
-            if (result !== Dialog.Accepted)
+            if (highConsumptionDialog.result !== Dialog.Accepted)
                 carousel.focusValue()
             screen.pendingValue = ""
         }
