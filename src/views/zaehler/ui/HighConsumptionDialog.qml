@@ -23,8 +23,6 @@ Dialog {
         elevation: 6
     }
     title: "Ungewöhnlich hoher Verbrauch"
-    Accessible.name: title
-    Accessible.description: question
 
     onOpened: correctButton.forceActiveFocus()
 
