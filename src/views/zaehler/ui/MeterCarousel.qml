@@ -36,9 +36,11 @@ Item {
 
     // Gives the current page's value field the keyboard.
     function focusValue() {
-        const page = pages.itemAt(view.currentIndex)
-        if (page && page.item)
-            page.item.focusValue()
+        for (let i = 0; i < pages.count; ++i) {
+            const page = pages.itemAt(i)
+            if (i === view.currentIndex && page && page.item)
+                page.item.focusValue()
+        }
     }
 
     implicitHeight: view.height + navigation.implicitHeight
