@@ -27,6 +27,8 @@ inline const QString zwSaveWert = QStringLiteral("zwSaveWert");     // its value
 inline const QString zwDialog = QStringLiteral("zwDialog");         // the take-over info dialog is switched off
 inline const QString autoNextMeter =
     QStringLiteral("autoNextMeter"); // after a save, on to the next unread meter by itself
+inline const QString checkConsumption =
+    QStringLiteral("checkConsumption"); // ask before saving a value far above the meter's history
 
 // ---- the offline queue
 // When the queue last went out for `loginname` (ISO 8601, UTC): the home panel's

@@ -111,6 +111,24 @@ private Q_SLOTS:
         QVERIFY(!cubit->dialogOff());
     }
 
+    // The reading screen's consumption check is on until switched off, by a tap or by
+    // the keyboard, and the choice is kept.
+    void theConsumptionCheckSwitchKeepsItsSetting()
+    {
+        StartScreenFixture app({FormFactor::Desktop, "ableser"});
+        QVERIFY(openSettings(app));
+        QVERIFY(isChecked(app, "consumptionCheckSwitch"));
+
+        QVERIFY(app.ui().click("consumptionCheckSwitch"));
+        QVERIFY(!isChecked(app, "consumptionCheckSwitch"));
+        QCOMPARE(SharedPref().getBoolValueSF("checkConsumption"), std::optional(false));
+
+        QVERIFY(app.ui().tabTo("consumptionCheckSwitch"));
+        app.ui().pressKey(Qt::Key_Space);
+        QVERIFY(isChecked(app, "consumptionCheckSwitch"));
+        QCOMPARE(SharedPref().getBoolValueSF("checkConsumption"), std::optional(true));
+    }
+
     // On a desktop the Tab key reaches both switches and Space turns them.
     void theKeyboardTurnsTheSwitches()
     {

@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Tessaria
 
 // "Einstellungen": the theme, the take-over message of the reading workflow, moving on
-// to the next unread meter after a save and, in
+// to the next unread meter after a save, the consumption check and, in
 // test builds on phones and tablets, the monthly reading reminder.
 Page {
     id: screen
@@ -134,6 +134,24 @@ Page {
                         const on = checked
                         checked = Qt.binding(() => settings.autoNextMeterOn)
                         settings.switchAutoNextMeter(on)
+                    }
+                }
+            }
+
+            SettingRow {
+                Layout.fillWidth: true
+                label: "Verbrauch prüfen"
+
+                Switch {
+                    objectName: "consumptionCheckSwitch"
+                    Accessible.name: "Verbrauch prüfen"
+                    Accessible.description: "Vor dem Speichern nachfragen, wenn ein Wert weit über dem bisherigen Verbrauch liegt"
+                    Material.accent: Globals.greenColor
+                    checked: settings.consumptionCheckOn
+                    onToggled: {
+                        const on = checked
+                        checked = Qt.binding(() => settings.consumptionCheckOn)
+                        settings.switchConsumptionCheck(on)
                     }
                 }
             }
