@@ -122,7 +122,7 @@ Page {
             }
 
             SettingRow {
-                width: parent.width
+                Layout.fillWidth: true
                 label: "Nach dem Speichern zum nächsten Zähler"
 
                 Switch {
