@@ -186,9 +186,14 @@ private Q_SLOTS:
         QVERIFY(accessible && accessible->actionInterface());
         QCOMPARE(accessible->text(QAccessible::Name),
                  QString("Nach dem Speichern automatisch zum nächsten ungelesenen Zähler"));
-        accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-        QTRY_VERIFY(isChecked(app, "autoNextMeterSwitch"));
-        QCOMPARE(SharedPref().getBoolValueSF("autoNextMeter"), std::optional(true));
+        // Whichever action the screen reader offers, each turns it and keeps the setting.
+        for (const QString &action :
+             {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()}) {
+            const bool before = isChecked(app, "autoNextMeterSwitch");
+            accessible->actionInterface()->doAction(action);
+            QTRY_COMPARE(isChecked(app, "autoNextMeterSwitch"), !before);
+            QCOMPARE(SharedPref().getBoolValueSF("autoNextMeter"), std::optional(!before));
+        }
         app.ui().screenshot("settings-next-meter");
     }
 

@@ -128,6 +128,15 @@ Page {
                 Switch {
                     objectName: "autoNextMeterSwitch"
                     Accessible.name: "Nach dem Speichern automatisch zum nächsten ungelesenen Zähler"
+                    // A screen reader turns it as a tap does: Qt's own action turns it without "toggled".
+                    Accessible.onToggleAction: {
+                        toggle()
+                        toggled()
+                    }
+                    Accessible.onPressAction: {
+                        toggle()
+                        toggled()
+                    }
                     Material.accent: Globals.greenColor
                     checked: settings.autoNextMeterOn
                     onToggled: {
