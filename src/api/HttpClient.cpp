@@ -180,5 +180,5 @@ QCoro::Task<HttpResult> HttpClient::finish(QNetworkReply *started)
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!isAnswer(error, status))
         co_return HttpResult{0, {}, describe(error)};
-    co_return HttpResult{status.toInt(), reply->readAll(), {}};
+    co_return HttpResult{status.toInt(), limits ? limits->takeBody() : reply->readAll(), {}};
 }

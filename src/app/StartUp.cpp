@@ -102,7 +102,7 @@ void nameApplication()
     QCoreApplication::setApplicationName(QStringLiteral("Tessaria"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(buildconfig::appVersion));
     // The installed desktop entry: the desktop shows its name and icon for the window.
-    QGuiApplication::setDesktopFileName(QStringLiteral("de.tessaria.Tessaria"));
+    QGuiApplication::setDesktopFileName(platform::desktopFileId);
 }
 
 // Phones and tablets: the tap handler is in place before the first screen. Neither step

@@ -11,6 +11,7 @@
 #include "utilities/SharedPref.h"
 #include "views/zaehler/bloc/ZWDialogCubit.h"
 
+#include <QAccessible>
 #include <QColor>
 #include <QFile>
 #include <QQuickItem>
@@ -145,6 +146,73 @@ private Q_SLOTS:
         app.ui().pressKey(Qt::Key_Space);
         QCOMPARE(SharedPref().getBoolValueSF("zwDialog"), std::optional(true));
         QVERIFY(!isChecked(app, "takeOverMessageSwitch"));
+    }
+
+    // Every switch stands in sight at the right edge of the screen, for the eye and for a
+    // screen reader.
+    void everySwitchIsInSight_data()
+    {
+        QTest::addColumn<FormFactor>("formFactor");
+        QTest::addColumn<QString>("control");
+        for (const auto &[formFactor, device] :
+             {std::pair(FormFactor::Phone, "phone"), std::pair(FormFactor::Desktop, "desktop")}) {
+            for (const char *control : {"themeSwitch", "takeOverMessageSwitch", "autoNextMeterSwitch"})
+                QTest::addRow("%s, %s", control, device) << formFactor << QString(control);
+        }
+    }
+
+    void everySwitchIsInSight()
+    {
+        QFETCH(FormFactor, formFactor);
+        QFETCH(QString, control);
+        StartScreenFixture app({formFactor, "ableser"});
+        QVERIFY(openSettings(app));
+        QQuickTest::qWaitForPolish(app.ui().window());
+        const QByteArray name = control.toUtf8();
+        const QRectF screen = placed(app, "settingScreen");
+        const QRectF placedSwitch = placed(app, name.constData());
+
+        QVERIFY2(placedSwitch.width() > 0 && screen.contains(placedSwitch),
+                 qPrintable(QString("%1 at %2,%3").arg(control).arg(placedSwitch.x()).arg(placedSwitch.y())));
+        QCOMPARE(placedSwitch.right(), placed(app, "themeSwitch").right());
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(app.ui().object(control));
+        QVERIFY(accessible);
+        QVERIFY(!accessible->state().invisible && !accessible->state().offscreen);
+        QVERIFY(!accessible->text(QAccessible::Name).isEmpty());
+        app.ui().screenshot("settings-switches");
+    }
+
+    // "Nach dem Speichern zum nächsten Zähler" turns by a tap, by the keyboard and by a
+    // screen reader, and keeps its setting.
+    void theNextMeterSwitchTurns()
+    {
+        StartScreenFixture app({FormFactor::Desktop, "ableser"});
+        QVERIFY(openSettings(app));
+        QVERIFY(!isChecked(app, "autoNextMeterSwitch"));
+
+        QVERIFY(app.ui().click("autoNextMeterSwitch"));
+        QVERIFY(isChecked(app, "autoNextMeterSwitch"));
+        QCOMPARE(SharedPref().getBoolValueSF("autoNextMeter"), std::optional(true));
+
+        QVERIFY(app.ui().tabTo("autoNextMeterSwitch"));
+        app.ui().pressKey(Qt::Key_Space);
+        QVERIFY(!isChecked(app, "autoNextMeterSwitch"));
+        QCOMPARE(SharedPref().getBoolValueSF("autoNextMeter"), std::optional(false));
+
+        QAccessibleInterface *accessible =
+            QAccessible::queryAccessibleInterface(app.ui().object("autoNextMeterSwitch"));
+        QVERIFY(accessible && accessible->actionInterface());
+        QCOMPARE(accessible->text(QAccessible::Name),
+                 QString("Nach dem Speichern automatisch zum nächsten ungelesenen Zähler"));
+        // Whichever action the screen reader offers, each turns it and keeps the setting.
+        for (const QString &action :
+             {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()}) {
+            const bool before = isChecked(app, "autoNextMeterSwitch");
+            accessible->actionInterface()->doAction(action);
+            QTRY_COMPARE(isChecked(app, "autoNextMeterSwitch"), !before);
+            QCOMPARE(SharedPref().getBoolValueSF("autoNextMeter"), std::optional(!before));
+        }
+        app.ui().screenshot("settings-next-meter");
     }
 
     void aTapBesideASwitchIsOnlyLogged()

@@ -122,12 +122,21 @@ Page {
             }
 
             SettingRow {
-                width: parent.width
+                Layout.fillWidth: true
                 label: "Nach dem Speichern zum nächsten Zähler"
 
                 Switch {
                     objectName: "autoNextMeterSwitch"
                     Accessible.name: "Nach dem Speichern automatisch zum nächsten ungelesenen Zähler"
+                    // A screen reader turns it as a tap does: Qt's own action turns it without "toggled".
+                    Accessible.onToggleAction: {
+                        toggle()
+                        toggled()
+                    }
+                    Accessible.onPressAction: {
+                        toggle()
+                        toggled()
+                    }
                     Material.accent: Globals.greenColor
                     checked: settings.autoNextMeterOn
                     onToggled: {
