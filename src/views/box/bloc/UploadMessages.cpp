@@ -5,9 +5,11 @@ namespace uploadmessages {
 namespace {
 const QString maybeTaken = QStringLiteral("ob der Dienst die Datei angenommen hat, ist unbekannt.");
 
-qint64 seconds(std::chrono::milliseconds time)
+// "1 Sekunde", "30 Sekunden": the stall time, rounded up to whole seconds.
+QString seconds(std::chrono::milliseconds time)
 {
-    return std::max<qint64>(1, (time.count() + 999) / 1000);
+    const qint64 whole = std::max<qint64>(1, (time.count() + 999) / 1000);
+    return whole == 1 ? QStringLiteral("1 Sekunde") : QStringLiteral("%1 Sekunden").arg(whole);
 }
 } // namespace
 
@@ -18,10 +20,10 @@ QString serviceBreak(UploadControl::Break breakage, bool afterLastByte, std::chr
         return QStringLiteral("Die gewählte Datei kann nicht gelesen werden. Bitte wählen Sie sie erneut aus.");
     case UploadControl::Break::Stalled:
         if (afterLastByte)
-            return QStringLiteral("Der Dienst hat nach der Übertragung %1 Sekunden lang nicht geantwortet; ")
+            return QStringLiteral("Der Dienst hat nach der Übertragung %1 lang nicht geantwortet; ")
                        .arg(seconds(stall)) +
                    maybeTaken;
-        return QStringLiteral("Die Verbindung zum Dienst ist stehen geblieben: %1 Sekunden lang wurden keine Daten "
+        return QStringLiteral("Die Verbindung zum Dienst ist stehen geblieben: %1 lang wurden keine Daten "
                               "übertragen. Die Datei wurde nicht hochgeladen.")
             .arg(seconds(stall));
     case UploadControl::Break::AnswerUnreadable:

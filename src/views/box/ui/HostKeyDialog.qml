@@ -68,6 +68,8 @@ Dialog {
             text: "Abbrechen"
             flat: true
             Accessible.name: "Verbindung abbrechen"
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             DialogButtonBox.buttonRole: DialogRole.Reject
         }
         Button {

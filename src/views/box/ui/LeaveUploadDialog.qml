@@ -41,6 +41,8 @@ Dialog {
             text: "Weiter hochladen"
             flat: true
             Accessible.name: text
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             DialogButtonBox.buttonRole: DialogRole.Reject
         }
         Button {
