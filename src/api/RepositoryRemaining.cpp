@@ -152,7 +152,8 @@ QCoro::Task<std::optional<bool>> Repository::vBoxUpload(DatenpunktModel datenpun
     co_return std::nullopt;
 }
 
-QCoro::Task<HttpResult> Repository::uploadHttpRequest(QUrl url, QString dataFile, std::shared_ptr<UploadControl> control)
+QCoro::Task<HttpResult> Repository::uploadHttpRequest(QUrl url, QString dataFile,
+                                                      std::shared_ptr<UploadControl> control)
 {
     co_return co_await m_http.uploadFile(std::move(url), std::move(dataFile), std::move(control));
 }

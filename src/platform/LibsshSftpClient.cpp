@@ -44,8 +44,7 @@ void LibsshSftpClient::cancel()
 QCoro::Task<SftpResult> LibsshSftpClient::upload(QString localPath, QString remoteFolder, QString expectedHostKey)
 {
     m_cancelled = std::make_shared<std::atomic<bool>>(false);
-    LibsshUpload job{m_account, localPath, sftpRemotePath(remoteFolder, localPath), expectedHostKey,
-                     m_timeoutSeconds};
+    LibsshUpload job{m_account, localPath, sftpRemotePath(remoteFolder, localPath), expectedHostKey, m_timeoutSeconds};
     QPromise<SftpResult> promise;
     QFuture<SftpResult> future = promise.future();
 

@@ -84,8 +84,7 @@ bool configure(ssh_session session, const SftpAccount &account, int timeoutSecon
 // A session through the key exchange, or the failure that stopped it. With an expected
 // key type the host is asked for that type only; a host that no longer has it is asked
 // again for any, so that its other key is shown as a changed one.
-Session connectTo(const SftpAccount &account, int timeoutSeconds, const QString &expectedKeyType,
-                  SftpFailure &failure)
+Session connectTo(const SftpAccount &account, int timeoutSeconds, const QString &expectedKeyType, SftpFailure &failure)
 {
     Session session(ssh_new());
     if (!session || !configure(session.get(), account, timeoutSeconds, expectedKeyType)) {

@@ -53,7 +53,8 @@ public:
             while (QTcpSocket *socket = m_server.nextPendingConnection()) {
                 ++m_connections;
                 if (tricklePerTick == 0) {
-                    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onData(socket, socket->readAll()); });
+                    connect(socket, &QTcpSocket::readyRead, this,
+                            [this, socket] { onData(socket, socket->readAll()); });
                     continue;
                 }
                 // Taking little at a time keeps the sender waiting, as a slow line does.

@@ -42,7 +42,10 @@ public:
         return !key.isNull() && m_server.listen(address);
     }
 
-    QString url(const QString &host) const { return QStringLiteral("https://%1:%2").arg(host).arg(m_server.serverPort()); }
+    QString url(const QString &host) const
+    {
+        return QStringLiteral("https://%1:%2").arg(host).arg(m_server.serverPort());
+    }
 
     QByteArray received;
     int handshakes = 0;

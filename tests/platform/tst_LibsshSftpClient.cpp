@@ -105,7 +105,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("posixRename");
         QTest::addColumn<QStringList>("logged");
         QTest::newRow("posix-rename offered") << true << QStringList{"posix-rename /in/.z.csv.part /in/z.csv"};
-        QTest::newRow("plain rename only") << false << QStringList{"remove /in/z.csv", "rename /in/.z.csv.part /in/z.csv"};
+        QTest::newRow("plain rename only")
+            << false << QStringList{"remove /in/z.csv", "rename /in/.z.csv.part /in/z.csv"};
     }
 
     void anExistingFileIsReplacedOnlyByTheWholeNewOne()
@@ -126,7 +127,8 @@ private Q_SLOTS:
         QVERIFY2(result.done(), qPrintable(sftpFailureMessage(result.failure, server.account())));
         QVERIFY(server.fileContent(QStringLiteral("/in/z.csv")) == std::optional<QByteArray>(bytes));
         QCOMPARE(server.folderEntries(QStringLiteral("/in")), QStringList{QStringLiteral("z.csv")});
-        const QStringList renames = server.authLog().filter(QRegularExpression(QStringLiteral("^(rename|posix-rename|remove) ")));
+        const QStringList renames =
+            server.authLog().filter(QRegularExpression(QStringLiteral("^(rename|posix-rename|remove) ")));
         QCOMPARE(renames, logged);
     }
 
@@ -283,7 +285,7 @@ private Q_SLOTS:
             file.close();
             QProcess keygen;
             keygen.start(QStringLiteral("ssh-keygen"), {QStringLiteral("-l"), QStringLiteral("-E"),
-                                                       QStringLiteral("sha256"), QStringLiteral("-f"), publicFile});
+                                                        QStringLiteral("sha256"), QStringLiteral("-f"), publicFile});
             QVERIFY(keygen.waitForFinished(10'000));
             const QString shown = QString::fromLatin1(keygen.readAllStandardOutput()).section(u' ', 1, 1);
             QVERIFY2(shown.startsWith(QStringLiteral("SHA256:")), qPrintable(shown));

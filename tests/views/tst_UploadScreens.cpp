@@ -98,11 +98,7 @@ private Q_SLOTS:
         ServiceClientFixture::addSecret(account.password);
         const QString keySetting = VBoxDetailedState::hostKeySetting(account.host, account.port);
         app.service().setSetting(keySetting, other.hostKey());
-        files(app).receiveSharedFiles({writeFile(QStringLiteral("werte.csv"), "1;2")});
-        QVERIFY(app.ui().click(QStringLiteral("tabHochladen")));
-        QVERIFY(app.ui().click(QStringLiteral("hochladenButton100")));
-        QVERIFY(app.ui().find(QStringLiteral("compatibleIcon"), 10000));
-        auto *step = qobject_cast<VBoxDetailedState *>(app.ui().object(QStringLiteral("vBoxDetailedState")));
+        VBoxDetailedState *step = openStepTwo(app, writeFile(QStringLiteral("werte.csv"), "1;2"));
         QVERIFY(step);
 
         QVERIFY(app.ui().click(QStringLiteral("uploadNowButton")));
@@ -135,11 +131,7 @@ private Q_SLOTS:
         StartScreenFixture app({FormFactor::Desktop, QStringLiteral("ableser")});
         QVERIFY(app.start());
         app.service().service().setFault(Fault::hanging(), QStringLiteral("/vBox/Upload"));
-        files(app).receiveSharedFiles({writeFile(QStringLiteral("werte.csv"), "1;2")});
-        QVERIFY(app.ui().click(QStringLiteral("tabHochladen")));
-        QVERIFY(app.ui().click(QStringLiteral("hochladenButton100")));
-        QVERIFY(app.ui().find(QStringLiteral("compatibleIcon"), 10000));
-        auto *step = qobject_cast<VBoxDetailedState *>(app.ui().object(QStringLiteral("vBoxDetailedState")));
+        VBoxDetailedState *step = openStepTwo(app, writeFile(QStringLiteral("werte.csv"), "1;2"));
         QVERIFY(step);
 
         QVERIFY(app.ui().click(QStringLiteral("uploadNowButton")));
@@ -148,7 +140,8 @@ private Q_SLOTS:
         app.ui().screenshot(QStringLiteral("step2-processing"));
         QVERIFY(app.ui().click(QStringLiteral("cancelUploadButton")));
         QVERIFY(QTest::qWaitFor([step] { return !step->uploading(); }));
-        QVERIFY(text(app, QStringLiteral("uploadErrorText")).startsWith(QStringLiteral("Der Upload wurde abgebrochen.")));
+        QVERIFY(
+            text(app, QStringLiteral("uploadErrorText")).startsWith(QStringLiteral("Der Upload wurde abgebrochen.")));
 
         QVERIFY(app.ui().click(QStringLiteral("uploadNowButton")));
         QVERIFY(QTest::qWaitFor([step] { return step->uploading(); }));
@@ -274,6 +267,16 @@ private Q_SLOTS:
 
 private:
     static FileCubit &files(StartScreenFixture &app) { return *app.ui().registry().get<FileCubit>(); }
+
+    // Shares the file and opens step 2 for property 100; its state once the file's fit shows.
+    static VBoxDetailedState *openStepTwo(StartScreenFixture &app, const QString &path)
+    {
+        files(app).receiveSharedFiles({path});
+        if (!app.ui().click(QStringLiteral("tabHochladen")) || !app.ui().click(QStringLiteral("hochladenButton100")) ||
+            !app.ui().find(QStringLiteral("compatibleIcon"), 10000))
+            return nullptr;
+        return qobject_cast<VBoxDetailedState *>(app.ui().object(QStringLiteral("vBoxDetailedState")));
+    }
 
     static QString text(StartScreenFixture &app, const QString &objectName)
     {

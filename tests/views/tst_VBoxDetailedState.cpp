@@ -259,7 +259,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&step] { return !step.uploading(); }, 60'000));
 
         QVERIFY(!step.done());
-        QCOMPARE(step.uploadError(), QStringLiteral("Der Upload wurde abgebrochen; auf dem Server wurde nichts geändert."));
+        QCOMPARE(step.uploadError(),
+                 QStringLiteral("Der Upload wurde abgebrochen; auf dem Server wurde nichts geändert."));
         QVERIFY(server.fileContent(QStringLiteral("/upload/100/gross.csv")) == std::optional<QByteArray>("alt"));
         QVERIFY(QTest::qWaitFor([&server] { return server.folderEntries(QStringLiteral("/upload/100")).size() == 1; }));
     }

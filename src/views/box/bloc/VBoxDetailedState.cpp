@@ -178,7 +178,9 @@ void VBoxDetailedState::cancelUpload()
         m_hostKeyQuestion.clear();
         uploadEnded(false, uploadmessages::cancelled(false));
     } else if (m_serviceUpload) {
-        m_serviceUpload->cancel(); // the upload ends as cancelled
+        // The upload may end, and let go of its control, within this call.
+        const std::shared_ptr<UploadControl> running = m_serviceUpload;
+        running->cancel();
     } else if (m_sftp) {
         m_sftp->cancel();
     }
