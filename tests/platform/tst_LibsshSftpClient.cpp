@@ -170,8 +170,7 @@ private Q_SLOTS:
         QVERIFY(server.fileContent(QStringLiteral("/in/gross.bin")) == std::optional<QByteArray>(old));
         // A cancel removes the part file; a server that is gone cannot be asked to.
         const QStringList left = server.folderEntries(QStringLiteral("/in"));
-        QCOMPARE(left.first(), QStringLiteral("gross.bin"));
-        QVERIFY(left.size() == 1 || (serverDies && left == QStringList({"gross.bin", ".gross.bin.part"})));
+        QCOMPARE(left, serverDies ? QStringList({".gross.bin.part", "gross.bin"}) : QStringList({"gross.bin"}));
         if (serverDies)
             QVERIFY(sftpFailureMessage(result.failure, server.account()).contains(QStringLiteral("unverändert")));
         else
