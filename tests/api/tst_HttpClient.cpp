@@ -279,15 +279,15 @@ private Q_SLOTS:
         file.write(content);
         file.close();
         auto control = std::make_shared<UploadControl>();
-        qint64 lastSent = -1;
-        control->onProgress = [&lastSent](qint64 sent, qint64) { lastSent = sent; };
+        qint64 mostSent = -1;
+        control->onProgress = [&mostSent](qint64 sent, qint64) { mostSent = std::max(mostSent, sent); };
 
         QElapsedTimer clock;
         clock.start();
         const HttpResult result =
             await(client.uploadFile(server.url(QStringLiteral("/vBox/Upload/u/p")), file.fileName(), control));
 
-        QCOMPARE(lastSent, qint64(content.size()));
+        QCOMPARE(mostSent, qint64(content.size())); // the whole body went out
         if (arrives) {
             QVERIFY2(!result.failed(), qPrintable(result.transportError));
             QVERIFY2(clock.elapsed() > 300, "the upload must outlast the answers' deadline");

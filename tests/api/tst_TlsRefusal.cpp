@@ -100,7 +100,7 @@ private Q_SLOTS:
         Repository repository(fixture.context());
         bool failed = false;
         try {
-            QCoro::waitFor(repository.login(QStringLiteral("ableser"), password, true));
+            await(repository.login(QStringLiteral("ableser"), password, true));
         } catch (const std::exception &) {
             failed = true;
         }
