@@ -190,7 +190,7 @@ QCoro::Task<HttpResult> HttpClient::finish(QNetworkReply *started, UploadControl
                : new AnswerLimits(started, requestlimits::maxAnswerBytes(), requestlimits::deadline());
     ReplyEnd end(started);
     QNetworkReply *reply = co_await end;
-    if (!reply || !owner.alive())
+    if (!reply || !owner.alive() || (upload && upload->isCancelled()))
         co_return HttpResult{0, {}, aborted};
     if (limits && !limits->breach().isEmpty()) {
         if (upload && limits->stalled())

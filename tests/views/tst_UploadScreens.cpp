@@ -57,6 +57,7 @@ private Q_SLOTS:
         auto *step = qobject_cast<VBoxDetailedState *>(app.ui().object(QStringLiteral("vBoxDetailedState")));
         QVERIFY(step);
         // First contact: the key's fingerprint, asked about before the password goes out.
+        QVERIFY(QTest::qWaitFor([step] { return !step->hostKeyQuestion().isEmpty(); }, 60000));
         QVERIFY(dialogOpens(app, QStringLiteral("hostKeyDialog")));
         QCOMPARE(text(app, QStringLiteral("hostKeyPresentedFingerprint")),
                  QStringLiteral("Schlüssel: ") + sshFingerprint(server.hostKey()));
@@ -102,6 +103,7 @@ private Q_SLOTS:
         QVERIFY(step);
 
         QVERIFY(app.ui().click(QStringLiteral("uploadNowButton")));
+        QVERIFY(QTest::qWaitFor([step] { return !step->hostKeyQuestion().isEmpty(); }, 60000));
         QVERIFY(dialogOpens(app, QStringLiteral("hostKeyDialog")));
         QCOMPARE(text(app, QStringLiteral("hostKeyRecordedFingerprint")),
                  QStringLiteral("Bisheriger Schlüssel: ") + sshFingerprint(other.hostKey()));
@@ -118,8 +120,10 @@ private Q_SLOTS:
         QCOMPARE(app.service().setting(keySetting), std::optional<QString>(other.hostKey()));
 
         QVERIFY(app.ui().click(QStringLiteral("uploadNowButton")));
+        QVERIFY(QTest::qWaitFor([step] { return !step->hostKeyQuestion().isEmpty(); }, 60000));
         QVERIFY(dialogOpens(app, QStringLiteral("hostKeyDialog")));
         QVERIFY(app.ui().click(QStringLiteral("hostKeyTrust")));
+        QVERIFY(QTest::qWaitFor([step] { return !step->uploading(); }, 60000));
         QVERIFY(dialogOpens(app, QStringLiteral("uploadSuccessDialog")));
         QCOMPARE(app.service().setting(keySetting), std::optional<QString>(server.hostKey()));
     }
