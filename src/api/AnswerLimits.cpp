@@ -11,19 +11,35 @@ namespace {
 constexpr qint64 pieceBytes = 64 * 1024;
 } // namespace
 
-AnswerLimits::AnswerLimits(QNetworkReply *reply, qint64 maxBytes, std::chrono::milliseconds deadline)
+AnswerLimits::AnswerLimits(QNetworkReply *reply, qint64 maxBytes, std::optional<std::chrono::milliseconds> deadline,
+                           std::optional<std::chrono::milliseconds> stall)
     : QObject(reply), m_reply(reply), m_maxBytes(maxBytes)
 {
     // Without a bound the transport reads ahead as fast as the answer comes, however much.
     reply->setReadBufferSize(pieceBytes);
     connect(reply, &QNetworkReply::metaDataChanged, this, &AnswerLimits::checkAnnouncedSize);
     connect(reply, &QNetworkReply::readyRead, this, &AnswerLimits::takeArrived);
-    auto *timer = new QTimer(this);
-    timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, this, [this, deadline] {
-        abortWith(QStringLiteral("Network error: no complete answer within %1 ms").arg(deadline.count()));
-    });
-    timer->start(deadline);
+    if (deadline) {
+        auto *timer = new QTimer(this);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, [this, deadline] {
+            abortWith(QStringLiteral("Network error: no complete answer within %1 ms").arg(deadline->count()));
+        });
+        timer->start(*deadline);
+    }
+    if (stall) {
+        auto *idle = new QTimer(this);
+        idle->setSingleShot(true);
+        connect(idle, &QTimer::timeout, this, [this, stall] {
+            m_stalled = true;
+            abortWith(QStringLiteral("Network error: no byte moved within %1 ms").arg(stall->count()));
+        });
+        const auto moved = [idle, stall] { idle->start(*stall); };
+        connect(reply, &QNetworkReply::uploadProgress, idle, moved);
+        connect(reply, &QNetworkReply::downloadProgress, idle, moved);
+        connect(reply, &QNetworkReply::metaDataChanged, idle, moved);
+        idle->start(*stall);
+    }
 }
 
 void AnswerLimits::checkAnnouncedSize()

@@ -6,6 +6,7 @@
 #include "api/OrderedMap.h"
 #include "api/ReadingChange.h"
 #include "api/ServiceContext.h"
+#include "api/UploadControl.h"
 #include "records/AccountModel.h"
 #include "records/DatenpunktResponse.h"
 #include "records/LSResponse.h"
@@ -96,11 +97,12 @@ public:
     // [GUID, true]; [the service's message, false]; ["offline", false].
     QCoro::Task<std::pair<QString, bool>> lsGUID(QString lsNr);
     QCoro::Task<std::optional<DatenpunktResponse>> getDatenpunkt(QString id);
-    // `progress` follows the file as it goes out.
+    // `control` (optional) follows the file as it goes out, can stop it, and learns
+    // what broke when no value comes back, or the service's message when it refused.
     QCoro::Task<std::optional<bool>> vBoxUpload(DatenpunktModel datenpunkt, QString dataFile,
-                                                UploadProgress progress = {});
+                                                std::shared_ptr<UploadControl> control = {});
     // Streams the file from disk to `url`; the upload account travels in the URL.
-    QCoro::Task<HttpResult> uploadHttpRequest(QUrl url, QString dataFile, UploadProgress progress = {});
+    QCoro::Task<HttpResult> uploadHttpRequest(QUrl url, QString dataFile, std::shared_ptr<UploadControl> control = {});
 
     const Endpoints &endpoints() const { return m_endpoints; }
 

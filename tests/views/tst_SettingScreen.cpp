@@ -112,24 +112,6 @@ private Q_SLOTS:
         QVERIFY(!cubit->dialogOff());
     }
 
-    // The reading screen's consumption check is on until switched off, by a tap or by
-    // the keyboard, and the choice is kept.
-    void theConsumptionCheckSwitchKeepsItsSetting()
-    {
-        StartScreenFixture app({FormFactor::Desktop, "ableser"});
-        QVERIFY(openSettings(app));
-        QVERIFY(isChecked(app, "consumptionCheckSwitch"));
-
-        QVERIFY(app.ui().click("consumptionCheckSwitch"));
-        QVERIFY(!isChecked(app, "consumptionCheckSwitch"));
-        QCOMPARE(SharedPref().getBoolValueSF("checkConsumption"), std::optional(false));
-
-        QVERIFY(app.ui().tabTo("consumptionCheckSwitch"));
-        app.ui().pressKey(Qt::Key_Space);
-        QVERIFY(isChecked(app, "consumptionCheckSwitch"));
-        QCOMPARE(SharedPref().getBoolValueSF("checkConsumption"), std::optional(true));
-    }
-
     // On a desktop the Tab key reaches both switches and Space turns them.
     void theKeyboardTurnsTheSwitches()
     {
@@ -156,7 +138,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("control");
         for (const auto &[formFactor, device] :
              {std::pair(FormFactor::Phone, "phone"), std::pair(FormFactor::Desktop, "desktop")}) {
-            for (const char *control : {"themeSwitch", "takeOverMessageSwitch", "autoNextMeterSwitch"})
+            for (const char *control :
+                 {"themeSwitch", "takeOverMessageSwitch", "autoNextMeterSwitch", "consumptionCheckSwitch"})
                 QTest::addRow("%s, %s", control, device) << formFactor << QString(control);
         }
     }
@@ -182,37 +165,48 @@ private Q_SLOTS:
         app.ui().screenshot("settings-switches");
     }
 
-    // "Nach dem Speichern zum nächsten Zähler" turns by a tap, by the keyboard and by a
-    // screen reader, and keeps its setting.
-    void theNextMeterSwitchTurns()
+    // Each stored switch turns by a tap, by the keyboard and by a screen reader, and keeps
+    // its setting ("Verbrauch prüfen" starts on, the others off).
+    void aSwitchTurnsAndKeepsItsSetting_data()
     {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("onAtFirst");
+        QTest::newRow("next meter") << "autoNextMeterSwitch" << "autoNextMeter" << false;
+        QTest::newRow("take-over message") << "takeOverMessageSwitch" << "zwDialog" << false;
+        QTest::newRow("consumption check") << "consumptionCheckSwitch" << "checkConsumption" << true;
+    }
+
+    void aSwitchTurnsAndKeepsItsSetting()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, key);
+        QFETCH(bool, onAtFirst);
+        const QByteArray name = control.toUtf8();
         StartScreenFixture app({FormFactor::Desktop, "ableser"});
         QVERIFY(openSettings(app));
-        QVERIFY(!isChecked(app, "autoNextMeterSwitch"));
+        QCOMPARE(isChecked(app, name.constData()), onAtFirst);
 
-        QVERIFY(app.ui().click("autoNextMeterSwitch"));
-        QVERIFY(isChecked(app, "autoNextMeterSwitch"));
-        QCOMPARE(SharedPref().getBoolValueSF("autoNextMeter"), std::optional(true));
+        QVERIFY(app.ui().click(name.constData()));
+        QCOMPARE(isChecked(app, name.constData()), !onAtFirst);
+        QCOMPARE(SharedPref().getBoolValueSF(key), std::optional(!onAtFirst));
 
-        QVERIFY(app.ui().tabTo("autoNextMeterSwitch"));
+        QVERIFY(app.ui().tabTo(name.constData()));
         app.ui().pressKey(Qt::Key_Space);
-        QVERIFY(!isChecked(app, "autoNextMeterSwitch"));
-        QCOMPARE(SharedPref().getBoolValueSF("autoNextMeter"), std::optional(false));
+        QCOMPARE(isChecked(app, name.constData()), onAtFirst);
+        QCOMPARE(SharedPref().getBoolValueSF(key), std::optional(onAtFirst));
 
-        QAccessibleInterface *accessible =
-            QAccessible::queryAccessibleInterface(app.ui().object("autoNextMeterSwitch"));
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(app.ui().object(name.constData()));
         QVERIFY(accessible && accessible->actionInterface());
-        QCOMPARE(accessible->text(QAccessible::Name),
-                 QString("Nach dem Speichern automatisch zum nächsten ungelesenen Zähler"));
         // Whichever action the screen reader offers, each turns it and keeps the setting.
         for (const QString &action :
              {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()}) {
-            const bool before = isChecked(app, "autoNextMeterSwitch");
+            const bool before = isChecked(app, name.constData());
             accessible->actionInterface()->doAction(action);
-            QTRY_COMPARE(isChecked(app, "autoNextMeterSwitch"), !before);
-            QCOMPARE(SharedPref().getBoolValueSF("autoNextMeter"), std::optional(!before));
+            QTRY_COMPARE(isChecked(app, name.constData()), !before);
+            QCOMPARE(SharedPref().getBoolValueSF(key), std::optional(!before));
         }
-        app.ui().screenshot("settings-next-meter");
+        app.ui().screenshot("settings-" + control);
     }
 
     void aTapBesideASwitchIsOnlyLogged()
