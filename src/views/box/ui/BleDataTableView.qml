@@ -12,11 +12,19 @@ ColumnLayout {
 
     // Each {deviceId, name, rssi}.
     property var results: []
-    // The sort state; before any tap the first column is marked, descending, and the rows unsorted.
+    // The sort state; before any tap, and again with every new result, the rows are
+    // unsorted and no header shows an arrow (the first column is marked, descending,
+    // so that a first tap on it sorts ascending).
     readonly property QtObject sortState: QtObject {
         property int sortColumn: 0
         property bool sortAscending: false
         property bool sorted: false
+
+        function reset() {
+            sorted = false
+            sortColumn = 0
+            sortAscending = false
+        }
 
         function sortBy(column) {
             sortAscending = column === sortColumn ? !sortAscending : true
@@ -43,7 +51,7 @@ ColumnLayout {
 
     objectName: "bleDataTable"
     spacing: 0
-    onResultsChanged: sortState.sorted = false
+    onResultsChanged: sortState.reset()
 
     RowLayout {
         Layout.fillWidth: true
