@@ -80,6 +80,7 @@ AbstractButton {
                 color: row.textColor
             }
             Label {
+                objectName: "montageType_" + row.nr
                 width: parent.width
                 text: row.typName + (row.hasMaker ? " (" + row.hersteller + ")" : "")
                 font.pixelSize: 16
