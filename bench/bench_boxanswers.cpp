@@ -20,8 +20,7 @@ QString manufacturerAnswer()
     for (int i = 0; i < makerCount; ++i) {
         if (i > 0)
             text += u',';
-        text += u'"' + QString::number(i).rightJustified(5, u'0') + QStringLiteral("\":") +
-                QString::number(i % 97 + 1);
+        text += u'"' + QString::number(i).rightJustified(5, u'0') + QStringLiteral("\":") + QString::number(i % 97 + 1);
     }
     return text + QStringLiteral("} ");
 }

@@ -123,8 +123,8 @@ QCoro::Task<> BleFunctions::bluetoothContinousWrite(BleCentral *central, BleChar
     }
 }
 
-QCoro::Task<QString> BleFunctions::bluetoothContinousRead(BleCentral *central, BleCharacteristic characteristic,
-                                                          int id, QDeadlineTimer deadline)
+QCoro::Task<QString> BleFunctions::bluetoothContinousRead(BleCentral *central, BleCharacteristic characteristic, int id,
+                                                          QDeadlineTimer deadline)
 {
     QPointer<BleFunctions> self(this);
     QPointer<BleCentral> link(central);

@@ -139,13 +139,13 @@ private Q_SLOTS:
             << QByteArray(" {\"A \\\"b\\\" }\":1, \"Z{[,]}\":2, \"ÄÖÜ\":3 } ")
             << QStringList{"A \"b\" } (1)", "Z{[,]} (2)", "ÄÖÜ (3)"};
         QTest::newRow("a whole number written 3.0") << QByteArray(R"({"Q":3.0})") << QStringList{"Q (3)"};
-        QTest::newRow("a % in a name stays as sent") << QByteArray(R"({"Tech%1em":7,"%2":1})")
-                                                      << QStringList{"Tech%1em (7)", "%2 (1)"};
+        QTest::newRow("a % in a name stays as sent")
+            << QByteArray(R"({"Tech%1em":7,"%2":1})") << QStringList{"Tech%1em (7)", "%2 (1)"};
         QTest::newRow("a repeated name keeps its place and takes the last count")
             << QByteArray(R"({"Q":1,"T":2,"Q":3})") << QStringList{"Q (3)", "T (2)"};
         QTest::newRow("a negative count") << QByteArray(R"({"Q":-2})") << QStringList{"Q (-2)"};
-        QTest::newRow("white space everywhere") << QByteArray(" \n{ \"Q\" :\t1 ,\r\n\"T\":2 }\n ")
-                                                << QStringList{"Q (1)", "T (2)"};
+        QTest::newRow("white space everywhere")
+            << QByteArray(" \n{ \"Q\" :\t1 ,\r\n\"T\":2 }\n ") << QStringList{"Q (1)", "T (2)"};
         QTest::newRow("a comma before the end") << QByteArray(R"({"Q":1,})") << QStringList{"error"};
         QTest::newRow("a leading zero") << QByteArray(R"({"Q":01})") << QStringList{"error"};
         QTest::newRow("text after the object") << QByteArray(R"({"Q":1} x)") << QStringList{"error"};

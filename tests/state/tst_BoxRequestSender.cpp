@@ -127,7 +127,8 @@ private Q_SLOTS:
         QCOMPARE(reply.answer.has_value(), answered);
         QCOMPARE(reply.failed, !answered);
         // A command that failed is told to the user.
-        QCOMPARE(Messages::instance().history().contains(Messages::Message{Messages::Error, incompleteAnswer}), !answered);
+        QCOMPARE(Messages::instance().history().contains(Messages::Message{Messages::Error, incompleteAnswer}),
+                 !answered);
         QCOMPARE(runningHeard, appFlag);
         QCOMPARE(copies, screenFlag);
         QVERIFY(!running->requestRunning());
