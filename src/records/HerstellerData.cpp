@@ -3,6 +3,9 @@
 #include "records/JsonReader.h"
 #include "records/NamedCountsJson.h"
 
+#include <charconv>
+#include <iterator>
+
 namespace {
 
 // The chart label: the name as the box sent it, then the count in parentheses.
@@ -10,6 +13,25 @@ namespace {
 QString label(const QString &name, qint64 count)
 {
     return name + QStringLiteral(" (") + QString::number(count) + u')';
+}
+
+// The same for a name of ASCII bytes, made in one allocation: a large answer has
+// tens of thousands of them.
+QString asciiLabel(QByteArrayView name, qint64 count)
+{
+    char digits[24];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), count);
+    const qsizetype digitCount = written.ptr - digits;
+    QString text(name.size() + 3 + digitCount, Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char c : name)
+        *out++ = QLatin1Char(c);
+    *out++ = u' ';
+    *out++ = u'(';
+    for (qsizetype i = 0; i < digitCount; ++i)
+        *out++ = QLatin1Char(digits[i]);
+    *out = u')';
+    return text;
 }
 
 } // namespace
@@ -32,12 +54,13 @@ QList<HerstellerData> getHerstellerData(const std::optional<OrderedJsonObject> &
 
 QList<HerstellerData> herstellerDataFromJson(QByteArrayView answer)
 {
-    const std::optional<NamedCounts> counts = readNamedCounts(answer);
+    const std::optional<QList<NamedCount>> counts = readNamedCounts(answer);
     if (!counts)
         return getHerstellerData(boxAnswerOrderedObject(answer));
     QList<HerstellerData> rows;
     rows.reserve(counts->size());
-    for (const auto &[name, count] : *counts)
-        rows.append({label(name, count), count});
+    for (const NamedCount &named : *counts)
+        rows.append({named.ascii ? asciiLabel(named.name, named.count) : label(QString::fromUtf8(named.name), named.count),
+                     named.count});
     return rows;
 }

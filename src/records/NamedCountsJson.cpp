@@ -10,17 +10,20 @@ class NamedCountsReader
 public:
     explicit NamedCountsReader(QByteArrayView text) : m_text(text) {}
 
-    std::optional<NamedCounts> read()
+    std::optional<QList<NamedCount>> read()
     {
-        NamedCounts counts;
-        QHash<QString, qsizetype> placeOfName; // one past the name's place in `counts`
+        QList<NamedCount> counts;
+        // About one name in every twelve characters of a typical answer.
+        counts.reserve(m_text.size() / 12 + 1);
+        QHash<QByteArrayView, qsizetype> placeOfName; // one past the name's place in `counts`
+        placeOfName.reserve(m_text.size() / 12 + 1);
         skipSpace();
         if (!take('{'))
             return std::nullopt;
         skipSpace();
         if (!take('}')) {
             for (;;) {
-                std::optional<QString> name = readName();
+                const std::optional<NamedCount> name = readName();
                 skipSpace();
                 if (!name || !take(':'))
                     return std::nullopt;
@@ -28,12 +31,12 @@ public:
                 const std::optional<qint64> count = readWholeNumber();
                 if (!count)
                     return std::nullopt;
-                qsizetype &place = placeOfName[*name];
+                qsizetype &place = placeOfName[name->name];
                 if (place == 0) {
-                    counts.append({std::move(*name), *count});
+                    counts.append({name->name, name->ascii, *count});
                     place = counts.size();
                 } else {
-                    counts[place - 1].second = *count;
+                    counts[place - 1].count = *count;
                 }
                 skipSpace();
                 if (take('}'))
@@ -66,8 +69,8 @@ private:
             ++m_pos;
     }
 
-    // A name without escapes or control characters, in valid UTF-8.
-    std::optional<QString> readName()
+    // A name without escapes or control characters, in valid UTF-8; its count not yet read.
+    std::optional<NamedCount> readName()
     {
         if (!take('"'))
             return std::nullopt;
@@ -85,13 +88,13 @@ private:
         }
         const QByteArrayView bytes = m_text.sliced(start, m_pos - start);
         ++m_pos; // closing quote
-        if (ascii)
-            return QString::fromLatin1(bytes);
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString name = decoder.decode(bytes);
-        if (decoder.hasError())
-            return std::nullopt;
-        return name;
+        if (!ascii) {
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString checked = decoder.decode(bytes);
+            if (decoder.hasError())
+                return std::nullopt;
+        }
+        return NamedCount{bytes, ascii, 0};
     }
 
     // A JSON number without fraction or exponent, of at most 18 digits.
@@ -118,7 +121,7 @@ private:
 
 } // namespace
 
-std::optional<NamedCounts> readNamedCounts(QByteArrayView text)
+std::optional<QList<NamedCount>> readNamedCounts(QByteArrayView text)
 {
     return NamedCountsReader(text).read();
 }
