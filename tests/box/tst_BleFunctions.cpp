@@ -43,6 +43,18 @@ QStringList numbers(const std::optional<ZaehlerBoxList> &list)
     return result;
 }
 
+// The error the command's task ends with; nothing when it completed. (QCoro's
+// waitFor() never returns for a task that throws.)
+QCoro::Task<std::optional<QString>> errorOf(QCoro::Task<std::optional<QString>> command)
+{
+    try {
+        co_await std::move(command);
+    } catch (const std::exception &error) {
+        co_return QString::fromUtf8(error.what());
+    }
+    co_return std::nullopt;
+}
+
 } // namespace
 
 // The box command protocol against a scripted box: what is written, how answers
@@ -62,12 +74,7 @@ class TestBleFunctions : public QObject
     // The error a command fails with; nothing when it completed.
     std::optional<QString> failureOf(int id)
     {
-        try {
-            send(id);
-        } catch (const std::exception &error) {
-            return QString::fromUtf8(error.what());
-        }
-        return std::nullopt;
+        return QCoro::waitFor(errorOf(functions->bleWriteReadLogic(central.get(), id, QString(), central->services)));
     }
 
 private Q_SLOTS:

@@ -44,6 +44,18 @@ QStringList numbers(const std::optional<ZaehlerBoxList> &list)
     return result;
 }
 
+// The error the command's task ends with; nothing when it completed. (QCoro's
+// waitFor() never returns for a task that throws.)
+QCoro::Task<std::optional<QString>> errorOf(QCoro::Task<std::optional<QString>> command)
+{
+    try {
+        co_await std::move(command);
+    } catch (const std::exception &error) {
+        co_return QString::fromUtf8(error.what());
+    }
+    co_return std::nullopt;
+}
+
 } // namespace
 
 // The box link through the app's real Qt Bluetooth code, against the simulated
@@ -79,12 +91,8 @@ class TestBoxLink : public QObject
     // The error a command fails with; nothing when it completed.
     std::optional<QString> failureOf(int id)
     {
-        try {
-            send(id);
-        } catch (const std::exception &error) {
-            return QString::fromUtf8(error.what());
-        }
-        return std::nullopt;
+        const QList<BleService> services = QCoro::waitFor(central->discoverServices(box));
+        return QCoro::waitFor(errorOf(functions->bleWriteReadLogic(central, id, QString(), services)));
     }
 
     std::unique_ptr<BoxRequestSender> screenSender(BoxRequestSender::Caller caller)
