@@ -60,7 +60,8 @@ QList<HerstellerData> herstellerDataFromJson(QByteArrayView answer)
     QList<HerstellerData> rows;
     rows.reserve(counts->size());
     for (const NamedCount &named : *counts)
-        rows.append({named.ascii ? asciiLabel(named.name, named.count) : label(QString::fromUtf8(named.name), named.count),
-                     named.count});
+        rows.append(
+            {named.ascii ? asciiLabel(named.name, named.count) : label(QString::fromUtf8(named.name), named.count),
+             named.count});
     return rows;
 }

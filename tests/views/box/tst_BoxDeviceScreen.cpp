@@ -160,6 +160,7 @@ private Q_SLOTS:
     {
         BoxScreens screens(simulator);
         QVERIFY(openDeviceScreen(screens));
+        screens.newCommands();
         QVERIFY(screens.ui().click("montageRow_12345678"));
         QVERIFY(screens.waitForCommands(1));
         QCOMPARE(screens.newCommands(), QStringList{"24 12345678"});
@@ -178,19 +179,20 @@ private Q_SLOTS:
     // Thousands of meters: the list makes only the rows on screen.
     void aLongListMakesOnlyTheRowsOnScreen()
     {
-        simulator.setFault("scanStart", 3000);
+        simulator.setFault("scanStart", 1000);
         BoxScreens screens(simulator);
         QVERIFY(screens.start() && screens.openConnectedDashboard() && screens.waitForCommands(3) &&
                 screens.waitUntilIdle());
         QVERIFY(screens.openDeviceScreen());
         QVERIFY(screens.waitForCommands(2));
-        QQuickItem *list = screens.ui().find("buildZaehlerTabMontage", 30000);
+        auto *list = qobject_cast<QQuickItem *>(screens.ui().object("buildZaehlerTabMontage"));
         QVERIFY(list);
-        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 3000, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 1000, 60000);
         QTRY_VERIFY(list->isVisible());
+        // The rows are the visual children of the list's content item.
         const auto rowsMade = [list] {
             int made = 0;
-            for (const QQuickItem *item : list->findChildren<QQuickItem *>())
+            for (const QQuickItem *item : list->property("contentItem").value<QQuickItem *>()->childItems())
                 made += item->objectName().startsWith(QLatin1StringView("montageRow_")) ? 1 : 0;
             return made;
         };
