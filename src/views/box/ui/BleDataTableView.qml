@@ -20,12 +20,6 @@ ColumnLayout {
         property bool sortAscending: false
         property bool sorted: false
 
-        function reset() {
-            sorted = false
-            sortColumn = 0
-            sortAscending = false
-        }
-
         function sortBy(column) {
             sortAscending = column === sortColumn ? !sortAscending : true
             sortColumn = column
@@ -51,7 +45,11 @@ ColumnLayout {
 
     objectName: "bleDataTable"
     spacing: 0
-    onResultsChanged: sortState.reset()
+    onResultsChanged: {
+        sortState.sorted = false
+        sortState.sortColumn = 0
+        sortState.sortAscending = false
+    }
 
     RowLayout {
         Layout.fillWidth: true
