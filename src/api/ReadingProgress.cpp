@@ -9,8 +9,7 @@
 #include "store/LocalStore.h"
 #include "utilities/Clock.h"
 #include "utilities/Globals.h"
-#include "utilities/SettingsKeys.h"
-#include "utilities/SharedPref.h"
+#include "utilities/SessionBinding.h"
 
 #include <QHash>
 
@@ -72,7 +71,7 @@ std::optional<ReadingProgress> ReadingProgress::current(LocalStore *store)
 {
     if (!store)
         return std::nullopt;
-    const QString loginname = SharedPref().getStringValueSF(settingskeys::loginname).value_or(QString());
+    const QString loginname = SessionBinding::read().loginname;
     return std::optional<ReadingProgress>(std::in_place, *store, loginname, Clock::now());
 }
 

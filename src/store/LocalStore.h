@@ -42,6 +42,10 @@ public:
     // disk nor in memory, and the exception goes on to the caller. A transaction
     // started inside another one joins it.
     template <typename Writes> void transaction(Writes &&writes);
+    // The same, with a commit that survives the app's death but not always a power loss
+    // (it does not wait for the disk): for writes whose loss can only repeat work, such as
+    // taking a confirmed entry out of a queue. Inside another transaction it joins that one.
+    template <typename Writes> void lightTransaction(Writes &&writes);
 
 private:
     friend class StoreCollection;
@@ -53,7 +57,7 @@ private:
     void beforeClear(StoreCollection &collection);
     void noteChanged(StoreCollection &collection);
     void afterChange(const StoreCollection &collection);
-    void beginTransaction();
+    void beginTransaction(bool fullSync = true);
     void commitTransaction();
     void rollbackTransaction();
 
@@ -73,6 +77,18 @@ private:
 template <typename Writes> void LocalStore::transaction(Writes &&writes)
 {
     beginTransaction();
+    try {
+        std::forward<Writes>(writes)();
+    } catch (...) {
+        rollbackTransaction();
+        throw;
+    }
+    commitTransaction();
+}
+
+template <typename Writes> void LocalStore::lightTransaction(Writes &&writes)
+{
+    beginTransaction(false);
     try {
         std::forward<Writes>(writes)();
     } catch (...) {
