@@ -104,6 +104,8 @@ QCoro::Task<QueueRunResult> QueueSender::run(QueueRunMode mode)
             const QueueRunResult pass = co_await sendPass(passMode);
             if (!self)
                 co_return pass;
+            if (!total.ran)
+                total.offline = pass.offline;
             total.ran = total.ran || pass.ran;
             total.complete = pass.complete;
             total.sent += pass.sent;
@@ -132,7 +134,7 @@ void QueueSender::endRun(const QueueRunResult &result, QueueRunMode mode)
     }
     m_direct.clear();
     m_running = false;
-    if (result.ran) {
+    if (result.ran && !result.offline) {
         const SessionBinding session = SessionBinding::read();
         if (result.sent > 0)
             SharedPref().addStringValueToSF(settingskeys::queueLastSent(session.loginname),
@@ -165,8 +167,10 @@ QCoro::Task<QueueRunResult> QueueSender::sendPass(QueueRunMode mode)
         co_return pass.result;
     }
     if (m_context.probe->connectionType() == ConnectionType::None) {
+        console::print(QStringLiteral("Offline"));
         if (mode == QueueRunMode::Explicit)
             showErrorToastTop();
+        pass.result.offline = true;
         co_return pass.result;
     }
 

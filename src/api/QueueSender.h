@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -54,6 +55,8 @@ public:
     // since it was sent directly (Waiting when none came).
     QCoro::Task<SendOutcome> outcomeOf(StoreKey key);
     bool isRunning() const { return m_running; }
+    // Whom to tell that the service no longer accepts the session (see ServiceContext).
+    void setSessionExpired(std::function<void()> sessionExpired) { m_context.sessionExpired = std::move(sessionExpired); }
 
 Q_SIGNALS:
     // Every entry's outcome, as it comes: the one place to follow what became of a reading.

@@ -41,6 +41,7 @@ struct SendAnswer {
 // What a queue run did, for the current user's entries.
 struct QueueRunResult {
     bool ran = false;      // false while logged out or while another run ran
+    bool offline = false;  // the device had no connection: nothing was tried
     bool complete = false; // every entry got an answer from the service
     qsizetype sent = 0;
     qsizetype refused = 0;

@@ -37,7 +37,7 @@ QCoro::Task<QueueRunResult> Repository::checkForConnectionAndTrySubmit(QueueCoun
     if (!sender)
         co_return QueueRunResult{};
     const QueueRunResult result = co_await sender->run(mode);
-    if (result.ran && reportLeft)
+    if (result.ran && !result.offline && reportLeft)
         reportLeft(int(result.left));
     co_return result;
 }
@@ -47,10 +47,12 @@ QCoro::Task<SendAnswer> Repository::submitChange(ReadingChange change)
     const QUrl url = change.isZaehler ? m_endpoints.readingSaveZaehler : m_endpoints.readingSaveLS;
     try {
         const HttpResult result = co_await makeHttpRequest(url, change.toMap());
+        const ServiceAnswer answer = ServiceAnswer::decode(result);
         // A failing server says nothing about the value, whatever its body says: the change waits.
         if (isServerFailure(result))
-            throw ServiceError(QStringLiteral("the service failed with status %1").arg(result.statusCode));
-        const ServiceAnswer answer = ServiceAnswer::decode(result);
+            throw ServiceError(QStringLiteral("the service failed with status %1: %2")
+                                   .arg(result.statusCode)
+                                   .arg(answer.message()));
         const bool success = answer.success();
         if (success && result.statusCode / 100 == 2)
             co_return SendAnswer{SendVerdict::Confirmed, answer.message()};

@@ -124,6 +124,12 @@ void Repository::endExpiredSession()
         m_context.sessionExpired();
 }
 
+QCoro::Task<bool> Repository::deleteSession()
+{
+    const auto [sessionId, loginname] = getLoginCredentials();
+    co_return co_await deleteSession(loginname, sessionId);
+}
+
 QCoro::Task<bool> Repository::deleteSession(QString loginname, QString sessionId)
 {
     OrderedMap body{{QStringLiteral("Login"), OrderedMap::text(loginname)},

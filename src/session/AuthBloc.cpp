@@ -67,8 +67,7 @@ QCoro::Task<> AuthBloc::closeSession()
     // the logout, nothing is sent with the session any more.
     const SessionBinding ending = SessionBinding::read();
     SessionBinding::closeSessionId();
-    m_prefs.removeValueSF(settingskeys::token);
-    m_prefs.removeValueSF(settingskeys::userData);
+    m_prefs.removeValuesNowSF({settingskeys::token, settingskeys::userData});
     QPointer<AuthBloc> alive(this);
     {
         Repository repository(serviceContext());

@@ -208,6 +208,16 @@ void SharedPref::removeValueSF(const QString &key) const
         settings->remove(key);
 }
 
+bool SharedPref::removeValuesNowSF(const QStringList &keys) const
+{
+    QSettings *settings = openStore(keys.join(u','));
+    if (!settings)
+        return false;
+    for (const QString &key : keys)
+        settings->remove(key);
+    return writeThrough(*settings);
+}
+
 bool SharedPref::addJsonToSF(const QJsonObject &map) const
 {
     return addStringValueToSF(settingskeys::userData,

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <optional>
@@ -45,6 +46,8 @@ public:
     // Nothing when the key is absent or holds no boolean.
     std::optional<bool> getBoolValueSF(const QString &key) const;
     void removeValueSF(const QString &key) const;
+    // Removes the keys and waits until the file is written.
+    bool removeValuesNowSF(const QStringList &keys) const;
 
     // "userData": the account object as JSON text.
     bool addJsonToSF(const QJsonObject &map) const;

@@ -26,6 +26,7 @@ StartScreenFixture::StartScreenFixture(Options options) : m_options(std::move(op
     ServiceContext context = m_service.context();
     context.sessionExpired = authBloc().closeOnExpiry();
     ServiceContext::setApp(context);
+    m_service.sender().setSessionExpired(context.sessionExpired);
     m_ui = std::make_unique<UiHarness>(m_options.formFactor);
 }
 
