@@ -3,9 +3,9 @@
 // The reading service on loopback with one reader, and the client's settings and
 // store in a temporary folder: where the service and list benchmarks start from.
 #include "ReadingService.h"
+#include "api/QueueSender.h"
 #include "api/ServiceContext.h"
 #include "platform/FakeConnectivityProbe.h"
-#include "api/QueueSender.h"
 #include "store/LocalStore.h"
 #include "store/RecordLayouts.h"
 #include "utilities/SharedPref.h"

@@ -73,8 +73,7 @@ const QString refusedKey = QStringLiteral("Abgelehnt");
 const QString refusedAtKey = QStringLiteral("AbgelehntAm");
 const QString onTheWayKey = QStringLiteral("Unterwegs");
 
-QVariantMap storedForm(const ReadingChange &change, const std::optional<QueueRefusal> &refusal,
-                       bool onTheWay = false)
+QVariantMap storedForm(const ReadingChange &change, const std::optional<QueueRefusal> &refusal, bool onTheWay = false)
 {
     QVariantMap stored = change.toVariantMap();
     if (refusal) {
@@ -99,7 +98,8 @@ std::optional<QueueRefusal> refusalOf(const QVariantMap &stored)
 
 QString historyKeyOf(const ReadingChange &change)
 {
-    return change.isZaehler ? cachekeys::zaehlerWert(change.identZaehler) : cachekeys::zaehlerLSWert(change.identZaehler);
+    return change.isZaehler ? cachekeys::zaehlerWert(change.identZaehler)
+                            : cachekeys::zaehlerLSWert(change.identZaehler);
 }
 
 ZaehlerWertResponse withChange(ZaehlerWertResponse history, const ReadingChange &change)

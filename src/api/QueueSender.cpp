@@ -12,6 +12,7 @@
 #include "utilities/SettingsKeys.h"
 #include "utilities/SharedPref.h"
 
+#include <QCoroSignal>
 #include <QPointer>
 
 #include <chrono>
@@ -20,11 +21,6 @@ namespace {
 
 const QString queuedMessage = QStringLiteral("Übermittlung wurde offline gespeichert und wird "
                                              "automatisch durchgeführt sobald Ihre Verbindung stabil ist");
-
-bool operator==(const SessionBinding &a, const SessionBinding &b)
-{
-    return a.loginname == b.loginname && a.sessionId == b.sessionId;
-}
 
 void showSummary(qsizetype sent, qsizetype refused, qsizetype left, QueueRunMode mode)
 {
@@ -209,7 +205,7 @@ QCoro::Task<bool> QueueSender::sendEntry(Pass &pass, qsizetype index)
     if (!entry)
         co_return true;
     // The session of this moment: a logout or another login stops the pass.
-    if (!(SessionBinding::read() == pass.session))
+    if (SessionBinding::read() != pass.session)
         co_return false;
     ReadingChange change = entry->change;
     change.sessionId = pass.session.sessionId;

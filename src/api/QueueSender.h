@@ -56,7 +56,10 @@ public:
     QCoro::Task<SendOutcome> outcomeOf(StoreKey key);
     bool isRunning() const { return m_running; }
     // Whom to tell that the service no longer accepts the session (see ServiceContext).
-    void setSessionExpired(std::function<void()> sessionExpired) { m_context.sessionExpired = std::move(sessionExpired); }
+    void setSessionExpired(std::function<void()> sessionExpired)
+    {
+        m_context.sessionExpired = std::move(sessionExpired);
+    }
 
 Q_SIGNALS:
     // Every entry's outcome, as it comes: the one place to follow what became of a reading.
@@ -79,7 +82,7 @@ private:
     ServiceContext m_context;
     bool m_running = false;
     bool m_again = false;
-    std::set<StoreKey> m_direct;               // saved in this run, not tried yet
+    std::set<StoreKey> m_direct;                // saved in this run, not tried yet
     std::map<StoreKey, SendOutcome> m_outcomes; // of direct entries, until asked for
     // Outcomes of entries that were not direct, for the run's summary.
     qsizetype m_resent = 0;

@@ -50,9 +50,8 @@ QCoro::Task<SendAnswer> Repository::submitChange(ReadingChange change)
         const ServiceAnswer answer = ServiceAnswer::decode(result);
         // A failing server says nothing about the value, whatever its body says: the change waits.
         if (isServerFailure(result))
-            throw ServiceError(QStringLiteral("the service failed with status %1: %2")
-                                   .arg(result.statusCode)
-                                   .arg(answer.message()));
+            throw ServiceError(
+                QStringLiteral("the service failed with status %1: %2").arg(result.statusCode).arg(answer.message()));
         const bool success = answer.success();
         if (success && result.statusCode / 100 == 2)
             co_return SendAnswer{SendVerdict::Confirmed, answer.message()};
@@ -92,7 +91,7 @@ QCoro::Task<std::optional<bool>> Repository::serviceHolds(ReadingChange change)
         const auto found = std::find_if(readings.cbegin(), readings.cend(), sameDate);
         if (change.isDeletion())
             co_return found == readings.cend();
-        co_return found != readings.cend() && found->zWert && sameValue(*found->zWert, change.wertAsDouble());
+        co_return found != readings.cend() && found->zWert &&sameValue(*found->zWert, change.wertAsDouble());
     } catch (const std::exception &error) {
         console::print(QStringLiteral("Offline: ") + errorText(error));
     }

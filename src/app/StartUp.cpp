@@ -176,7 +176,8 @@ int startUp(int argc, char *argv[])
 
     // A settings file that cannot be read is set aside and start-up goes on with defaults:
     // the offline queue lives in the store and survives it.
-    const SharedPref::Opened settings = SharedPref::initOrSetAside(SharedPref::defaultPath(), QDateTime::currentDateTime());
+    const SharedPref::Opened settings =
+        SharedPref::initOrSetAside(SharedPref::defaultPath(), QDateTime::currentDateTime());
     if (settings.failure) {
         console::print(*settings.failure);
         return 1;

@@ -8,7 +8,8 @@ SessionBinding SessionBinding::read()
     const SharedPref prefs;
     const QString sessionId = prefs.getStringValueSF(settingskeys::sessionId).value_or(QString());
     const std::optional<QString> boundName = prefs.getStringValueSF(settingskeys::sessionLoginname);
-    const QString loginname = boundName ? *boundName : prefs.getStringValueSF(settingskeys::loginname).value_or(QString());
+    const QString loginname =
+        boundName ? *boundName : prefs.getStringValueSF(settingskeys::loginname).value_or(QString());
     return {loginname, sessionId};
 }
 
@@ -22,5 +23,6 @@ bool SessionBinding::open(const QString &loginname, const QString &sessionId)
 
 bool SessionBinding::closeSessionId()
 {
-    return SharedPref().addStringValuesToSF({{settingskeys::sessionId, QString()}, {settingskeys::sessionLoginname, QString()}});
+    return SharedPref().addStringValuesToSF(
+        {{settingskeys::sessionId, QString()}, {settingskeys::sessionLoginname, QString()}});
 }

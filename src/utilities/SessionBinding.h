@@ -11,6 +11,7 @@ struct SessionBinding {
     QString sessionId;
 
     bool isOpen() const { return !sessionId.isEmpty(); }
+    bool operator==(const SessionBinding &) const = default;
 
     // A session opened by an older version has no "sessionLoginname": its name is "loginname".
     static SessionBinding read();

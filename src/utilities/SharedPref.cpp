@@ -133,10 +133,11 @@ SharedPref::Opened SharedPref::initOrSetAside(const QString &path, const QDateTi
                        .arg(kept));
     if (const std::optional<QString> again = init(path))
         return {again, {}};
-    return {std::nullopt, QStringLiteral("Die Einstellungen waren beschädigt und wurden zurückgesetzt; bitte melden Sie "
-                                         "sich erneut an. Offline gespeicherte Werte bleiben erhalten. Die alte Datei "
-                                         "liegt unter %1.")
-                              .arg(QDir::toNativeSeparators(kept))};
+    return {std::nullopt,
+            QStringLiteral("Die Einstellungen waren beschädigt und wurden zurückgesetzt; bitte melden Sie "
+                           "sich erneut an. Offline gespeicherte Werte bleiben erhalten. Die alte Datei "
+                           "liegt unter %1.")
+                .arg(QDir::toNativeSeparators(kept))};
 }
 
 QString SharedPref::defaultPath()

@@ -5,8 +5,8 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <utility>

@@ -393,6 +393,24 @@ private Q_SLOTS:
         QCOMPARE(shown().last(), countToast(1));
     }
 
+    // An entry that cannot be read is nobody's: counted as damaged, not as another user's,
+    // and left where it is while the readable ones go out.
+    void anUnreadableEntryIsCountedAsDamaged()
+    {
+        queue().add(QVariantMap{{QStringLiteral("Loginname"), 12}});
+        enqueue(QStringLiteral("Z-100-1-1"), 0, 1.0);
+        const OfflineQueue entries(f->store());
+        QCOMPARE(entries.countDamaged(), 1);
+        QCOMPARE(entries.countOfOthers(QStringLiteral("ableser")), 0);
+        QCOMPARE(entries.countOf(QStringLiteral("ableser")), 1);
+
+        submit();
+
+        QCOMPARE(sentBodies().size(), 1);
+        QCOMPARE(queue().count(), 1);
+        QCOMPARE(OfflineQueue(f->store()).countDamaged(), 1);
+    }
+
     // A run and a direct save of the same reading: the older value is on its way when the
     // newer one is saved; the newer one waits behind it, so the service ends with it.
     void aDirectSaveRacingARunEndsWithTheNewerValue()

@@ -2,8 +2,8 @@
 // road of one reading online and offline, deleting, paging through the meters,
 // the value field's filter, the confirmation of a low value and the date choice.
 #include "api/DetermineState.h"
-#include "api/Repository.h"
 #include "api/ReadingChange.h"
+#include "api/Repository.h"
 #include "records/ZaehlerResponse.h"
 #include "state/SavedPostsCubit.h"
 #include "store/LocalStore.h"

@@ -4,9 +4,9 @@
 #include "api/OfflineQueue.h"
 #include "api/QueueSender.h"
 #include "api/Repository.h"
-#include "utilities/SessionBinding.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
+#include "utilities/SessionBinding.h"
 #include "utilities/SettingsKeys.h"
 #include "views/records/RecordMaps.h"
 

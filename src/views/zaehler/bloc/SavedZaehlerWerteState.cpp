@@ -46,10 +46,10 @@ void SavedZaehlerWerteState::refresh()
 
     const QDateTime sent = QDateTime::fromString(
         prefs.getStringValueSF(settingskeys::queueLastSent(loginname)).value_or(QString()), Qt::ISODate);
-    const QString othersLine =
-        QStringList{queuetexts::othersWaiting(queue.countOfOthers(loginname)), queuetexts::damaged(queue.countDamaged())}
-            .join(u' ')
-            .trimmed();
+    const QString othersLine = QStringList{queuetexts::othersWaiting(queue.countOfOthers(loginname)),
+                                           queuetexts::damaged(queue.countDamaged())}
+                                   .join(u' ')
+                                   .trimmed();
     const QString lastSentLine = queuetexts::lastSent(sent, Clock::now());
     if (othersLine == m_othersLine && lastSentLine == m_lastSentLine)
         return;
