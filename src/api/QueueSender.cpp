@@ -91,6 +91,7 @@ QCoro::Task<QueueRunResult> QueueSender::run(QueueRunMode mode)
     m_running = true;
     m_resent = 0;
     m_refusedResent = 0;
+    m_hadWork = false;
     QPointer<QueueSender> self(this);
     QueueRunResult total;
     QueueRunMode passMode = mode;
@@ -130,7 +131,7 @@ void QueueSender::endRun(const QueueRunResult &result, QueueRunMode mode)
     }
     m_direct.clear();
     m_running = false;
-    if (result.ran && !result.offline) {
+    if (result.ran && !result.offline && m_hadWork) {
         const SessionBinding session = SessionBinding::read();
         if (result.sent > 0)
             SharedPref().addStringValueToSF(settingskeys::queueLastSent(session.loginname),
@@ -141,8 +142,9 @@ void QueueSender::endRun(const QueueRunResult &result, QueueRunMode mode)
         } catch (const std::exception &error) {
             printException(QString(), error);
         }
-        Q_EMIT runFinished(result);
     }
+    if (result.ran)
+        Q_EMIT runFinished(result);
     Q_EMIT idle();
 }
 
@@ -162,6 +164,7 @@ QCoro::Task<QueueRunResult> QueueSender::sendPass(QueueRunMode mode)
         pass.result.complete = true;
         co_return pass.result;
     }
+    m_hadWork = true;
     if (m_context.probe->connectionType() == ConnectionType::None) {
         console::print(QStringLiteral("Offline"));
         if (mode == QueueRunMode::Explicit)

@@ -87,4 +87,5 @@ private:
     // Outcomes of entries that were not direct, for the run's summary.
     qsizetype m_resent = 0;
     qsizetype m_refusedResent = 0;
+    bool m_hadWork = false; // a pass of the run found entries to send
 };
