@@ -57,7 +57,8 @@ private:
     void beforeClear(StoreCollection &collection);
     void noteChanged(StoreCollection &collection);
     void afterChange(const StoreCollection &collection);
-    void beginTransaction(bool fullSync = true);
+    template <typename Writes> void runTransaction(Writes &&writes, bool fullSync);
+    void beginTransaction(bool fullSync);
     void commitTransaction();
     void rollbackTransaction();
 
@@ -76,19 +77,17 @@ private:
 
 template <typename Writes> void LocalStore::transaction(Writes &&writes)
 {
-    beginTransaction();
-    try {
-        std::forward<Writes>(writes)();
-    } catch (...) {
-        rollbackTransaction();
-        throw;
-    }
-    commitTransaction();
+    runTransaction(std::forward<Writes>(writes), true);
 }
 
 template <typename Writes> void LocalStore::lightTransaction(Writes &&writes)
 {
-    beginTransaction(false);
+    runTransaction(std::forward<Writes>(writes), false);
+}
+
+template <typename Writes> void LocalStore::runTransaction(Writes &&writes, bool fullSync)
+{
+    beginTransaction(fullSync);
     try {
         std::forward<Writes>(writes)();
     } catch (...) {
