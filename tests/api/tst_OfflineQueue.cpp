@@ -381,8 +381,9 @@ private Q_SLOTS:
                 return;
             f->probe().setOnline(false);
             Repository offline(f->context());
-            QCoro::waitFor(offline.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 2.0));
-            f->probe().setOnline(true);
+            const std::optional<StoreKey> key = offline.queueSave(QStringLiteral("Z-100-1-1"), daysAgo(0), 2.0);
+            QVERIFY(key);
+            f->sender().sendDirect(*key);
         });
 
         submit();

@@ -115,8 +115,12 @@ private Q_SLOTS:
                      QFileInfo(f.storePath()).absolutePath() + QStringLiteral("/settings.ini"), storePath,
                      step == u"tap" ? QStringLiteral("offline") : QStringLiteral("online")});
         QVERIFY(child.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(child.canReadLine() || child.state() != QProcess::Running, 60000);
-        QCOMPARE(child.readLine().trimmed(), QByteArray("queued"));
+        // The child's console lines come first; "queued" says the tap has returned.
+        QByteArray printed;
+        QTRY_VERIFY_WITH_TIMEOUT((printed += child.readAllStandardOutput()).contains("queued\n") ||
+                                     child.state() != QProcess::Running,
+                                 60000);
+        QVERIFY2(printed.contains("queued\n"), printed.constData());
         if (step == u"tap")
             killChild();
         else
@@ -125,7 +129,7 @@ private Q_SLOTS:
             QTest::qWait(200); // the answer leaves the service
             killChild();
         }
-        QVERIFY(child.waitForFinished());
+        QVERIFY(child.state() == QProcess::NotRunning || child.waitForFinished());
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
         QCOMPARE(f.service().receipts(meter, daysAgo(0), value), receivedBeforeRestart);
 
