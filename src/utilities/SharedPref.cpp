@@ -121,10 +121,9 @@ SharedPref::Opened SharedPref::initOrSetAside(const QString &path, const QDateTi
     const std::optional<QString> failure = init(path);
     if (!failure)
         return {};
-    // Only a file that opens but does not parse is set aside; a folder, or a file that
-    // cannot be read or written, is not the app's to move.
-    const QFileInfo info(path);
-    if (!info.isFile() || unusableBecause(path) || QSettings(path, QSettings::IniFormat).status() == QSettings::NoError)
+    // Only a file that can be read and written but does not parse is set aside; a folder,
+    // or a file that cannot be read or written, is not the app's to move.
+    if (!QFileInfo(path).isFile() || unusableBecause(path))
         return {failure, {}};
     const QString kept = StoreRecovery::keptPath(path, now);
     if (!QFile::rename(path, kept))
