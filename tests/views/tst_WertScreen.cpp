@@ -318,7 +318,7 @@ private Q_SLOTS:
         const QString maintenance = "Wartungsarbeiten, bitte später erneut versuchen";
         app.service().service().setFault(Fault::refused(503, maintenance), "/Verbrauch/SpeichernZaehlerwert");
 
-        QVERIFY(saveValue(app, "7,25"));
+        QVERIFY(saveValue(app, "327,25")); // above the last reading: no question first
         QCOMPARE(text(app, "wertField"), QString());
         QTRY_COMPARE(lastShown(), (Messages::Message{Messages::Info, queued}));
         QTRY_COMPARE(text(app, "zwMark_" + daysAgo(0)), QString("wartet"));
@@ -327,7 +327,7 @@ private Q_SLOTS:
         app.service().service().clearFaults();
         Repository repository(app.service().context());
         QCOMPARE(await(repository.checkForConnectionAndTrySubmit({})).sent, 1);
-        QCOMPARE(app.service().serviceReading(readToday, daysAgo(0)), std::optional(7.25));
+        QCOMPARE(app.service().serviceReading(readToday, daysAgo(0)), std::optional(327.25));
         QTRY_COMPARE(text(app, "zwMark_" + daysAgo(0)), QString());
     }
 
@@ -341,16 +341,16 @@ private Q_SLOTS:
         QVERIFY(historyRow(app, daysAgo(1)));
         app.service().service().setFault(Fault::sessionExpired(), "/Verbrauch/SpeichernZaehlerwert");
 
-        QVERIFY(saveValue(app, "8,5"));
+        QVERIFY(saveValue(app, "328,5"));
         QTRY_COMPARE(app.service().setting("sessionId"), QString());
         QCOMPARE(app.service().store().collection(globals::offlineQueueCollection).count(), 1);
-        QVERIFY(app.service().serviceReading(readToday, daysAgo(0)) != std::optional(8.5));
+        QVERIFY(app.service().serviceReading(readToday, daysAgo(0)) != std::optional(328.5));
 
         app.service().service().clearFaults();
         app.service().logIn();
         Repository repository(app.service().context());
         QCOMPARE(await(repository.checkForConnectionAndTrySubmit({})).sent, 1);
-        QCOMPARE(app.service().serviceReading(readToday, daysAgo(0)), std::optional(8.5));
+        QCOMPARE(app.service().serviceReading(readToday, daysAgo(0)), std::optional(328.5));
     }
 
     void pagingLoadsEachMeterOnce()
