@@ -4,6 +4,7 @@
 // meter's history, and the date choice.
 #include "api/DetermineState.h"
 #include "api/ReadingChange.h"
+#include "api/Repository.h"
 #include "records/ZaehlerResponse.h"
 #include "state/SavedPostsCubit.h"
 #include "store/LocalStore.h"
@@ -281,6 +282,77 @@ private Q_SLOTS:
                  (Messages::Message{Messages::Error, "Keine Berechtigung zum Erfassen von Ablesewerten."}));
         QCOMPARE(app.service().serviceReading("Z-200-1-1", "15.06.2020"), std::optional(7.0));
         QVERIFY(!hasZWUebernahme(app.service().store(), "200"));
+        // The refused delete waits in the queue with its reason, for the reader to discard.
+        QTRY_COMPARE(text(app, "zwMark_15.06.2020"),
+                     QString("abgelehnt: Keine Berechtigung zum Erfassen von Ablesewerten."));
+    }
+
+    // A slow link: the history's session check answers late. The reading saved meanwhile
+    // is safe before the field empties, and reaches the service after the reader has left.
+    void aReadingSavedWhileTheHistoryLoadsOutlivesTheScreen()
+    {
+        StartScreenFixture app({FormFactor::Phone});
+        QVERIFY(app.start());
+        app.service().service().setFault(Fault::delayed(3000), "/Session/CheckSession");
+        QVERIFY(apartment100.open(app));
+        QCOMPARE(readingBloc(app)->status(), GetZWBloc::Status::Loading);
+
+        QVERIFY(saveValue(app, "6,5"));
+        QCOMPARE(text(app, "wertField"), QString());
+        QCOMPARE(app.service().store().collection(globals::offlineQueueCollection).count(), 1);
+        QVERIFY(app.ui().click("backButton"));
+        QTRY_VERIFY(!app.ui().find("wertScreen"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(app.service().serviceReading(readToday, daysAgo(0)), std::optional(6.5), 20000);
+        QCOMPARE(app.service().service().receipts(readToday, daysAgo(0), 6.5), 1);
+        QTRY_VERIFY(app.service().store().collection(globals::offlineQueueCollection).isEmpty());
+        QCOMPARE(lastShown(), (Messages::Message{Messages::Success, "Speichern Erfolgreich"}));
+    }
+
+    // The service is down for maintenance (503 with its own message): the reading is not
+    // judged, so it waits, marked, and goes out once the service is back.
+    void aReadingTheServiceCannotTakeNowWaitsMarked()
+    {
+        StartScreenFixture app({FormFactor::Phone});
+        QVERIFY(app.start());
+        QVERIFY(apartment100.open(app));
+        QVERIFY(historyRow(app, daysAgo(1)));
+        const QString maintenance = "Wartungsarbeiten, bitte später erneut versuchen";
+        app.service().service().setFault(Fault::refused(503, maintenance), "/Verbrauch/SpeichernZaehlerwert");
+
+        QVERIFY(saveValue(app, "327,25")); // above the last reading: no question first
+        QCOMPARE(text(app, "wertField"), QString());
+        QTRY_COMPARE(lastShown(), (Messages::Message{Messages::Info, queued}));
+        QTRY_COMPARE(text(app, "zwMark_" + daysAgo(0)), QString("wartet"));
+        QCOMPARE(app.service().store().collection(globals::offlineQueueCollection).count(), 1);
+
+        app.service().service().clearFaults();
+        Repository repository(app.service().context());
+        QCOMPARE(await(repository.checkForConnectionAndTrySubmit({})).sent, 1);
+        QCOMPARE(app.service().serviceReading(readToday, daysAgo(0)), std::optional(327.25));
+        QTRY_COMPARE(text(app, "zwMark_" + daysAgo(0)), QString());
+    }
+
+    // The service says the session is gone when the save arrives: the login screen comes,
+    // the reading waits for this reader's next login and then goes out.
+    void aReadingRefusedForItsSessionWaitsForTheNextLogin()
+    {
+        StartScreenFixture app({FormFactor::Phone});
+        QVERIFY(app.start());
+        QVERIFY(apartment100.open(app));
+        QVERIFY(historyRow(app, daysAgo(1)));
+        app.service().service().setFault(Fault::sessionExpired(), "/Verbrauch/SpeichernZaehlerwert");
+
+        QVERIFY(saveValue(app, "328,5"));
+        QTRY_COMPARE(app.service().setting("sessionId"), QString());
+        QCOMPARE(app.service().store().collection(globals::offlineQueueCollection).count(), 1);
+        QVERIFY(app.service().serviceReading(readToday, daysAgo(0)) != std::optional(328.5));
+
+        app.service().service().clearFaults();
+        app.service().logIn();
+        Repository repository(app.service().context());
+        QCOMPARE(await(repository.checkForConnectionAndTrySubmit({})).sent, 1);
+        QCOMPARE(app.service().serviceReading(readToday, daysAgo(0)), std::optional(328.5));
     }
 
     void pagingLoadsEachMeterOnce()

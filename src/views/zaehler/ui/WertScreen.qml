@@ -73,10 +73,15 @@ Page {
         sendSave(valueText)
     }
 
+    // The value is in the offline queue before the field empties; when it cannot be
+    // written it stays in the field (the reader has been told why).
     function sendSave(valueText) {
         handOver.prepareSave(readingDate, valueText)
         savePending = true
-        zwBloc.saveZW()
+        if (!zwBloc.saveZW()) {
+            savePending = false
+            return
+        }
         carousel.clearInputs()
         ShowZWSaveCubit.showZWBtn(false)
     }

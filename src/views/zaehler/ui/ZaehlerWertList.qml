@@ -6,7 +6,8 @@ import Tessaria
 // The history card of the reading screen, drawn from the screen's GetZWBloc: the
 // readings newest first under "Datum" and "Wert". Pulling the list down reloads it
 // from the service. A row slid to the left offers "Löschen" (not to tenants);
-// sliding it all the way out deletes at once. The row leaves the list at once.
+// sliding it all the way out deletes at once. The row leaves the list at once. A reading
+// whose change waits in the queue says "wartet", a refused one "abgelehnt" with the reason.
 Rectangle {
     id: card
 
@@ -19,7 +20,7 @@ Rectangle {
     function showLoaded() {
         const rows = []
         for (const reading of bloc.readings)
-            rows.push({date: reading.date, zWert: reading.zWert})
+            rows.push({date: reading.date, zWert: reading.zWert, mark: reading.mark, message: reading.message})
         readings.clear()
         readings.append(rows)
     }
@@ -139,6 +140,8 @@ Rectangle {
                 required property int index
                 required property string date
                 required property real zWert
+                required property string mark
+                required property string message
                 // The list lies in the card's column.
                 readonly property ZaehlerWertList card: ListView.view.parent.parent as ZaehlerWertList
 
@@ -179,6 +182,8 @@ Rectangle {
                     height: 40
                     date: row.date
                     value: row.zWert
+                    mark: row.mark
+                    message: row.message
 
                     Behavior on x {
                         enabled: !slide.active
