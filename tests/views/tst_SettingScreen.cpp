@@ -172,9 +172,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("onAtFirst");
-        QTest::newRow("next meter") << "autoNextMeterSwitch" << "autoNextMeter" << false;
-        QTest::newRow("take-over message") << "takeOverMessageSwitch" << "zwDialog" << false;
-        QTest::newRow("consumption check") << "consumptionCheckSwitch" << "checkConsumption" << true;
+        QTest::newRow("next meter") << "autoNextMeterSwitch"
+                                    << "autoNextMeter" << false;
+        QTest::newRow("take-over message") << "takeOverMessageSwitch"
+                                           << "zwDialog" << false;
+        QTest::newRow("consumption check") << "consumptionCheckSwitch"
+                                           << "checkConsumption" << true;
     }
 
     void aSwitchTurnsAndKeepsItsSetting()
