@@ -1,5 +1,6 @@
 #include "box/BleFunctions.h"
 #include "platform/FakeBleCentral.h"
+#include "support/CommandError.h"
 #include "utilities/Console.h"
 #include "utilities/Globals.h"
 
@@ -41,18 +42,6 @@ QStringList numbers(const std::optional<ZaehlerBoxList> &list)
     for (const ZaehlerBoxEntry &e : list.value_or(ZaehlerBoxList{}))
         result << e->nr.value_or(QStringLiteral("-")) + (e->saved ? QStringLiteral("*") : QString());
     return result;
-}
-
-// The error the command's task ends with; nothing when it completed. (QCoro's
-// waitFor() never returns for a task that throws.)
-QCoro::Task<std::optional<QString>> errorOf(QCoro::Task<std::optional<QString>> command)
-{
-    try {
-        co_await std::move(command);
-    } catch (const std::exception &error) {
-        co_return QString::fromUtf8(error.what());
-    }
-    co_return std::nullopt;
 }
 
 } // namespace

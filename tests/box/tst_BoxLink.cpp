@@ -5,6 +5,7 @@
 #include "state/BoxRequestSender.h"
 #include "state/HolderRegistry.h"
 #include "support/BoxSimulatorTestMain.h"
+#include "support/CommandError.h"
 #include "utilities/Console.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
@@ -42,18 +43,6 @@ QStringList numbers(const std::optional<ZaehlerBoxList> &list)
     for (const ZaehlerBoxEntry &entry : list.value_or(ZaehlerBoxList{}))
         result << *entry->nr + (entry->saved ? QStringLiteral("*") : QString());
     return result;
-}
-
-// The error the command's task ends with; nothing when it completed. (QCoro's
-// waitFor() never returns for a task that throws.)
-QCoro::Task<std::optional<QString>> errorOf(QCoro::Task<std::optional<QString>> command)
-{
-    try {
-        co_await std::move(command);
-    } catch (const std::exception &error) {
-        co_return QString::fromUtf8(error.what());
-    }
-    co_return std::nullopt;
 }
 
 } // namespace
@@ -285,7 +274,8 @@ private Q_SLOTS:
         QVERIFY(!running->requestRunning());
         QVERIFY(!sender->requestRunning());
         QVERIFY(Messages::instance().history().contains(Messages::Message{Messages::Error, incompleteAnswer}));
-        QCOMPARE(central->connectionState(box), ble::ConnectionState::disconnected);
+        // BlueZ reports the lost link on its own, possibly after the failed read.
+        QTRY_COMPARE(central->connectionState(box), ble::ConnectionState::disconnected);
         // "#" and the first piece were read, then the link went: nothing is read again.
         QCOMPARE(capture.lines().filter(QStringLiteral("TESSARIA BOX RESPONSE: ")).size(), 2);
         connected->updateBLEConnection(false);

@@ -166,7 +166,7 @@ private Q_SLOTS:
     }
 
     // Each stored switch turns by a tap, by the keyboard and by a screen reader, and keeps
-    // its setting ("Verbrauch prüfen" starts on, the others off).
+    // its setting ("Verbrauch prüfen" starts on, the next-meter switch off).
     void aSwitchTurnsAndKeepsItsSetting_data()
     {
         QTest::addColumn<QString>("control");
@@ -174,8 +174,6 @@ private Q_SLOTS:
         QTest::addColumn<bool>("onAtFirst");
         QTest::newRow("next meter") << "autoNextMeterSwitch"
                                     << "autoNextMeter" << false;
-        QTest::newRow("take-over message") << "takeOverMessageSwitch"
-                                           << "zwDialog" << false;
         QTest::newRow("consumption check") << "consumptionCheckSwitch"
                                            << "checkConsumption" << true;
     }

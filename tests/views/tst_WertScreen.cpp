@@ -317,6 +317,7 @@ private Q_SLOTS:
         QVERIFY(app.start());
         QVERIFY(apartment100.open(app));
         QVERIFY(historyRow(app, daysAgo(1)));
+        SharedPref().addBoolToSF(settingskeys::checkConsumption, false); // no question before the save
         const QString maintenance = "Wartungsarbeiten, bitte später erneut versuchen";
         app.service().service().setFault(Fault::refused(503, maintenance), "/Verbrauch/SpeichernZaehlerwert");
 
@@ -345,6 +346,7 @@ private Q_SLOTS:
         QVERIFY(app.start());
         QVERIFY(apartment100.open(app));
         QVERIFY(historyRow(app, daysAgo(1)));
+        SharedPref().addBoolToSF(settingskeys::checkConsumption, false); // no question before the save
         app.service().service().setFault(Fault::sessionExpired(), "/Verbrauch/SpeichernZaehlerwert");
 
         QVERIFY(saveValue(app, "328,5"));
