@@ -15,7 +15,6 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtQuickTest/quicktest.h>
 
 // The upload tab as a user meets it: a file from outside, the property list, step 2
 // with its compatibility, the SFTP upload to the real server and the way back.
@@ -104,8 +103,6 @@ private Q_SLOTS:
         QVERIFY(step);
 
         QVERIFY(app.ui().click(QStringLiteral("uploadNowButton")));
-        // Known open fault: in this sequence the question about the changed key never comes.
-        QEXPECT_FAIL("", "the changed key's question does not come after step 2 is opened this way", Abort);
         QVERIFY(QTest::qWaitFor([step] { return !step->hostKeyQuestion().isEmpty(); }, 60000));
         QVERIFY(dialogOpens(app, QStringLiteral("hostKeyDialog")));
         QCOMPARE(text(app, QStringLiteral("hostKeyRecordedFingerprint")),
@@ -142,9 +139,6 @@ private Q_SLOTS:
         QVERIFY(step);
 
         QVERIFY(app.ui().click(QStringLiteral("uploadNowButton")));
-        // Known open fault: in this sequence the upload never reports its last byte sent.
-        QEXPECT_FAIL("", "the hanging upload does not reach the processing state after step 2 is opened this way",
-                     Abort);
         QVERIFY(QTest::qWaitFor([step] { return step->processing(); }, 10000));
         QVERIFY(app.ui().isShown(QStringLiteral("uploadProcessingText")));
         app.ui().screenshot(QStringLiteral("step2-processing"));
@@ -293,7 +287,9 @@ private:
         QQuickItem *uploadButton = app.ui().find(QStringLiteral("uploadNowButton"), 10000);
         if (!uploadButton || !QTest::qWaitFor([uploadButton] { return uploadButton->isEnabled(); }))
             return nullptr;
-        QQuickTest::qWaitForPolish(app.ui().window());
+        // A page still sliding in takes no taps.
+        if (!app.settle())
+            return nullptr;
         return qobject_cast<VBoxDetailedState *>(app.ui().object(QStringLiteral("vBoxDetailedState")));
     }
 
