@@ -332,9 +332,6 @@ private Q_SLOTS:
         QCOMPARE(await(repository.checkForConnectionAndTrySubmit({})).sent, 1);
         QCOMPARE(app.service().serviceReading(readToday, daysAgo(0)), std::optional(327.25));
         QVERIFY(app.service().store().collection(globals::offlineQueueCollection).isEmpty());
-        // Known open fault: the open screen keeps showing "wartet" after this confirmation.
-        QEXPECT_FAIL("", "the history's mark does not yet follow a confirmation from a run started elsewhere",
-                     Continue);
         QTRY_COMPARE_WITH_TIMEOUT(text(app, "zwMark_" + daysAgo(0)), QString(), 2000);
     }
 

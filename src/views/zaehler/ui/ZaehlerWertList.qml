@@ -17,12 +17,20 @@ Rectangle {
     // The reading of `date` is to be deleted.
     signal deleteRequested(string date)
 
+    // Rows change in place: only a reading that is gone leaves with the remove transition,
+    // and no row of the earlier list lingers beside the new ones.
     function showLoaded() {
-        const rows = []
-        for (const reading of bloc.readings)
-            rows.push({date: reading.date, zWert: reading.zWert, mark: reading.mark, message: reading.message})
-        readings.clear()
-        readings.append(rows)
+        const shown = bloc.readings
+        for (let i = 0; i < shown.length; ++i) {
+            const reading = shown[i]
+            const row = {date: reading.date, zWert: reading.zWert, mark: reading.mark, message: reading.message}
+            if (i < readings.count)
+                readings.set(i, row)
+            else
+                readings.append(row)
+        }
+        if (readings.count > shown.length)
+            readings.remove(shown.length, readings.count - shown.length)
     }
 
     function follow() {
@@ -149,7 +157,11 @@ Rectangle {
                 width: ListView.view.width
                 height: 40
                 clip: true
-                ListView.onPooled: tile.x = 0
+                // The remove transition folds a row to nothing; a reused row opens again.
+                ListView.onPooled: {
+                    tile.x = 0
+                    height = 40
+                }
 
                 Rectangle {
                     anchors.fill: parent
