@@ -3,6 +3,7 @@
 // The reading service on loopback with one reader, and the client's settings and
 // store in a temporary folder: where the service and list benchmarks start from.
 #include "ReadingService.h"
+#include "api/QueueSender.h"
 #include "api/ServiceContext.h"
 #include "platform/FakeConnectivityProbe.h"
 #include "store/LocalStore.h"
@@ -80,6 +81,7 @@ struct ServiceSetup {
     QNetworkAccessManager network;
     FakeConnectivityProbe probe;
     std::unique_ptr<LocalStore> store;
+    std::unique_ptr<QueueSender> sender; // the offline queue's one sender, as the app has it
     QString sessionId;
     QString error;
 
@@ -102,6 +104,7 @@ struct ServiceSetup {
         }
         store = LocalStore::open(folder.filePath(QStringLiteral("store.sqlite")));
         registerRecordLayouts(*store);
+        sender = std::make_unique<QueueSender>(context());
         sessionId = service.openSession(login);
         const SharedPref prefs;
         prefs.addStringValueToSF(QStringLiteral("sessionId"), sessionId);
@@ -114,11 +117,12 @@ struct ServiceSetup {
 
     ~ServiceSetup()
     {
+        sender.reset();
         store.reset();
         SharedPref::close();
     }
 
-    ServiceContext context() { return ServiceContext{&network, &probe, store.get(), nullptr}; }
+    ServiceContext context() { return ServiceContext{&network, &probe, store.get(), nullptr, sender.get()}; }
 
     // False, and the benchmark reported as failed, when the set-up went wrong.
     bool ready(benchmark::State &state) const

@@ -162,11 +162,14 @@ void BM_BareSequentialPosts(benchmark::State &state)
 }
 BENCHMARK(BM_BareSequentialPosts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// ---- one durable offline save
+// ---- the durable write at the tap
 
 constexpr int historyLength = 20;
 constexpr int distinctChanges = 100; // the steady size of the queue
 
+// What "Speichern" does before anything else: the change, with the cached history that
+// shows it, written to the offline queue in one durable transaction (the sender then
+// sends it; not part of this measure).
 void BM_OfflineSave(benchmark::State &state)
 {
     if (!env->ready(state))
@@ -179,7 +182,8 @@ void BM_OfflineSave(benchmark::State &state)
         cache.put(cachekeys::zaehlerWert(QStringLiteral("Z-") + QString::number(m)),
                   ZaehlerWertResponse(readings, QStringLiteral("")));
     env->store->collection(globals::offlineQueueCollection).clear();
-    env->probe.setOnline(false);
+    // The reading screen's holder keeps its service client.
+    Repository repository(env->context());
     int index = 0;
     for (auto _ : state) {
         const ReadingChange change = env->change(index % distinctChanges);
@@ -187,13 +191,10 @@ void BM_OfflineSave(benchmark::State &state)
         // would write nothing (and sync nothing).
         const double value = change.wertAsDouble() + index / distinctChanges;
         ++index;
-        Repository repository(env->context());
-        if (!QCoro::waitFor(repository.saveZW(change.identZaehler, change.datum, value)))
+        if (!repository.queueSave(change.identZaehler, change.datum, value))
             state.SkipWithError("the save was not queued");
-        if (index % 1000 == 0)
-            Messages::instance().clearHistory();
     }
-    env->probe.setOnline(true);
+    env->store->collection(globals::offlineQueueCollection).clear();
 }
 BENCHMARK(BM_OfflineSave)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -60,6 +60,12 @@ MEASURES = [
      "program (app and floor in MB)", "bench_listmemory", "memory", "BM_ListShownAgainstMinimalQuick", "rss", 1.5),
     ("P14", "Its peak resident memory (app and floor in MB)", "bench_listmemory", "memory",
      "BM_ListShownAgainstMinimalQuick", "peak", 1.5),
+    ("P15", "Decoding the box's 90,000 manufacturer counts (command 41), against a bare QJsonDocument parse",
+     "bench_boxanswers", "pair", "BM_ManufacturerCountsDecoded", "BM_ManufacturerCountsBareParse", 1.5),
+    ("P16", "First frame of the box's installation list with 10,000 meters, against 100",
+     "bench_boxlists", "pair", "BM_MontageList10000FirstFrame", "BM_MontageList100FirstFrame", 1.5),
+    ("P16", "First frame of the box's saved list with 10,000 meters, against 100",
+     "bench_boxlists", "pair", "BM_SavedList10000FirstFrame", "BM_SavedList100FirstFrame", 1.5),
 ]
 
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}

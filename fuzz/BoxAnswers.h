@@ -22,4 +22,9 @@ inline void decodeEveryBoxAnswer(QByteArrayView answer)
     attempt([&] { (void)zaehlerBoxModelFromJson(answer); });                   // commands 22, 31
     attempt([&] { (void)getZaehlerTyp(scanStatusTypModelFromJson(answer)); }); // 40, 42
     attempt([&] { (void)getHerstellerData(boxAnswerOrderedObject(answer)); }); // 41, 43
+    // The one-pass reader of the count answers agrees with the general decoder.
+    attempt([&] {
+        if (herstellerDataFromJson(answer) != getHerstellerData(boxAnswerOrderedObject(answer)))
+            __builtin_trap();
+    });
 }

@@ -110,6 +110,15 @@ QDateTime parseRecordDate(const QString &text)
     return QDateTime(date, QTime(0, 0), Qt::LocalTime);
 }
 
+std::optional<QDate> recordDay(const QString &text)
+{
+    try {
+        return parseRecordDate(text).date();
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
 std::optional<QString> updateZaehlerBox(LocalStore &store, bool afterReadings)
 {
     const QString wohnungIdent = setting(settingskeys::wohnungIdent);

@@ -33,6 +33,8 @@ int daysBetween(const QDateTime &from, const QDateTime &to);
 // A record's date text (day.month.year) at local midnight; throws
 // std::runtime_error for any other text.
 QDateTime parseRecordDate(const QString &text);
+// The day of a record's date text; nothing for any other text.
+std::optional<QDate> recordDay(const QString &text);
 
 // Whether a reading of `date` ("dd.MM.yyyy"; absent or "---": none) is at most five
 // days before `now`, the rule of a meter's reading state. Throws like parseRecordDate.

@@ -2,6 +2,7 @@
 
 #include "api/AnswerLimits.h"
 #include "api/RequestLimits.h"
+#include "api/UploadControl.h"
 #include "utilities/ResumeOnce.h"
 #include "utilities/ServiceConfig.h"
 
@@ -149,36 +150,57 @@ QCoro::Task<HttpResult> HttpClient::get(QUrl url)
     co_return co_await finish(m_network.get(makeRequest(url, {})));
 }
 
-QCoro::Task<HttpResult> HttpClient::uploadFile(QUrl url, QString filePath, UploadProgress progress)
+QCoro::Task<HttpResult> HttpClient::uploadFile(QUrl url, QString filePath, std::shared_ptr<UploadControl> control)
 {
-    if (const std::optional<HttpResult> refusal = refused(url))
+    if (!control)
+        control = std::make_shared<UploadControl>();
+    if (const std::optional<HttpResult> refusal = refused(url)) {
+        control->setBreak(UploadControl::Break::ConnectionFailed);
         co_return *refusal;
+    }
     auto file = std::make_unique<QFile>(filePath);
-    if (!file->open(QIODevice::ReadOnly))
+    if (!file->open(QIODevice::ReadOnly)) {
+        control->setBreak(UploadControl::Break::FileUnreadable);
         co_return HttpResult{0, {}, QStringLiteral("File error: the file cannot be read")};
-    const QNetworkRequest request = makeRequest(url, QByteArrayLiteral("application/octet-stream"));
+    }
+    if (control->isCancelled()) {
+        control->setBreak(UploadControl::Break::Cancelled);
+        co_return HttpResult{0, {}, aborted};
+    }
+    QNetworkRequest request = makeRequest(url, QByteArrayLiteral("application/octet-stream"));
+    request.setTransferTimeout(0); // the answer limits watch for a stall both ways
     QNetworkReply *reply = m_network.post(request, file.get());
     file.release()->setParent(reply); // the file is read while the request runs
-    if (progress)
-        QObject::connect(reply, &QNetworkReply::uploadProgress, reply, std::move(progress));
-    co_return co_await finish(reply);
+    control->attach(reply);
+    if (control->onProgress)
+        QObject::connect(reply, &QNetworkReply::uploadProgress, reply, control->onProgress);
+    const HttpResult result = co_await finish(reply, control.get());
+    if (control->isCancelled())
+        control->setBreak(UploadControl::Break::Cancelled);
+    else if (result.failed() && control->breakage() == UploadControl::Break::None)
+        control->setBreak(UploadControl::Break::ConnectionFailed);
+    co_return result;
 }
 
-QCoro::Task<HttpResult> HttpClient::finish(QNetworkReply *started)
+QCoro::Task<HttpResult> HttpClient::finish(QNetworkReply *started, UploadControl *upload)
 {
     const ReplyOwner owner(started);
     const QPointer<AnswerLimits> limits =
-        new AnswerLimits(started, requestlimits::maxAnswerBytes(), requestlimits::deadline());
+        upload ? new AnswerLimits(started, requestlimits::maxAnswerBytes(), std::nullopt, g_transferTimeout)
+               : new AnswerLimits(started, requestlimits::maxAnswerBytes(), requestlimits::deadline());
     ReplyEnd end(started);
     QNetworkReply *reply = co_await end;
-    if (!reply || !owner.alive())
+    if (!reply || !owner.alive() || (upload && upload->isCancelled()))
         co_return HttpResult{0, {}, aborted};
-    if (limits && !limits->breach().isEmpty())
+    if (limits && !limits->breach().isEmpty()) {
+        if (upload && limits->stalled())
+            upload->setBreak(UploadControl::Break::Stalled);
         co_return HttpResult{0, {}, limits->breach()};
+    }
 
     const QNetworkReply::NetworkError error = reply->error();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!isAnswer(error, status))
         co_return HttpResult{0, {}, describe(error)};
-    co_return HttpResult{status.toInt(), reply->readAll(), {}};
+    co_return HttpResult{status.toInt(), limits ? limits->takeBody() : reply->readAll(), {}};
 }

@@ -8,7 +8,7 @@
 #include <QUrl>
 
 #include <chrono>
-#include <functional>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -16,8 +16,7 @@ class QNetworkReply;
 class QNetworkRequest;
 class QIODevice;
 
-// Called as the body of an upload goes out: bytes sent, and the total (-1 when unknown).
-using UploadProgress = std::function<void(qint64 sent, qint64 total)>;
+class UploadControl;
 
 // The outcome of one request: the status code and body of the answer, or,
 // when no complete answer arrived, a transport error. A time-out is a
@@ -34,7 +33,8 @@ struct HttpResult {
 // "Content-Type" of its own, follows redirects only within the same origin,
 // verifies every certificate and gives up on a transfer that stalls longer
 // than the transfer time-out, and on an answer beyond the limits of
-// RequestLimits.h (size, overall deadline).
+// RequestLimits.h (size, overall deadline). An upload has no overall deadline:
+// however long a big file takes, it only must not stall.
 class HttpClient
 {
 public:
@@ -45,8 +45,10 @@ public:
     // GET without a body.
     QCoro::Task<HttpResult> get(QUrl url);
     // POST streaming the file from disk as the body ("application/octet-stream").
-    // A file that cannot be opened fails before anything is sent.
-    QCoro::Task<HttpResult> uploadFile(QUrl url, QString filePath, UploadProgress progress = {});
+    // A file that cannot be opened fails before anything is sent. Fails once no byte
+    // has moved for the transfer time-out, before or after the last byte of the body.
+    // `control` (optional) follows and stops it, and learns what broke.
+    QCoro::Task<HttpResult> uploadFile(QUrl url, QString filePath, std::shared_ptr<UploadControl> control = {});
 
     // Ends every request of the manager for its caller, as aborted, and refuses new ones;
     // for the manager's owner, before everything the callers go on to use goes down.
@@ -59,7 +61,8 @@ public:
 private:
     QNetworkRequest makeRequest(const QUrl &url, const QByteArray &contentType) const;
     std::optional<HttpResult> refused(const QUrl &url) const;
-    static QCoro::Task<HttpResult> finish(QNetworkReply *reply);
+    // `upload`: the reply carries an upload, held to the stall time but to no deadline.
+    static QCoro::Task<HttpResult> finish(QNetworkReply *reply, UploadControl *upload = nullptr);
 
     QNetworkAccessManager &m_network;
 };

@@ -1,5 +1,6 @@
 #include "api/OfflineQueue.h"
 
+#include "api/DetermineState.h"
 #include "store/LocalStore.h"
 #include "utilities/Console.h"
 #include "utilities/Globals.h"
@@ -26,6 +27,7 @@ struct DecodedEntry {
     QByteArray bytes;
     ReadingChange change;
     std::optional<QueueRefusal> refusal;
+    bool mayHaveArrived;
 };
 constexpr std::size_t decodedEntriesKept = 4096;
 
@@ -69,14 +71,17 @@ std::optional<QDate> readingDate(const std::optional<QString> &text)
 // Stored beside the change's own keys; never part of what is sent.
 const QString refusedKey = QStringLiteral("Abgelehnt");
 const QString refusedAtKey = QStringLiteral("AbgelehntAm");
+const QString onTheWayKey = QStringLiteral("Unterwegs");
 
-QVariantMap storedForm(const ReadingChange &change, const std::optional<QueueRefusal> &refusal)
+QVariantMap storedForm(const ReadingChange &change, const std::optional<QueueRefusal> &refusal, bool onTheWay = false)
 {
     QVariantMap stored = change.toVariantMap();
     if (refusal) {
         stored.insert(refusedKey, refusal->message);
         stored.insert(refusedAtKey, refusal->at.toUTC().toString(Qt::ISODateWithMs));
     }
+    if (onTheWay)
+        stored.insert(onTheWayKey, true);
     return stored;
 }
 
@@ -90,6 +95,12 @@ std::optional<QueueRefusal> refusalOf(const QVariantMap &stored)
 }
 
 } // namespace
+
+QString historyKeyOf(const ReadingChange &change)
+{
+    return change.isZaehler ? cachekeys::zaehlerWert(change.identZaehler)
+                            : cachekeys::zaehlerLSWert(change.identZaehler);
+}
 
 ZaehlerWertResponse withChange(ZaehlerWertResponse history, const ReadingChange &change)
 {
@@ -139,73 +150,62 @@ template <typename Predicate> std::optional<QueueEntry> OfflineQueue::firstEntry
     return std::nullopt;
 }
 
-std::optional<StoreKey> OfflineQueue::findSameReading(const ReadingChange &change) const
+std::optional<QueueEntry> OfflineQueue::findWaitingSameReading(const ReadingChange &change) const
 {
-    const std::optional<QueueEntry> same = firstEntry([&change](const QueueEntry &queued) {
+    return firstEntry([&change](const QueueEntry &queued) {
         return queued.change.identZaehler == change.identZaehler && queued.change.datum == change.datum &&
-               queued.change.loginname == change.loginname;
+               queued.change.loginname == change.loginname && !isBeingSent(queued.key);
     });
-    return same ? std::optional(same->key) : std::nullopt;
 }
 
-QueuedChange OfflineQueue::enqueue(const ReadingChange &change, const QString &cacheKey)
+void OfflineQueue::applyToHistory(const ReadingChange &change)
 {
     StoreCollection &cache = m_store.collection(globals::cacheCollection);
-    QueuedChange queued{StoreKey(qint64(-1)), change, std::nullopt, cacheKey, std::nullopt, std::nullopt};
-    const std::optional<StoreKey> same = findSameReading(change);
-    if (same)
-        queued.replaced = queue().get<QVariantMap>(*same);
-    queued.historyBefore = cache.get<ZaehlerWertResponse>(cacheKey);
-    if (queued.historyBefore)
-        queued.historyAfter = withChange(*queued.historyBefore, change);
+    const QString cacheKey = historyKeyOf(change);
+    try {
+        if (const std::optional<ZaehlerWertResponse> history = cache.get<ZaehlerWertResponse>(cacheKey))
+            cache.put(cacheKey, withChange(*history, change));
+    } catch (const StoreReadError &error) {
+        // The queue entry matters, the copy of the history does not: it is loaded anew.
+        console::print(QStringLiteral("The cached history %1 cannot be read and stays as it is: %2")
+                           .arg(cacheKey, QString::fromUtf8(error.what())));
+    }
+}
 
+StoreKey OfflineQueue::enqueue(const ReadingChange &change)
+{
+    const std::optional<QueueEntry> same = findWaitingSameReading(change);
+    StoreKey key(qint64(-1));
     // The entry and the history that shows it survive a restart together, or neither does.
     m_store.transaction([&] {
         if (same) {
-            queue().put(*same, change.toVariantMap());
-            queued.key = *same;
+            queue().put(same->key, change.toVariantMap());
+            key = same->key;
         } else {
-            queued.key = queue().add(change.toVariantMap());
+            key = queue().add(change.toVariantMap());
         }
-        if (queued.historyAfter)
-            cache.put(cacheKey, *queued.historyAfter);
+        applyToHistory(change);
     });
     console::print(QStringLiteral("Data saved in ") + queue().name());
-    return queued;
+    return key;
 }
 
-void OfflineQueue::withdraw(const QueuedChange &queued)
+void OfflineQueue::markOnTheWay(const QueueEntry &entry)
 {
-    StoreCollection &cache = m_store.collection(globals::cacheCollection);
-    const std::optional<QueueEntry> now = entry(queued.key);
-    const bool entryUnchanged = now && now->change.sameChangeAs(queued.change);
-    const bool historyUnchanged =
-        queued.historyAfter && cache.get<ZaehlerWertResponse>(queued.cacheKey) == queued.historyAfter;
-    m_store.transaction([&] {
-        if (entryUnchanged && queued.replaced)
-            queue().put(queued.key, *queued.replaced);
-        else if (entryUnchanged)
-            queue().remove(queued.key);
-        if (historyUnchanged)
-            cache.put(queued.cacheKey, *queued.historyBefore);
-    });
+    m_store.lightTransaction([&] { queue().put(entry.key, storedForm(entry.change, entry.refusal, true)); });
 }
 
-void OfflineQueue::removeIfUnchanged(const StoreKey &key, const ReadingChange &sent)
+void OfflineQueue::confirm(const QueueEntry &sent, const std::optional<QueueEntry> &next)
 {
-    removeAllUnchanged({QueueEntry{key, sent}});
-}
-
-void OfflineQueue::removeAllUnchanged(const QList<QueueEntry> &sent)
-{
-    m_store.transaction([&] {
-        for (const QueueEntry &done : sent) {
-            const std::optional<QueueEntry> now = entry(done.key);
-            // A change of the same reading queued while this one was on its way
-            // replaced it under the same key; that newer change stays queued.
-            if (now && now->change.sameChangeAs(done.change))
-                queue().remove(done.key);
-        }
+    const std::optional<QueueEntry> now = entry(sent.key);
+    m_store.lightTransaction([&] {
+        // A change of the same reading queued while this one was on its way waits under
+        // another key; one that replaced it under this key (a refused one) stays.
+        if (now && now->change.sameChangeAs(sent.change))
+            queue().remove(sent.key);
+        applyToHistory(sent.change);
+        if (next)
+            queue().put(next->key, storedForm(next->change, next->refusal, true));
     });
 }
 
@@ -229,17 +229,18 @@ std::optional<QueueEntry> OfflineQueue::entry(const StoreKey &key) const
         return std::nullopt;
     std::map<StoreKey, DecodedEntry> &decoded = decodedEntries();
     if (const auto known = decoded.find(key); known != decoded.end() && known->second.bytes == *bytes)
-        return QueueEntry{key, known->second.change, known->second.refusal};
+        return QueueEntry{key, known->second.change, known->second.refusal, known->second.mayHaveArrived};
     try {
         const std::optional<QVariantMap> stored = queue().get<QVariantMap>(key);
         std::optional<ReadingChange> change = stored ? ReadingChange::fromVariantMap(*stored) : std::nullopt;
         if (change) {
             if (decoded.size() >= decodedEntriesKept)
                 decoded.clear();
+            const bool onTheWay = stored->value(onTheWayKey).toBool();
             const DecodedEntry &entry =
-                decoded.insert_or_assign(key, DecodedEntry{*bytes, std::move(*change), refusalOf(*stored)})
+                decoded.insert_or_assign(key, DecodedEntry{*bytes, std::move(*change), refusalOf(*stored), onTheWay})
                     .first->second;
-            return QueueEntry{key, entry.change, entry.refusal};
+            return QueueEntry{key, entry.change, entry.refusal, entry.mayHaveArrived};
         }
     } catch (const std::exception &error) {
         console::print(
@@ -278,7 +279,17 @@ bool OfflineQueue::hasEntriesOf(const QString &loginname) const
 
 qsizetype OfflineQueue::countOfOthers(const QString &loginname) const
 {
-    return queue().count() - countOf(loginname);
+    return entries().size() - countOf(loginname);
+}
+
+qsizetype OfflineQueue::countDamaged() const
+{
+    return queue().count() - entries().size();
+}
+
+std::vector<StoreKey> OfflineQueue::keys() const
+{
+    return queue().keys();
 }
 
 bool OfflineQueue::isBeingSent(const StoreKey &key)

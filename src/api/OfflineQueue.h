@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class LocalStore;
 class StoreCollection;
@@ -25,35 +26,31 @@ struct QueueEntry {
     StoreKey key;
     ReadingChange change;
     std::optional<QueueRefusal> refusal = std::nullopt;
+    // Its send began and no answer came back: the service may hold it already.
+    bool mayHaveArrived = false;
 };
 
-// What queueing a change wrote, so that a refusal of the change can be taken back.
-struct QueuedChange {
-    StoreKey key;
-    ReadingChange change;
-    std::optional<QVariantMap> replaced; // the queued change of the same reading it replaced
-    QString cacheKey;
-    std::optional<ZaehlerWertResponse> historyBefore;
-    std::optional<ZaehlerWertResponse> historyAfter;
-};
-
-// The offline queue "savePosts" of the local store: changes of readings waiting for
-// the service's confirmation, oldest first. An entry leaves it only when the service
-// confirmed it, refused it as a direct save, or the user discarded it.
+// The offline queue "savePosts" of the local store, the app's outbox: every change of a
+// reading is written here first, and waits, oldest first, for the service's confirmation.
+// An entry leaves it only when the service confirmed it or the user discarded it.
 class OfflineQueue
 {
 public:
     explicit OfflineQueue(LocalStore &store);
 
-    // Queues the change, replacing a queued change of the same meter and date, and
-    // applies it to the cached history under `cacheKey`: both in one transaction.
-    QueuedChange enqueue(const ReadingChange &change, const QString &cacheKey);
-    // Takes back what enqueue() wrote, as far as nothing changed it since.
-    void withdraw(const QueuedChange &queued);
-    // Removes the entry when it still holds that change (a newer change of the same
-    // reading, queued meanwhile, stays).
-    void removeIfUnchanged(const StoreKey &key, const ReadingChange &sent);
-    void removeAllUnchanged(const QList<QueueEntry> &sent);
+    // Queues the change and applies it to the meter's cached history, in one durable
+    // transaction. A waiting change of the same reading (same user, meter and date) is
+    // replaced, also a refused one; a change on its way to the service stays, and this one
+    // waits behind it. A cached history that cannot be read is left alone (it is loaded
+    // anew later). Answers the entry's key; throws when the entry cannot be written.
+    StoreKey enqueue(const ReadingChange &change);
+    // The entry's send begins: from now on the service may hold it (lighter sync, as confirm()).
+    void markOnTheWay(const QueueEntry &entry);
+    // The service confirmed `sent`: it leaves the queue, unless a newer change replaced it
+    // meanwhile, and the cached history shows it. `next`, when given, is marked on its way
+    // in the same write. Committed with the store's lighter sync: after a power loss the
+    // entry may be sent once more, never lost.
+    void confirm(const QueueEntry &sent, const std::optional<QueueEntry> &next = std::nullopt);
     // Records the service's refusal with the entry, when it still holds that change.
     void recordRefusal(const StoreKey &key, const ReadingChange &refused, const QueueRefusal &refusal);
     // The user's explicit choice: the entry leaves the queue unsent.
@@ -66,18 +63,23 @@ public:
     qsizetype countOf(const QString &loginname) const;
     // Whether the user has an entry; reads the queue only up to the first one.
     bool hasEntriesOf(const QString &loginname) const;
-    // Entries that belong to anyone else (and unreadable ones, which nobody can send).
+    // Readable entries that belong to anyone else.
     qsizetype countOfOthers(const QString &loginname) const;
+    // Entries that cannot be read: nobody can send them; they stay for a later version.
+    qsizetype countDamaged() const;
+    std::vector<StoreKey> keys() const;
 
-    // Entries a direct save is sending just now; a re-send run leaves them to it.
+    // The entry the sender is sending just now; a newer change of its reading waits behind it.
     static bool isBeingSent(const StoreKey &key);
     static void markBeingSent(const StoreKey &key, bool sending);
 
 private:
-    std::optional<StoreKey> findSameReading(const ReadingChange &change) const;
+    std::optional<QueueEntry> findWaitingSameReading(const ReadingChange &change) const;
     // The oldest readable entry that `matches`; reads the queue only up to it.
     template <typename Predicate> std::optional<QueueEntry> firstEntry(Predicate matches) const;
     StoreCollection &queue() const;
+    // Applies the change to its meter's cached history, when that can be read.
+    void applyToHistory(const ReadingChange &change);
 
     LocalStore &m_store;
 };
@@ -85,3 +87,5 @@ private:
 // The cached history with the change applied: a deletion removes the reading of its
 // date; a save replaces the reading of its date or goes in date order, newest first.
 ZaehlerWertResponse withChange(ZaehlerWertResponse history, const ReadingChange &change);
+// The cache key of the change's meter history: the apartment or the property meter's.
+QString historyKeyOf(const ReadingChange &change);

@@ -9,8 +9,7 @@
 #include "store/LocalStore.h"
 #include "utilities/Clock.h"
 #include "utilities/Globals.h"
-#include "utilities/SettingsKeys.h"
-#include "utilities/SharedPref.h"
+#include "utilities/SessionBinding.h"
 
 #include <QHash>
 
@@ -51,7 +50,10 @@ QString ReadCount::text() const
                                   : QStringLiteral("%1 Wohnungen noch nicht geladen").arg(apartmentsNotLoaded);
     if (total == 0 && apartmentsNotLoaded > 0)
         return notLoaded;
-    const QString text = QStringLiteral("%1 von %2 gelesen").arg(read).arg(total);
+    QString text = QStringLiteral("%1 von %2 gelesen").arg(read).arg(total);
+    if (waiting > 0)
+        text += waiting == 1 ? QStringLiteral(", 1 davon wartet auf Übertragung")
+                             : QStringLiteral(", %1 davon warten auf Übertragung").arg(waiting);
     return apartmentsNotLoaded > 0 ? text + QStringLiteral(" (") + notLoaded + u')' : text;
 }
 
@@ -60,6 +62,7 @@ ReadCount &ReadCount::operator+=(const ReadCount &other)
     read += other.read;
     total += other.total;
     apartmentsNotLoaded += other.apartmentsNotLoaded;
+    waiting += other.waiting;
     return *this;
 }
 
@@ -72,7 +75,7 @@ std::optional<ReadingProgress> ReadingProgress::current(LocalStore *store)
 {
     if (!store)
         return std::nullopt;
-    const QString loginname = SharedPref().getStringValueSF(settingskeys::loginname).value_or(QString());
+    const QString loginname = SessionBinding::read().loginname;
     return std::optional<ReadingProgress>(std::in_place, *store, loginname, Clock::now());
 }
 
@@ -98,8 +101,10 @@ ReadCount ReadingProgress::ofMeters(const QList<ZaehlerModel> &meters, bool prop
 {
     ReadCount count;
     count.total = int(meters.size());
-    for (const ZaehlerModel &meter : meters)
+    for (const ZaehlerModel &meter : meters) {
         count.read += isRead(meter, propertyMeters) ? 1 : 0;
+        count.waiting += m_queuedSaves.contains(meter.ident.value_or(QString())) ? 1 : 0;
+    }
     return count;
 }
 

@@ -19,10 +19,13 @@ struct ReadCount {
     int total = 0;
     // Apartments whose meter list is not cached yet: their meters are not in the count.
     int apartmentsNotLoaded = 0;
+    // Of the read ones, those read only by a save that waits in the queue.
+    int waiting = 0;
 
     // Every meter counted is read, and none is left out.
     bool complete() const { return total > 0 && read == total && apartmentsNotLoaded == 0; }
-    // "12 von 30 gelesen", and how many apartments the count leaves out.
+    // "12 von 30 gelesen", how many of them wait to be sent, and how many apartments the
+    // count leaves out.
     QString text() const;
 
     ReadCount &operator+=(const ReadCount &other);
@@ -31,7 +34,8 @@ struct ReadCount {
 
 // The reader's progress, from the cache ("testBox16") and the offline queue as they
 // are when it is made. A meter counts as read when its reading state is 1 (read in
-// the last five days), when a save of it waits in the logged-in user's queue, or, for
+// the last five days), when a save of it waits in the logged-in user's queue (counted
+// as read with its mark: `ReadCount::waiting`), or, for
 // the property's own meters, whose states no refresh computes, when its latest
 // reading (in the list or the cached history) is at most five days old. Damaged entries count as not cached.
 class ReadingProgress

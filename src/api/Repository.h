@@ -6,6 +6,7 @@
 #include "api/OrderedMap.h"
 #include "api/ReadingChange.h"
 #include "api/ServiceContext.h"
+#include "api/UploadControl.h"
 #include "records/AccountModel.h"
 #include "records/DatenpunktResponse.h"
 #include "records/LSResponse.h"
@@ -29,9 +30,19 @@
 // run). An automatic run tells the user only when it sent something or entries were refused.
 enum class QueueRunMode { Explicit, Automatic };
 
+// What the service said to one change sent: confirmed; refused, about the value, with its
+// message; refused because the session is gone; or no usable answer (no answer, a time-out,
+// a 5xx status, a body that is not the service's envelope), after which the change waits.
+enum class SendVerdict { Confirmed, Refused, SessionRefused, NoAnswer };
+struct SendAnswer {
+    SendVerdict verdict = SendVerdict::NoAnswer;
+    QString message;
+};
+
 // What a queue run did, for the current user's entries.
 struct QueueRunResult {
     bool ran = false;      // false while logged out or while another run ran
+    bool offline = false;  // the device had no connection: nothing was tried
     bool complete = false; // every entry got an answer from the service
     qsizetype sent = 0;
     qsizetype refused = 0;
@@ -61,7 +72,11 @@ public:
     QCoro::Task<std::optional<QString>> login(QString userName, QString password, bool showError);
     // False only when the service says the session is gone; the session is then closed.
     QCoro::Task<bool> checkSession();
+    // Ends the stored session at the service.
     QCoro::Task<bool> deleteSession();
+    QCoro::Task<bool> deleteSession(QString loginname, QString sessionId);
+    // The service no longer accepts the session: tells the user and closes it (once).
+    void endExpiredSession();
     // Throws ServiceError when neither the service nor the stored account data serve.
     QCoro::Task<AccountModel> getAccountInfo();
     // "MinVersion" as the service sent it, or 0. Throws ServiceError when no JSON answer came.
@@ -78,17 +93,35 @@ public:
     QCoro::Task<int> savedZaehlerWerte();
 
     // ---- saving and deleting readings, offline queue
-    // The service's "bSuccess", or true when the change was queued.
+    // Durable at the tap: the change, with the session's login name of this moment, is in
+    // the offline queue (and the meter's cached history shows it) when this returns, before
+    // anything goes on the way; the app's sender then sends it. Nothing, after a German
+    // message, when it could not be written.
+    std::optional<StoreKey> queueSave(const QString &identZaehler, const QString &datum, double wert);
+    std::optional<StoreKey> queueDelete(const QString &identZaehler, const QString &datum);
+    // Queues the change and waits for the sender's outcome: false when it was refused or
+    // could not be queued; true when the service confirmed it or it waits in the queue.
     QCoro::Task<bool> saveZW(QString identZaehler, QString datum, double wert);
     QCoro::Task<bool> deleteZW(QString identZaehler, QString datum);
-    // Sends the logged-in user's queued changes, oldest first, with the current session,
-    // and reports that user's count left to `reportLeft` (may be empty). A run started
-    // while another one runs, or while nobody is logged in, returns at once.
+    // Has the app's sender send the logged-in user's queued changes, oldest first, with the
+    // current session, and reports that user's count left to `reportLeft` (may be empty). A run
+    // started while another one runs, or while nobody is logged in, returns at once.
     QCoro::Task<QueueRunResult> checkForConnectionAndTrySubmit(QueueCountReport reportLeft,
                                                                QueueRunMode mode = QueueRunMode::Explicit);
 
+    // ---- for the sender: one change on the way, and whether one already arrived
+    // Sends the change (its "SessionId" set) to its meter kind's save endpoint.
+    QCoro::Task<SendAnswer> submitChange(ReadingChange change);
+    // Whether the service's history of the change's meter already shows the change;
+    // nothing when the service could not tell.
+    QCoro::Task<std::optional<bool>> serviceHolds(ReadingChange change);
+    // The "bSuccess" of the latest session check of this instance, if it answered.
+    std::optional<bool> lastSessionCheck() const { return m_lastSuccess; }
+
     // ---- take-over, validity period, data points, upload
     QCoro::Task<> saveZWUebernahemBoxLS(QString lsNr);
+    // The property has readings to take over into billing.
+    void markForTakeOver(const QString &lsNr);
     QCoro::Task<std::optional<bool>> uebernahmeZaehlerwerte();
     // The service's answer; without a connection or an answer the period cached at the
     // last answer for the meter; nothing when the service refused or nothing is cached.
@@ -96,18 +129,17 @@ public:
     // [GUID, true]; [the service's message, false]; ["offline", false].
     QCoro::Task<std::pair<QString, bool>> lsGUID(QString lsNr);
     QCoro::Task<std::optional<DatenpunktResponse>> getDatenpunkt(QString id);
-    // `progress` follows the file as it goes out.
+    // `control` (optional) follows the file as it goes out, can stop it, and learns
+    // what broke when no value comes back, or the service's message when it refused.
     QCoro::Task<std::optional<bool>> vBoxUpload(DatenpunktModel datenpunkt, QString dataFile,
-                                                UploadProgress progress = {});
+                                                std::shared_ptr<UploadControl> control = {});
     // Streams the file from disk to `url`; the upload account travels in the URL.
-    QCoro::Task<HttpResult> uploadHttpRequest(QUrl url, QString dataFile, UploadProgress progress = {});
+    QCoro::Task<HttpResult> uploadHttpRequest(QUrl url, QString dataFile, std::shared_ptr<UploadControl> control = {});
 
     const Endpoints &endpoints() const { return m_endpoints; }
 
 private:
     enum class ListKind { LS, Wohnung, Zaehler, LSZaehler, ZW };
-    enum class ChangeKind { Save, Delete };
-    enum class SubmitResult { Sent, Refused, Stop };
     template <typename Wrapper> struct ListOutcome;
 
     OrderedMap credentialsBody() const;
@@ -123,15 +155,10 @@ private:
     std::optional<QString> refreshAfter(ListKind kind);
     QCoro::Task<std::optional<ZaehlerWertResponse>> readingList(QString identZaehler, QString cacheKey, bool refresh);
 
-    QString readingCacheKey(const QString &identZaehler) const;
     QString validityCacheKey(const QString &identZaehler) const;
     ReadingChange makeChange(const QString &identZaehler, const QString &datum) const;
-    QCoro::Task<bool> sendOrQueue(ReadingChange change, ChangeKind kind);
-
-    QCoro::Task<> submitQueue(QString sessionId, QString loginname, QueueRunResult &result);
-    QCoro::Task<SubmitResult> httpSubmitSaved(StoreKey key, ReadingChange entry);
-    // Removes the confirmed entries by their keys, unless a newer change replaced one meanwhile.
-    void removeConfirmed(QList<QueueEntry> &confirmed);
+    std::optional<StoreKey> queueChange(const ReadingChange &change);
+    QCoro::Task<bool> sendNow(std::optional<StoreKey> key);
 
     ServiceContext m_context;
     HttpClient m_http;

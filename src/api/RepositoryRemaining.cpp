@@ -122,8 +122,10 @@ QCoro::Task<std::optional<DatenpunktResponse>> Repository::getDatenpunkt(QString
 }
 
 QCoro::Task<std::optional<bool>> Repository::vBoxUpload(DatenpunktModel datenpunkt, QString dataFile,
-                                                        UploadProgress progress)
+                                                        std::shared_ptr<UploadControl> control)
 {
+    if (!control)
+        control = std::make_shared<UploadControl>();
     const bool online = co_await checkConnection();
     if (!online)
         co_return std::nullopt;
@@ -131,12 +133,17 @@ QCoro::Task<std::optional<bool>> Repository::vBoxUpload(DatenpunktModel datenpun
         // The upload account travels in the URL, which therefore is never printed.
         const QUrl url = withPathSegments(
             m_endpoints.vBoxUpload, {datenpunkt.ftpUser.value_or(QString()), datenpunkt.ftpPass.value_or(QString())});
-        const ServiceAnswer answer =
-            ServiceAnswer::decode(co_await uploadHttpRequest(url, dataFile, std::move(progress)));
+        const HttpResult result = co_await uploadHttpRequest(url, dataFile, control);
+        if (!result.failed())
+            control->setBreak(UploadControl::Break::AnswerUnreadable); // until the answer is read
+        const ServiceAnswer answer = ServiceAnswer::decode(result);
         if (answer.statusIsOk() && answer.succeeded()) {
+            control->setBreak(UploadControl::Break::None);
             showSuccessToast(QStringLiteral("Upload erfolgreich"));
             co_return true;
         }
+        control->setBreak(UploadControl::Break::None);
+        control->setRefusal(answer.message());
         showErrorToast(QStringLiteral("Upload Fehlgeschlagen: ") + answer.message());
         co_return false;
     } catch (const std::exception &error) {
@@ -145,7 +152,8 @@ QCoro::Task<std::optional<bool>> Repository::vBoxUpload(DatenpunktModel datenpun
     co_return std::nullopt;
 }
 
-QCoro::Task<HttpResult> Repository::uploadHttpRequest(QUrl url, QString dataFile, UploadProgress progress)
+QCoro::Task<HttpResult> Repository::uploadHttpRequest(QUrl url, QString dataFile,
+                                                      std::shared_ptr<UploadControl> control)
 {
-    co_return co_await m_http.uploadFile(std::move(url), std::move(dataFile), std::move(progress));
+    co_return co_await m_http.uploadFile(std::move(url), std::move(dataFile), std::move(control));
 }

@@ -10,6 +10,7 @@
 #include "utilities/Console.h"
 #include "utilities/Messages.h"
 #include "utilities/ServiceConfig.h"
+#include "utilities/SessionBinding.h"
 #include "utilities/SettingsKeys.h"
 
 #include <QJsonDocument>
@@ -33,9 +34,8 @@ QCoro::Task<HttpResult> Repository::getHttpRequest(QUrl url)
 
 std::pair<QString, QString> Repository::getLoginCredentials() const
 {
-    const QString sessionId = m_prefs.getStringValueSF(settingskeys::sessionId).value_or(QString());
-    const QString loginname = m_prefs.getStringValueSF(settingskeys::loginname).value_or(QString());
-    return {sessionId, loginname};
+    const SessionBinding session = SessionBinding::read();
+    return {session.sessionId, session.loginname};
 }
 
 OrderedMap Repository::credentialsBody() const
@@ -107,20 +107,31 @@ QCoro::Task<bool> Repository::checkSession()
         co_return true;
     }
     m_lastSuccess = success;
+    if (!success)
+        endExpiredSession();
+    co_return success;
+}
+
+void Repository::endExpiredSession()
+{
     // Calls that overlap can all meet the ended session: the first one closes it and tells the
     // user; the others find it closed already (no "token") and stay quiet.
     const bool stillOpen = m_prefs.getStringValueSF(settingskeys::token).has_value();
-    if (!success && stillOpen) {
-        showInfoToast(QStringLiteral("Sitzung ist abgelaufen. Sie wurden abgemeldet."));
-        if (m_context.sessionExpired)
-            m_context.sessionExpired();
-    }
-    co_return success;
+    if (!stillOpen)
+        return;
+    showInfoToast(QStringLiteral("Sitzung ist abgelaufen. Sie wurden abgemeldet."));
+    if (m_context.sessionExpired)
+        m_context.sessionExpired();
 }
 
 QCoro::Task<bool> Repository::deleteSession()
 {
     const auto [sessionId, loginname] = getLoginCredentials();
+    co_return co_await deleteSession(loginname, sessionId);
+}
+
+QCoro::Task<bool> Repository::deleteSession(QString loginname, QString sessionId)
+{
     OrderedMap body{{QStringLiteral("Login"), OrderedMap::text(loginname)},
                     {QStringLiteral("SessionId"), OrderedMap::text(sessionId)}};
     try {

@@ -1,15 +1,23 @@
 #include "app/AppServices.h"
 
 #include "api/HttpClient.h"
+#include "api/OfflineQueue.h"
+#include "api/QueueSender.h"
 #include "api/ServiceContext.h"
 #include "session/AuthBloc.h"
+#include "state/SavedPostsCubit.h"
+#include "utilities/SessionBinding.h"
 #include "views/zaehler/bloc/QueueAutoSender.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 
-AppServices::AppServices(LocalStore &store)
+AppServices::AppServices(LocalStore &store) : m_store(store)
 {
-    ServiceContext::setApp({&m_network, &m_probe, &store, authBloc().closeOnExpiry()});
+    ServiceContext context{&m_network, &m_probe, &store, authBloc().closeOnExpiry()};
+    m_sender = std::make_unique<QueueSender>(context);
+    context.sender = m_sender.get();
+    ServiceContext::setApp(context);
     m_autoSender = std::make_unique<QueueAutoSender>(
         ServiceContext::app(), [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; });
 }
@@ -20,4 +28,14 @@ AppServices::~AppServices()
     HttpClient::closeDown(m_network);
     m_autoSender.reset();
     ServiceContext::setApp({});
+    m_sender.reset();
+}
+
+void AppServices::reportQueueTo(SavedPostsCubit &savedPosts)
+{
+    QObject::connect(m_sender.get(), &QueueSender::entryFinished, &savedPosts,
+                     [this, posts = QPointer<SavedPostsCubit>(&savedPosts)] {
+                         if (posts)
+                             posts->showPosts(int(OfflineQueue(m_store).countOf(SessionBinding::read().loginname)));
+                     });
 }

@@ -12,6 +12,7 @@
 #include "platform/SingleInstance.h"
 #include "state/FileCubit.h"
 #include "state/HolderRegistry.h"
+#include "state/SavedPostsCubit.h"
 #include "store/LocalStore.h"
 #include "store/RecordLayouts.h"
 #include "store/StoreError.h"
@@ -102,7 +103,7 @@ void nameApplication()
     QCoreApplication::setApplicationName(QStringLiteral("Tessaria"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(buildconfig::appVersion));
     // The installed desktop entry: the desktop shows its name and icon for the window.
-    QGuiApplication::setDesktopFileName(QStringLiteral("de.tessaria.Tessaria"));
+    QGuiApplication::setDesktopFileName(platform::desktopFileId);
 }
 
 // Phones and tablets: the tap handler is in place before the first screen. Neither step
@@ -173,16 +174,23 @@ int startUp(int argc, char *argv[])
         activation = std::make_unique<AppActivationService>(QDBusConnection::sessionBus());
     }
 
-    if (const auto failure = SharedPref::init()) {
-        console::print(*failure);
+    // A settings file that cannot be read is set aside and start-up goes on with defaults:
+    // the offline queue lives in the store and survives it.
+    const SharedPref::Opened settings =
+        SharedPref::initOrSetAside(SharedPref::defaultPath(), QDateTime::currentDateTime());
+    if (settings.failure) {
+        console::print(*settings.failure);
         return 1;
     }
+    if (!settings.notice.isEmpty())
+        storeNotice = storeNotice.isEmpty() ? settings.notice : storeNotice + u'\n' + settings.notice;
 
     AppServices services(*store);
 
     HolderRegistry registry;
     HolderRegistry::setCurrent(&registry);
     addAppHolders(registry);
+    services.reportQueueTo(*registry.get<SavedPostsCubit>());
 
     // Files from the command line and from later starts wait in FileCubit; the command
     // line's once the interface runs, so that a refusal reaches the user.

@@ -24,6 +24,11 @@ const QString inputsCheckedKey = QStringLiteral("inputsChecked");
 // Far above the longest list a box holds; a box that never ends its answer fails here.
 constexpr qsizetype maxAnswerLength = 1'000'000;
 
+std::chrono::milliseconds remainingTime(const QDeadlineTimer &deadline)
+{
+    return std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime()));
+}
+
 QString errorText(const std::exception &error)
 {
     return QString::fromUtf8(error.what());
@@ -85,6 +90,8 @@ QCoro::Task<std::optional<QString>> BleFunctions::writeAndRead(BleCentral *centr
         for (const BleCharacteristic &characteristic : service.characteristics) {
             if (characteristic.uuid != QBluetoothUuid(charUUID))
                 continue;
+            // One deadline from the write on: no answer keeps the box's one queue waiting longer.
+            const QDeadlineTimer deadline(m_timings.commandLimit);
             // A box that granted a smaller unit than asked for still gets whole chunks.
             const int granted = central->transferUnit(characteristic.deviceId);
             const int chunkLength = granted > 0 ? std::min(granted, maxMTU) : maxMTU;
@@ -95,7 +102,7 @@ QCoro::Task<std::optional<QString>> BleFunctions::writeAndRead(BleCentral *centr
             co_await waitForBox(m_timings.beforeRead);
             if (!self)
                 co_return std::nullopt;
-            answer = co_await bluetoothContinousRead(central, characteristic, id);
+            answer = co_await bluetoothContinousRead(central, characteristic, id, deadline);
             if (!self)
                 co_return std::nullopt;
         }
@@ -116,61 +123,78 @@ QCoro::Task<> BleFunctions::bluetoothContinousWrite(BleCentral *central, BleChar
     }
 }
 
-QCoro::Task<std::optional<QString>> BleFunctions::bluetoothContinousRead(BleCentral *central,
-                                                                         BleCharacteristic characteristic, int id)
+QCoro::Task<QString> BleFunctions::bluetoothContinousRead(BleCentral *central, BleCharacteristic characteristic, int id,
+                                                          QDeadlineTimer deadline)
 {
     QPointer<BleFunctions> self(this);
     QPointer<BleCentral> link(central);
-    for (int attempt = 1; attempt <= m_timings.readAttempts; ++attempt) {
+    for (int attempt = 1;; ++attempt) {
+        bool taken = false;
         try {
             // Each co_await in its own statement: GCC 12 destroys the result of a
             // co_await inside a conditional expression too early.
             QString answer;
             if (id == scanlistAnzahl)
-                answer = co_await readSingleValue(central, characteristic);
+                answer = co_await readSingleValue(central, characteristic, &taken);
             else
-                answer = co_await readAnswer(central, characteristic);
+                answer = co_await readAnswer(central, characteristic, deadline, &taken);
             if (!self)
-                co_return std::nullopt;
+                throw BoxAnswerError("box link closed");
             route(id, answer);
             co_return answer;
         } catch (const std::exception &error) {
             console::print(errorText(error));
+            if (taken || attempt >= m_timings.readAttempts || deadline.hasExpired())
+                throw;
         }
-        if (!self || attempt == m_timings.readAttempts)
-            break;
-        co_await waitForBox(m_timings.retryDelay);
-        // Reading again is pointless once the box is gone.
+        co_await waitForBox(std::min(m_timings.retryDelay, remainingTime(deadline)));
+        // Reading again is pointless once the box is gone or the time is up.
         if (!self || !link || link->connectionState(characteristic.deviceId) != ble::ConnectionState::connected)
-            break;
+            throw BoxAnswerError("box link closed");
+        if (deadline.hasExpired())
+            throw commandTimeOut();
     }
-    co_return std::nullopt;
 }
 
-QCoro::Task<QString> BleFunctions::readAnswer(BleCentral *central, BleCharacteristic characteristic)
+BoxAnswerError BleFunctions::commandTimeOut() const
+{
+    return BoxAnswerError("box answer not complete after " + std::to_string(m_timings.commandLimit.count()) + " ms");
+}
+
+QCoro::Task<QString> BleFunctions::readAnswer(BleCentral *central, BleCharacteristic characteristic,
+                                              QDeadlineTimer deadline, bool *taken)
 {
     QPointer<BleFunctions> self(this);
     QString answer;
     QDeadlineTimer notReadyDeadline(m_timings.notReadyLimit);
     for (;;) {
+        if (deadline.hasExpired())
+            throw commandTimeOut();
         const QByteArray value = co_await central->read(characteristic);
         if (!self)
             throw BoxAnswerError("box link closed");
         m_response = value;
         console::print(QStringLiteral("TESSARIA BOX RESPONSE: ") + asCharacters(value));
-        // An empty value carries nothing either: like "#" it is waited out, for a bounded time.
-        if (isNotReady(value) || value.isEmpty()) {
+        // "#" and an empty value carry nothing, and neither does a piece that decodes
+        // to no bytes ("A"): each is waited out like "not ready", for a bounded time.
+        bool addsNothing = isNotReady(value) || value.isEmpty();
+        if (!addsNothing) {
+            *taken = true;
+            if (isEndOfAnswer(value)) {
+                answer += u' ';
+                break;
+            }
+            const QString piece = decodeAnswerPiece(value);
+            addsNothing = piece.isEmpty();
+            answer += piece;
+        }
+        if (addsNothing) {
             if (notReadyDeadline.hasExpired())
                 throw BoxAnswerError("box not ready for " + std::to_string(m_timings.notReadyLimit.count()) + " ms");
             co_await waitForBox(m_timings.notReadyPace);
             continue;
         }
         notReadyDeadline.setRemainingTime(m_timings.notReadyLimit);
-        if (isEndOfAnswer(value)) {
-            answer += u' ';
-            break;
-        }
-        answer += decodeAnswerPiece(value);
         if (answer.size() > maxAnswerLength)
             throw BoxAnswerError("box answer longer than " + std::to_string(maxAnswerLength) + " characters");
     }
@@ -187,11 +211,12 @@ QCoro::Task<QString> BleFunctions::readAnswer(BleCentral *central, BleCharacteri
     co_return answer;
 }
 
-QCoro::Task<QString> BleFunctions::readSingleValue(BleCentral *central, BleCharacteristic characteristic)
+QCoro::Task<QString> BleFunctions::readSingleValue(BleCentral *central, BleCharacteristic characteristic, bool *taken)
 {
     co_await waitForBox(m_timings.beforeSingleRead);
     const QByteArray value = co_await central->read(characteristic);
     m_response = value;
+    *taken = true;
     co_return singleBLECallResult(value);
 }
 
@@ -206,7 +231,7 @@ void BleFunctions::route(int id, const QString &answer)
             break;
         case scanStatusHersteller:
         case statusHersteller:
-            m_statusHerstellerList = getHerstellerData(boxAnswerOrderedObject(json));
+            m_statusHerstellerList = herstellerDataFromJson(json);
             break;
         case scanlist:
             m_scanZaehlerBoxList = markedSaved(zaehlerBoxModelFromJson(json), false);

@@ -7,6 +7,7 @@
 #include "records/TypData.h"
 #include "records/ZaehlerBoxModel.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -16,6 +17,7 @@
 #include <exception>
 #include <optional>
 
+class BoxAnswerError;
 class SerialRequestQueue;
 
 // The box command protocol and the lists that hold the box's last answers. It
@@ -28,16 +30,20 @@ public:
     explicit BleFunctions(QObject *parent = nullptr);
 
     // Writes the command to the first matching characteristic and reads its
-    // answer; nothing when the box offers no matching characteristic or every read failed.
+    // answer; nothing when the box offers no matching characteristic. An answer
+    // that was interrupted, broken or not complete within the command's time
+    // throws BoxAnswerError (or the decoder's JsonTypeError).
     // Commands from several screens take turns: each waits until the one before has its answer.
     QCoro::Task<std::optional<QString>> bleWriteReadLogic(BleCentral *central, int id, QString input,
                                                           QList<BleService> services);
     // Writes the chunks, then after a pause the end mark "#". A failed write ends the writing and is printed.
     QCoro::Task<> bluetoothContinousWrite(BleCentral *central, BleCharacteristic characteristic, QStringList chunks);
-    // Reads and routes the answer to `id`; reads again after a failure, at most
-    // `readAttempts` times in all. Nothing when no read succeeded.
-    QCoro::Task<std::optional<QString>> bluetoothContinousRead(BleCentral *central, BleCharacteristic characteristic,
-                                                               int id);
+    // Reads and routes the answer to `id` until `deadline`. A read that failed
+    // before the box gave any of its answer is tried again, at most `readAttempts`
+    // times in all; any other failure ends the command: the box has moved on, and
+    // reading again could only fetch the rest of the same answer.
+    QCoro::Task<QString> bluetoothContinousRead(BleCentral *central, BleCharacteristic characteristic, int id,
+                                                QDeadlineTimer deadline);
 
     // The scan entries whose number is not on the saved list (removed from `scan` in place), then the saved list.
     ZaehlerBoxList combinedList(ZaehlerBoxList &scan, const ZaehlerBoxList &saved);
@@ -82,9 +88,12 @@ private:
                               std::optional<QString> *answer, std::exception_ptr *failure);
     QCoro::Task<std::optional<QString>> writeAndRead(BleCentral *central, int id, QString input,
                                                      QList<BleService> services);
-    QCoro::Task<QString> readAnswer(BleCentral *central, BleCharacteristic characteristic);
-    QCoro::Task<QString> readSingleValue(BleCentral *central, BleCharacteristic characteristic);
+    // `taken` turns true once the box has given a value other than "not ready".
+    QCoro::Task<QString> readAnswer(BleCentral *central, BleCharacteristic characteristic, QDeadlineTimer deadline,
+                                    bool *taken);
+    QCoro::Task<QString> readSingleValue(BleCentral *central, BleCharacteristic characteristic, bool *taken);
     void route(int id, const QString &answer);
+    BoxAnswerError commandTimeOut() const;
 
     SerialRequestQueue *m_exchanges;
     BoxTimings m_timings;

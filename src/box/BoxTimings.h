@@ -12,7 +12,8 @@ struct BoxTimings {
     std::chrono::milliseconds beforeSingleRead{50};
     std::chrono::milliseconds retryDelay{3000};     // after a failed read, before reading again
     std::chrono::milliseconds notReadyPace{2};      // between reads while the box answers "#"
-    std::chrono::milliseconds notReadyLimit{10000}; // "#" answers for this long fail the read
+    std::chrono::milliseconds notReadyLimit{10000}; // reads that add nothing for this long fail the read
+    std::chrono::milliseconds commandLimit{15000};  // from the write to the end of the answer, whatever it carries
     int readAttempts = 3;                           // reads of one answer in all
 };
 

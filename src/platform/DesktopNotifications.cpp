@@ -1,6 +1,7 @@
 #include "platform/DesktopNotifications.h"
 
 #include "platform/NotificationIcon.h"
+#include "platform/Platform.h"
 
 #include <QCoroDBusPendingCall>
 #include <QDBusMessage>
@@ -47,10 +48,10 @@ QCoro::Task<std::variant<QStringList, QString>> DesktopNotifications::capabiliti
     co_return reply.arguments().constFirst().toStringList();
 }
 
-QCoro::Task<std::variant<uint, QString>> DesktopNotifications::notify(NotificationContent content)
+QCoro::Task<std::variant<uint, QString>> DesktopNotifications::notify(NotificationContent content, uint replacesId)
 {
     QVariantMap hints{
-        {QStringLiteral("desktop-entry"), QStringLiteral("de.tessaria.app")},
+        {QStringLiteral("desktop-entry"), platform::desktopFileId},
         {QStringLiteral("urgency"), QVariant::fromValue(normalUrgency)},
         {QStringLiteral("sound-name"), QStringLiteral("message-new-instant")},
     };
@@ -58,7 +59,7 @@ QCoro::Task<std::variant<uint, QString>> DesktopNotifications::notify(Notificati
         hints.insert(QStringLiteral("image-data"), *icon);
 
     QDBusMessage message = call(QStringLiteral("Notify"));
-    message << QStringLiteral("Tessaria") << uint(0) << QString() << content.title << content.body
+    message << QStringLiteral("Tessaria") << replacesId << QString() << content.title << content.body
             << QStringList{defaultAction, QStringLiteral("Öffnen")} << hints << serverTimeout;
     const QDBusMessage reply = co_await m_bus.asyncCall(message, callTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())

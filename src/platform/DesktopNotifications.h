@@ -25,9 +25,10 @@ public:
 
     // The server's capabilities ("actions", "body-markup", ...); a German reason when none answers.
     QCoro::Task<std::variant<QStringList, QString>> capabilities();
-    // Shows `content` with the app's name and icon and a default action; the server's id,
-    // or a German reason when the server did not take it.
-    QCoro::Task<std::variant<uint, QString>> notify(NotificationContent content);
+    // Shows `content` with the app's name and icon and a default action, in place of the
+    // notification with the server's id `replacesId` (0: none); the server's id, or a
+    // German reason when the server did not take it.
+    QCoro::Task<std::variant<uint, QString>> notify(NotificationContent content, uint replacesId = 0);
     // Closes a shown notification; one that is gone already counts as closed.
     QCoro::Task<NotificationOutcome> close(uint id);
 

@@ -19,7 +19,7 @@ public:
     };
     using ScriptedRead = std::variant<QByteArray, ReadError>;
 
-    // What went over the link, in order: "write <bytes>" and "read".
+    // What went over the link, in order: "write <bytes>", "read" and "unit <requested>".
     QStringList transfers;
     QList<BleScanResult> devices{{QStringLiteral("AA:BB:CC:DD:EE:01"), QStringLiteral("12345678"), -60}};
     QList<BleService> services;
@@ -87,6 +87,7 @@ public:
     QCoro::Task<> requestTransferUnit(QString, int requested) override
     {
         requestedUnit = requested;
+        transfers.append(QStringLiteral("unit ") + QString::number(requested));
         co_return;
     }
     int transferUnit(const QString &) const override { return unit; }

@@ -33,12 +33,18 @@ LibsshSftpClient::LibsshSftpClient(SftpAccount account, QObject *parent)
 
 LibsshSftpClient::~LibsshSftpClient()
 {
+    cancel();
+}
+
+void LibsshSftpClient::cancel()
+{
     *m_cancelled = true;
 }
 
-QCoro::Task<SftpResult> LibsshSftpClient::upload(QString localPath, QString remoteFolder, QString knownHostKey)
+QCoro::Task<SftpResult> LibsshSftpClient::upload(QString localPath, QString remoteFolder, QString expectedHostKey)
 {
-    LibsshUpload job{m_account, localPath, sftpRemotePath(remoteFolder, localPath), knownHostKey, m_timeoutSeconds};
+    m_cancelled = std::make_shared<std::atomic<bool>>(false);
+    LibsshUpload job{m_account, localPath, sftpRemotePath(remoteFolder, localPath), expectedHostKey, m_timeoutSeconds};
     QPromise<SftpResult> promise;
     QFuture<SftpResult> future = promise.future();
 

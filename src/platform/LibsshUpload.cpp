@@ -1,5 +1,7 @@
 #include "platform/LibsshUpload.h"
 
+#include "platform/SftpPosixRename.h"
+
 #include <QFile>
 
 #include <libssh/libssh.h>
@@ -47,7 +49,16 @@ QString presentedHostKey(ssh_session session)
     return text;
 }
 
-bool configure(ssh_session session, const SftpAccount &account, int timeoutSeconds)
+// The host key algorithms that yield a key of `keyType`: a host that also offers a newer
+// type is then asked for the recorded one, not taken for a changed host.
+QByteArray algorithmsFor(const QString &keyType)
+{
+    if (keyType == u"ssh-rsa")
+        return QByteArrayLiteral("rsa-sha2-512,rsa-sha2-256");
+    return keyType.toLatin1();
+}
+
+bool configure(ssh_session session, const SftpAccount &account, int timeoutSeconds, const QString &expectedKeyType)
 {
     const QByteArray host = account.host.toUtf8();
     const QByteArray user = account.user.toUtf8();
@@ -57,14 +68,36 @@ bool configure(ssh_session session, const SftpAccount &account, int timeoutSecon
     const bool noConfigFiles = false; // neither ~/.ssh/config nor the system's
     // The app keeps the known host keys itself; OpenSSH's files play no part.
     const char *noKnownHosts = "/dev/null";
-    return ssh_options_set(session, SSH_OPTIONS_HOST, host.constData()) == SSH_OK &&
-           ssh_options_set(session, SSH_OPTIONS_PORT, &port) == SSH_OK &&
-           ssh_options_set(session, SSH_OPTIONS_USER, user.constData()) == SSH_OK &&
-           ssh_options_set(session, SSH_OPTIONS_TIMEOUT, &timeout) == SSH_OK &&
-           ssh_options_set(session, SSH_OPTIONS_LOG_VERBOSITY, &quiet) == SSH_OK &&
-           ssh_options_set(session, SSH_OPTIONS_PROCESS_CONFIG, &noConfigFiles) == SSH_OK &&
-           ssh_options_set(session, SSH_OPTIONS_KNOWNHOSTS, noKnownHosts) == SSH_OK &&
-           ssh_options_set(session, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, noKnownHosts) == SSH_OK;
+    const bool configured = ssh_options_set(session, SSH_OPTIONS_HOST, host.constData()) == SSH_OK &&
+                            ssh_options_set(session, SSH_OPTIONS_PORT, &port) == SSH_OK &&
+                            ssh_options_set(session, SSH_OPTIONS_USER, user.constData()) == SSH_OK &&
+                            ssh_options_set(session, SSH_OPTIONS_TIMEOUT, &timeout) == SSH_OK &&
+                            ssh_options_set(session, SSH_OPTIONS_LOG_VERBOSITY, &quiet) == SSH_OK &&
+                            ssh_options_set(session, SSH_OPTIONS_PROCESS_CONFIG, &noConfigFiles) == SSH_OK &&
+                            ssh_options_set(session, SSH_OPTIONS_KNOWNHOSTS, noKnownHosts) == SSH_OK &&
+                            ssh_options_set(session, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, noKnownHosts) == SSH_OK;
+    if (!configured || expectedKeyType.isEmpty())
+        return configured;
+    return ssh_options_set(session, SSH_OPTIONS_HOSTKEYS, algorithmsFor(expectedKeyType).constData()) == SSH_OK;
+}
+
+// A session through the key exchange, or the failure that stopped it. With an expected
+// key type the host is asked for that type only; a host that no longer has it is asked
+// again for any, so that its other key is shown as a changed one.
+Session connectTo(const SftpAccount &account, int timeoutSeconds, const QString &expectedKeyType, SftpFailure &failure)
+{
+    Session session(ssh_new());
+    if (!session || !configure(session.get(), account, timeoutSeconds, expectedKeyType)) {
+        failure = SftpFailure::InvalidServer;
+        return {};
+    }
+    if (ssh_connect(session.get()) == SSH_OK)
+        return session;
+    const QString error = QString::fromUtf8(ssh_get_error(session.get()));
+    if (!expectedKeyType.isEmpty() && error.contains(QStringLiteral("no match for method")))
+        return connectTo(account, timeoutSeconds, QString(), failure);
+    failure = connectionFailure(session.get(), SftpFailure::Unreachable);
+    return {};
 }
 
 // Why the file could not be opened on the server: its refusal, or a lost connection.
@@ -125,6 +158,24 @@ bool confirmedWhole(sftp_session sftp, const QByteArray &remotePath, qint64 size
     return whole;
 }
 
+// Removes the part file of a failed or cancelled upload, when the link still allows.
+void discardPart(ssh_session session, sftp_session sftp, const QByteArray &partPath)
+{
+    if (ssh_is_connected(session))
+        sftp_unlink(sftp, partPath.constData());
+}
+
+// Puts the whole part file in place of the real name: in one step where the server
+// offers it, otherwise by removing the old file and renaming.
+bool putInPlace(sftp_session sftp, const QByteArray &partPath, const QByteArray &remotePath, int timeoutMs)
+{
+    if (sftp_extension_supported(sftp, "posix-rename@openssh.com", "1"))
+        return sftpPosixRename(sftp, partPath, remotePath, timeoutMs) == PosixRenameOutcome::Renamed;
+    if (sftp_unlink(sftp, remotePath.constData()) != SSH_OK && sftp_get_error(sftp) != SSH_FX_NO_SUCH_FILE)
+        return false;
+    return sftp_rename(sftp, partPath.constData(), remotePath.constData()) == SSH_OK;
+}
+
 } // namespace
 
 SftpResult LibsshUpload::run(const std::function<void(int)> &progress, const std::atomic<bool> &cancelled) const
@@ -142,17 +193,18 @@ SftpResult LibsshUpload::run(const std::function<void(int)> &progress, const std
     if (!file.open(QIODevice::ReadOnly))
         return failed(SftpFailure::LocalFileUnreadable);
 
-    Session session(ssh_new());
-    if (!session || !configure(session.get(), account, timeoutSeconds))
-        return failed(SftpFailure::InvalidServer);
-    if (ssh_connect(session.get()) != SSH_OK)
-        return failed(connectionFailure(session.get(), SftpFailure::Unreachable));
+    SftpFailure failure = SftpFailure::None;
+    Session session = connectTo(account, timeoutSeconds, sshKeyType(expectedHostKey), failure);
+    if (!session)
+        return failed(failure);
 
     // The key is checked before the password leaves the device.
     result.hostKey = presentedHostKey(session.get());
     if (result.hostKey.isEmpty())
         return failed(SftpFailure::TransferBroken);
-    if (!knownHostKey.isEmpty() && knownHostKey != result.hostKey)
+    if (expectedHostKey.isEmpty())
+        return failed(SftpFailure::HostKeyUnknown);
+    if (expectedHostKey != result.hostKey)
         return failed(SftpFailure::HostKeyChanged);
     if (cancelled)
         return failed(SftpFailure::Cancelled);
@@ -162,22 +214,36 @@ SftpResult LibsshUpload::run(const std::function<void(int)> &progress, const std
         return failed(SftpFailure::LoginRefused);
     if (auth != SSH_AUTH_SUCCESS)
         return failed(connectionFailure(session.get(), SftpFailure::TransferBroken));
+    result.loggedIn = true;
 
     Sftp sftp(sftp_new(session.get()));
     if (!sftp || sftp_init(sftp.get()) != SSH_OK)
         return failed(connectionFailure(session.get(), SftpFailure::TransferBroken));
 
     const QByteArray remote = remotePath.toUtf8();
-    sftp_file handle = sftp_open(sftp.get(), remote.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const QByteArray part = sftpPartPath(remotePath).toUtf8();
+    sftp_file handle = sftp_open(sftp.get(), part.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (!handle)
         return failed(openFailure(session.get(), sftp.get()));
-    SftpFailure failure = SftpFailure::None;
     const bool written = writeAll(file, handle, chunkSize, progress, cancelled, failure);
     const bool closed = sftp_close(handle) == SSH_NO_ERROR;
-    if (!written)
+    if (!written) {
+        discardPart(session.get(), sftp.get(), part);
         return failed(failure == SftpFailure::TransferBroken ? connectionFailure(session.get(), failure) : failure);
-    if (!closed || !confirmedWhole(sftp.get(), remote, file.size()))
+    }
+    if (!closed || !confirmedWhole(sftp.get(), part, file.size())) {
+        discardPart(session.get(), sftp.get(), part);
         return failed(connectionFailure(session.get(), SftpFailure::TransferBroken));
+    }
+    if (cancelled) {
+        discardPart(session.get(), sftp.get(), part);
+        return failed(SftpFailure::Cancelled);
+    }
+    if (!putInPlace(sftp.get(), part, remote, timeoutSeconds * 1000)) {
+        const bool connected = ssh_is_connected(session.get());
+        discardPart(session.get(), sftp.get(), part);
+        return failed(connected ? SftpFailure::RemoteRefused : SftpFailure::TransferBroken);
+    }
     progress(100);
     return result;
 }

@@ -45,14 +45,19 @@ QCoro::Task<NotificationOutcome> LinuxLocalNotifications::initialize(TapHandler 
 QCoro::Task<NotificationOutcome> LinuxLocalNotifications::show(NotificationContent content)
 {
     QPointer<LinuxLocalNotifications> alive(this);
-    const auto shown = co_await m_desktop.notify(content);
+    // The app's notification of the same id goes, whichever process of the app showed it.
+    const std::optional<uint> replaced = m_shown.serverIdOf(content.id);
+    const auto shown = co_await m_desktop.notify(content, replaced.value_or(0));
     if (const QString *failure = std::get_if<QString>(&shown))
         co_return NotificationOutcome::failed(*failure);
     if (!alive)
         co_return NotificationOutcome::done();
     const uint id = std::get<uint>(shown);
+    // A server that shows it anew under another id has closed the replaced one.
+    if (replaced && *replaced != id)
+        m_shown.remove(*replaced);
     m_payloads.insert(id, content.payload);
-    m_shown.add(id);
+    m_shown.add(id, content.id);
     co_return NotificationOutcome::done();
 }
 
@@ -88,6 +93,11 @@ void LinuxLocalNotifications::onActionInvoked(uint id, const QString &actionKey)
 {
     if (!m_payloads.contains(id) || actionKey != DesktopNotifications::defaultAction)
         return;
+    // Replaced by another process of the app, which answers the tap: this one's is gone.
+    if (m_shown.isTakenOver(id)) {
+        onNotificationClosed(id);
+        return;
+    }
     // A tapped notification goes away (it is not resident), whether or not the server says so.
     const QString payload = m_payloads.take(id);
     m_shown.remove(id);
@@ -99,7 +109,9 @@ void LinuxLocalNotifications::onNotificationClosed(uint id)
 {
     if (!m_payloads.remove(id))
         return;
-    m_shown.remove(id);
+    // The file is its keeper's to remove.
+    if (!m_shown.isTakenOver(id))
+        m_shown.remove(id);
     reportWhenAllClosed();
 }
 

@@ -14,6 +14,10 @@ enum class DeviceType { Phone, Tablet };
 
 namespace platform {
 
+// The id of the app's installed desktop entry (de.tessaria.Tessaria.desktop): the desktop
+// takes the name and icon of windows and notifications from it.
+inline const QString desktopFileId = QStringLiteral("de.tessaria.Tessaria");
+
 // Parses "phone", "tablet", "desktop" or "windows"; nothing for any other text.
 std::optional<FormFactor> parseFormFactor(const QString &text);
 

@@ -1,5 +1,6 @@
 #include "platform/SftpClient.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 
 QString sftpFailureMessage(SftpFailure failure, const SftpAccount &account)
@@ -8,6 +9,7 @@ QString sftpFailureMessage(SftpFailure failure, const SftpAccount &account)
     switch (failure) {
     case SftpFailure::None:
     case SftpFailure::Cancelled:
+    case SftpFailure::HostKeyUnknown:
         return {};
     case SftpFailure::InvalidServer:
         return QStringLiteral("Der Datenpunkt nennt keinen gültigen Server (%1).").arg(server);
@@ -24,13 +26,35 @@ QString sftpFailureMessage(SftpFailure failure, const SftpAccount &account)
     case SftpFailure::LoginRefused:
         return QStringLiteral("Die Anmeldung am Server %1 wurde abgelehnt.").arg(server);
     case SftpFailure::RemoteRefused:
-        return QStringLiteral("Der Server %1 hat das Speichern der Datei abgelehnt.").arg(server);
+        return QStringLiteral("Der Server %1 hat das Speichern der Datei abgelehnt; eine dort vorhandene Datei "
+                              "gleichen Namens ist unverändert.")
+            .arg(server);
     case SftpFailure::TransferBroken:
-        return QStringLiteral("Die Übertragung zum Server %1 wurde abgebrochen; die Datei ist nicht vollständig "
-                              "hochgeladen.")
+        return QStringLiteral("Die Verbindung zum Server %1 ist während der Übertragung abgebrochen; die Datei "
+                              "wurde nicht hochgeladen, eine dort vorhandene Datei gleichen Namens ist unverändert.")
             .arg(server);
     }
     return {};
+}
+
+QString sftpPartPath(const QString &remotePath)
+{
+    const qsizetype slash = remotePath.lastIndexOf(u'/');
+    return remotePath.left(slash + 1) + u'.' + remotePath.mid(slash + 1) + QStringLiteral(".part");
+}
+
+QString sshKeyType(const QString &hostKey)
+{
+    return hostKey.section(u' ', 0, 0);
+}
+
+QString sshFingerprint(const QString &hostKey)
+{
+    const QByteArray blob = QByteArray::fromBase64(hostKey.section(u' ', 1, 1).toLatin1());
+    if (blob.isEmpty())
+        return {};
+    const QByteArray digest = QCryptographicHash::hash(blob, QCryptographicHash::Sha256);
+    return QStringLiteral("SHA256:") + QString::fromLatin1(digest.toBase64(QByteArray::OmitTrailingEquals));
 }
 
 QString sftpRemotePath(const QString &remoteFolder, const QString &localPath)

@@ -5,12 +5,20 @@
 #include <QCoroLocalSocket>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QStandardPaths>
 
 #include <chrono>
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 // One message: the paths as a JSON array on one line; the answer "ok" on one line.
@@ -21,6 +29,37 @@ QByteArray encode(const QStringList &paths)
 {
     return QJsonDocument(QJsonArray::fromStringList(paths)).toJson(QJsonDocument::Compact) + '\n';
 }
+
+#ifdef Q_OS_UNIX
+// Whom the file `path` (itself, not what a link points to) belongs to, and whether anyone
+// else may use it; nothing when there is no such file.
+struct Owner {
+    bool isUser = false;
+    bool closedToOthers = false;
+};
+
+std::optional<Owner> ownerOf(const QString &path)
+{
+    struct stat status {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return Owner{status.st_uid == ::geteuid(), (status.st_mode & (S_IRWXG | S_IRWXO)) == 0};
+}
+
+// A socket path taken by someone else: not to be spoken to, nor removed.
+bool isForeign(const QString &name)
+{
+    const std::optional<Owner> owner = ownerOf(name);
+    return owner && !owner->isUser;
+}
+#else
+// Named pipes: the system keeps them per user session.
+bool isForeign(const QString &)
+{
+    return false;
+}
+#endif
 
 QStringList decode(const QByteArray &line)
 {
@@ -40,15 +79,42 @@ SingleInstance::SingleInstance(QString name, QObject *parent) : QObject(parent),
     connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptPending);
 }
 
+QString SingleInstance::socketFolder()
+{
+#ifdef Q_OS_UNIX
+    // Qt checks the folder too, and stands in with an owner-only folder of its own.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const std::optional<Owner> owner = folder.isEmpty() ? std::nullopt : ownerOf(folder);
+    if (owner && owner->isUser && owner->closedToOthers)
+        return folder;
+    console::print(QStringLiteral("No runtime folder of the user's own: files from other starts are not taken."));
+#endif
+    return {};
+}
+
 QString SingleInstance::nameFor(const QString &settingsPath)
 {
     const QByteArray hash =
         QCryptographicHash::hash(QDir::cleanPath(settingsPath).toUtf8(), QCryptographicHash::Sha256);
-    return QStringLiteral("tessaria-") + QString::fromLatin1(hash.toHex().left(16));
+    const QString name = QStringLiteral("tessaria-") + QString::fromLatin1(hash.toHex().left(16));
+#ifdef Q_OS_UNIX
+    // Not the shared temporary folder, where anyone could take the name first.
+    const QString folder = socketFolder();
+    return folder.isEmpty() ? QString() : folder + u'/' + name;
+#else
+    return name;
+#endif
 }
 
 bool SingleInstance::handOver(const QString &name, const QStringList &paths)
 {
+    if (name.isEmpty())
+        return false;
+    if (isForeign(name)) {
+        console::print(
+            QStringLiteral("The socket %1 is not the user's own: the files stay with this start.").arg(name));
+        return false;
+    }
     QLocalSocket socket;
     socket.connectToServer(name);
     if (!socket.waitForConnected(2000))
@@ -64,6 +130,14 @@ bool SingleInstance::handOver(const QString &name, const QStringList &paths)
 
 bool SingleInstance::listen()
 {
+    if (m_name.isEmpty())
+        return false;
+    if (isForeign(m_name)) {
+        console::print(
+            QStringLiteral("Files from other starts cannot be received: the socket %1 is not the user's own.")
+                .arg(m_name));
+        return false;
+    }
     if (m_server.listen(m_name))
         return true;
     // A socket left behind by an app that ended abruptly: nobody answers there any more.

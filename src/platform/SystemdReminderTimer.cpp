@@ -83,6 +83,9 @@ bool SystemdReminderTimer::writeUnits(const QDateTime &firstTime) const
                                          "[Timer]\n"
                                          "OnCalendar=%1\n"
                                          "AccuracySec=1s\n"
+                                         // A reminder missed while the device was off or the user
+                                         // logged out comes at the next start of the user's session.
+                                         "Persistent=true\n"
                                          "Unit=%2\n"
                                          "\n"
                                          "[Install]\n"
@@ -131,6 +134,12 @@ QCoro::Task<NotificationOutcome> SystemdReminderTimer::remove()
         co_return NotificationOutcome::done();
     const QStringList disable{QStringLiteral("disable"), QStringLiteral("--now"), timerName};
     const std::optional<QString> failure = co_await systemctl(disable);
+    if (!failure) {
+        // The time of the last reminder goes too: switched on again months later, the
+        // timer would otherwise catch up at once on the months it was off.
+        const QStringList clean{QStringLiteral("clean"), QStringLiteral("--what=state"), timerName};
+        co_await systemctl(clean);
+    }
     // Gone from the folder in any case, so that it cannot come back at the next login.
     removeUnitFiles();
     if (failure)

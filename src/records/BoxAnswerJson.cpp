@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QSet>
 
 namespace {
 
@@ -50,6 +51,7 @@ public:
     QStringList keys()
     {
         QStringList keys;
+        QSet<QString> seen;
         skipSpace();
         ++m_pos; // '{'
         for (;;) {
@@ -57,8 +59,10 @@ public:
             if (at() != '"')
                 return keys; // '}'
             const QString key = readString();
-            if (!keys.contains(key))
+            if (!seen.contains(key)) {
+                seen.insert(key);
                 keys.append(key);
+            }
             skipSpace();
             ++m_pos; // ':'
             skipValue();

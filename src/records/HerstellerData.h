@@ -19,3 +19,7 @@ struct HerstellerData {
 // answer's key order; empty for nothing. A count that is not a whole number
 // throws JsonTypeError.
 QList<HerstellerData> getHerstellerData(const std::optional<OrderedJsonObject> &counts);
+// The rows of a count answer's text, in time proportional to its length: the
+// common form (names without escapes, whole counts) is read in one pass, any
+// other through getHerstellerData. Throws JsonTypeError as that does.
+QList<HerstellerData> herstellerDataFromJson(QByteArrayView answer);

@@ -3,6 +3,7 @@
 #include "api/Repository.h"
 #include "utilities/Globals.h"
 #include "utilities/OwnedPause.h"
+#include "utilities/SessionBinding.h"
 #include "utilities/SettingsKeys.h"
 
 #include <QPointer>
@@ -52,27 +53,27 @@ QCoro::Task<> AuthBloc::openSession(QString loginName, QString sessionId)
     const bool alive = co_await pauseFor(this, std::chrono::milliseconds(0));
     if (!alive)
         co_return;
-    // Listeners of the event find every key already written.
-    m_prefs.addStringValueToSF(settingskeys::token, sessionId);
+    // Listeners of the event find every key already written; the session and the name
+    // it was opened with reach the file in one write.
+    SessionBinding::open(loginName, sessionId);
     m_token = sessionId;
-    m_prefs.addStringValueToSF(settingskeys::sessionId, sessionId);
-    m_prefs.addStringValueToSF(settingskeys::loginname, loginName);
     Globals::instance().setLoginname(loginName);
     isSessionValid.add(true);
 }
 
 QCoro::Task<> AuthBloc::closeSession()
 {
-    m_prefs.removeValueSF(settingskeys::token);
-    m_prefs.removeValueSF(settingskeys::userData);
+    // The session id goes first, on disk before anything else: should the app end during
+    // the logout, nothing is sent with the session any more.
+    const SessionBinding ending = SessionBinding::read();
+    SessionBinding::closeSessionId();
+    m_prefs.removeValuesNowSF({settingskeys::token, settingskeys::userData});
     QPointer<AuthBloc> alive(this);
     {
-        // The service still finds the session id, which is cleared only afterwards.
         Repository repository(serviceContext());
-        co_await repository.deleteSession();
+        co_await repository.deleteSession(ending.loginname, ending.sessionId);
     }
     if (!alive)
         co_return;
-    m_prefs.addStringValueToSF(settingskeys::sessionId, QStringLiteral(""));
     isSessionValid.add(false);
 }

@@ -8,8 +8,16 @@
 #include "state/HolderRegistry.h"
 #include "utilities/Console.h"
 #include "utilities/Globals.h"
+#include "utilities/Messages.h"
 
 #include <exception>
+
+namespace {
+
+// What the user is told when a command did not end with a whole answer.
+const QString incompleteAnswerMessage = QStringLiteral("Die Box hat nicht vollständig geantwortet.");
+
+} // namespace
 
 BoxRequestSender::BoxRequestSender(QObject *parent) : QObject(parent), m_queue(new SerialRequestQueue(this))
 {
@@ -83,64 +91,68 @@ void BoxRequestSender::send(int id, const QString &input)
     request(id, input);
 }
 
-QCoro::Task<std::optional<QString>> BoxRequestSender::request(int id, QString input)
+QCoro::Task<BoxReply> BoxRequestSender::request(int id, QString input)
 {
     std::function<int()> fixedId = [id] { return id; };
-    const std::pair<int, std::optional<QString>> result = co_await requestChosen(fixedId, input);
-    std::optional<QString> answer = result.second;
-    co_return answer;
+    const BoxReply reply = co_await requestChosen(fixedId, input);
+    co_return reply;
 }
 
-QCoro::Task<std::pair<int, std::optional<QString>>> BoxRequestSender::requestChosen(std::function<int()> chooseId,
-                                                                                    QString input)
+QCoro::Task<BoxReply> BoxRequestSender::requestChosen(std::function<int()> chooseId, QString input)
 {
     QPointer<BoxRequestSender> self(this);
-    int id = 0;
-    std::optional<QString> answer;
+    BoxReply reply;
     // Built as a named local: a temporary made inside the co_await would be destroyed twice.
     // The queue outlives no request: it is this object's child.
-    SerialRequestQueue::Request job = [this, &chooseId, &id, input, &answer] {
-        id = chooseId();
-        return sendNow(id, input, &answer);
+    SerialRequestQueue::Request job = [this, &chooseId, input, &reply] {
+        reply.id = chooseId();
+        return sendNow(reply.id, input, &reply);
     };
     co_await m_queue->run(job);
     if (self)
-        Q_EMIT finished(id, answer.has_value(), answer.value_or(QString()));
-    co_return std::pair{id, answer};
+        Q_EMIT finished(reply.id, reply.answer.has_value(), reply.answer.value_or(QString()));
+    co_return reply;
 }
 
-QCoro::Task<> BoxRequestSender::sendNow(int id, QString input, std::optional<QString> *answer)
+QCoro::Task<> BoxRequestSender::sendNow(int id, QString input, BoxReply *reply)
 {
     QPointer<BoxRequestSender> self(this);
     if (!m_connected || !m_connected->isConnected() || !m_central || !m_functions || !m_running)
         co_return;
+    // The screen may close while its command runs; the command goes on, and what
+    // it needs at its end is held here, so that the flag is cleared whoever is
+    // still there to hear the answer.
+    const QPointer<BleCentral> central = m_central;
+    const QPointer<BleFunctions> functions = m_functions;
+    const QPointer<BLERequestRunningCubit> running = m_running;
+    const QString answerLine = answerPrefix();
+    const QString exceptionLine = exceptionPrefix();
     bool flagSet = false;
     try {
-        const QList<BleService> services = co_await m_central->discoverServices(m_deviceId);
-        if (!self)
+        const QList<BleService> services = co_await central->discoverServices(m_deviceId);
+        if (!self || !functions)
             co_return;
         if (m_caller != Caller::Montage) {
             flagSet = true;
-            m_running->updateRequestRunning(true);
+            running->updateRequestRunning(true);
             if (id != globals::scanlistAnzahl)
                 setRequestRunning(true);
-            m_functions->clearOutput();
+            functions->clearOutput();
         }
-        *answer = co_await m_functions->bleWriteReadLogic(m_central, id, input, services);
-        if (!self)
-            co_return;
-        if (*answer)
-            console::print(answerPrefix() + **answer);
+        reply->answer = co_await functions->bleWriteReadLogic(central, id, input, services);
+        if (reply->answer)
+            console::print(answerLine + *reply->answer);
     } catch (const std::exception &error) {
+        reply->failed = true;
+        console::print(exceptionLine + QString::fromUtf8(error.what()));
         if (self)
-            console::print(exceptionPrefix() + QString::fromUtf8(error.what()));
+            showErrorToast(incompleteAnswerMessage);
     }
     // A command that ends, answered or not, no longer holds back the dashboard's scan poll.
-    if (self && flagSet) {
-        if (m_running)
-            m_running->updateRequestRunning(false);
+    if (flagSet && running)
+        running->updateRequestRunning(false);
+    if (flagSet && self)
         setRequestRunning(false);
-    }
 }
 
 QCoro::Task<> BoxRequestSender::requestTransferUnit(int unit)

@@ -9,7 +9,14 @@
 
 #include <functional>
 #include <optional>
-#include <utility>
+
+// How one command ended: its id, the answer (none when nothing was sent, the
+// box offers no matching characteristic, or it failed), and whether it failed.
+struct BoxReply {
+    int id = 0;
+    std::optional<QString> answer;
+    bool failed = false;
+};
 
 class BleCentral;
 class BleFunctions;
@@ -47,12 +54,12 @@ public:
 
     // Queues the command; `finished` reports its answer.
     Q_INVOKABLE void send(int id, const QString &input);
-    // Queues the command and completes with its answer; nothing when nothing was
-    // sent (no connection), no matching characteristic was found, or it failed.
-    QCoro::Task<std::optional<QString>> request(int id, QString input);
+    // Queues the command and completes with how it ended. A failed command is
+    // printed with the caller's prefix and told to the user.
+    QCoro::Task<BoxReply> request(int id, QString input);
     // The same for a command whose id is chosen when it starts (the dashboard's
-    // charts follow the tab shown then); completes with the id and the answer.
-    QCoro::Task<std::pair<int, std::optional<QString>>> requestChosen(std::function<int()> chooseId, QString input);
+    // charts follow the tab shown then).
+    QCoro::Task<BoxReply> requestChosen(std::function<int()> chooseId, QString input);
     // Queues a transfer-unit request behind the commands, and waits for it.
     QCoro::Task<> requestTransferUnit(int unit);
     // Queue a connect, a transfer-unit request (of the box's unit, 240) or a
@@ -69,7 +76,7 @@ Q_SIGNALS:
 
 private:
     void useHoldersOf(HolderRegistry &registry);
-    QCoro::Task<> sendNow(int id, QString input, std::optional<QString> *answer);
+    QCoro::Task<> sendNow(int id, QString input, BoxReply *reply);
     QCoro::Task<> transferUnitNow(int unit);
     QCoro::Task<> connectNow(bool connect);
     void setRequestRunning(bool running);

@@ -79,10 +79,10 @@ void LocalStore::afterChange(const StoreCollection &collection)
         Q_EMIT m_changes.changed(collection.name());
 }
 
-void LocalStore::beginTransaction()
+void LocalStore::beginTransaction(bool fullSync)
 {
     if (m_transactionDepth++ == 0)
-        m_database.begin();
+        m_database.begin(fullSync);
 }
 
 void LocalStore::commitTransaction()

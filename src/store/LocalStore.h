@@ -42,6 +42,10 @@ public:
     // disk nor in memory, and the exception goes on to the caller. A transaction
     // started inside another one joins it.
     template <typename Writes> void transaction(Writes &&writes);
+    // The same, with a commit that survives the app's death but not always a power loss
+    // (it does not wait for the disk): for writes whose loss can only repeat work, such as
+    // taking a confirmed entry out of a queue. Inside another transaction it joins that one.
+    template <typename Writes> void lightTransaction(Writes &&writes);
 
 private:
     friend class StoreCollection;
@@ -53,7 +57,8 @@ private:
     void beforeClear(StoreCollection &collection);
     void noteChanged(StoreCollection &collection);
     void afterChange(const StoreCollection &collection);
-    void beginTransaction();
+    template <typename Writes> void runTransaction(Writes &&writes, bool fullSync);
+    void beginTransaction(bool fullSync);
     void commitTransaction();
     void rollbackTransaction();
 
@@ -72,7 +77,17 @@ private:
 
 template <typename Writes> void LocalStore::transaction(Writes &&writes)
 {
-    beginTransaction();
+    runTransaction(std::forward<Writes>(writes), true);
+}
+
+template <typename Writes> void LocalStore::lightTransaction(Writes &&writes)
+{
+    runTransaction(std::forward<Writes>(writes), false);
+}
+
+template <typename Writes> void LocalStore::runTransaction(Writes &&writes, bool fullSync)
+{
+    beginTransaction(fullSync);
     try {
         std::forward<Writes>(writes)();
     } catch (...) {

@@ -104,6 +104,8 @@ void SqliteDatabase::setUp()
     m_begin = std::make_unique<SqliteStatement>(m_db.get(), "BEGIN IMMEDIATE");
     m_commit = std::make_unique<SqliteStatement>(m_db.get(), "COMMIT");
     m_rollback = std::make_unique<SqliteStatement>(m_db.get(), "ROLLBACK");
+    m_fullSync = std::make_unique<SqliteStatement>(m_db.get(), "PRAGMA synchronous = FULL");
+    m_lightSync = std::make_unique<SqliteStatement>(m_db.get(), "PRAGMA synchronous = NORMAL");
 }
 
 void SqliteDatabase::runOnce(const char *sql)
@@ -153,14 +155,32 @@ void SqliteDatabase::clear(const QString &collection)
     m_clear->run();
 }
 
-void SqliteDatabase::begin()
+void SqliteDatabase::begin(bool fullSync)
 {
-    m_begin->run();
+    // The level of sync can only change between transactions.
+    if (!fullSync)
+        m_lightSync->run();
+    m_lightTransaction = !fullSync;
+    try {
+        m_begin->run();
+    } catch (...) {
+        endLightTransaction();
+        throw;
+    }
+}
+
+void SqliteDatabase::endLightTransaction()
+{
+    if (!m_lightTransaction)
+        return;
+    m_lightTransaction = false;
+    m_fullSync->run();
 }
 
 void SqliteDatabase::commit()
 {
     m_commit->run();
+    endLightTransaction();
 }
 
 void SqliteDatabase::rollback()
@@ -168,4 +188,5 @@ void SqliteDatabase::rollback()
     // SQLite may have ended the transaction itself after a failed write.
     if (!sqlite3_get_autocommit(m_db.get()))
         m_rollback->run();
+    endLightTransaction();
 }

@@ -11,7 +11,8 @@
 
 // The store's database file: one table of (collection, key, encoded value).
 // Every write is durable once its call (or its enclosing transaction) completes:
-// write-ahead log with a full sync at every commit.
+// write-ahead log with a full sync at every commit, unless a transaction asks for the
+// lighter sync (survives the app's death; after a power loss it may be lost).
 class SqliteDatabase
 {
 public:
@@ -34,7 +35,8 @@ public:
     void remove(const QString &collection, const StoreKey &key);
     void clear(const QString &collection);
 
-    void begin();
+    // `fullSync` false: this transaction's commit does not wait for the disk.
+    void begin(bool fullSync = true);
     void commit();
     void rollback();
 
@@ -46,6 +48,8 @@ private:
     void setUp();
     void runOnce(const char *sql);
     void bindKey(SqliteStatement &statement, int index, const StoreKey &key);
+    // Back to the full sync after a transaction with the lighter one.
+    void endLightTransaction();
 
     QString m_path;
     std::unique_ptr<sqlite3, Closer> m_db;
@@ -56,4 +60,7 @@ private:
     std::unique_ptr<SqliteStatement> m_begin;
     std::unique_ptr<SqliteStatement> m_commit;
     std::unique_ptr<SqliteStatement> m_rollback;
+    std::unique_ptr<SqliteStatement> m_fullSync;
+    std::unique_ptr<SqliteStatement> m_lightSync;
+    bool m_lightTransaction = false;
 };

@@ -1,5 +1,7 @@
 #include "utilities/DecimalText.h"
 
+#include <QLocale>
+
 #include <charconv>
 #include <cmath>
 
@@ -14,4 +16,13 @@ QString decimalText(double value)
     if (!text.contains(u'.'))
         text += QStringLiteral(".0");
     return text.replace(u'.', u',');
+}
+
+std::optional<double> decimalValue(QString text)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.replace(u',', u'.'), &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }

@@ -7,9 +7,11 @@
 namespace settingskeys {
 
 // ---- the session
-inline const QString token = QStringLiteral("token");            // the open session's id; absent: no session
-inline const QString sessionId = QStringLiteral("sessionId");    // the session id sent with every call
-inline const QString loginname = QStringLiteral("loginname");    // the login name of the session
+inline const QString token = QStringLiteral("token");         // the open session's id; absent: no session
+inline const QString sessionId = QStringLiteral("sessionId"); // the session id sent with every call
+inline const QString loginname = QStringLiteral("loginname"); // the last login name entered or used
+// The login name the open session was opened with, written together with "sessionId".
+inline const QString sessionLoginname = QStringLiteral("sessionLoginname");
 inline const QString userData = QStringLiteral("userData");      // the account object as JSON text
 inline const QString isAbleser = QStringLiteral("isAbleser");    // the account is a meter reader's
 inline const QString isMieter = QStringLiteral("isMieter");      // the account is a tenant's
@@ -27,6 +29,8 @@ inline const QString zwSaveWert = QStringLiteral("zwSaveWert");     // its value
 inline const QString zwDialog = QStringLiteral("zwDialog");         // the take-over info dialog is switched off
 inline const QString autoNextMeter =
     QStringLiteral("autoNextMeter"); // after a save, on to the next unread meter by itself
+inline const QString checkConsumption =
+    QStringLiteral("checkConsumption"); // ask before saving a value far above the meter's history
 
 // ---- the offline queue
 // When the queue last went out for `loginname` (ISO 8601, UTC): the home panel's

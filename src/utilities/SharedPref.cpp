@@ -1,5 +1,6 @@
 #include "utilities/SharedPref.h"
 
+#include "store/StoreRecovery.h"
 #include "utilities/Console.h"
 #include "utilities/SettingsKeys.h"
 
@@ -115,6 +116,29 @@ std::optional<QString> SharedPref::init(const QString &path)
     return std::nullopt;
 }
 
+SharedPref::Opened SharedPref::initOrSetAside(const QString &path, const QDateTime &now)
+{
+    const std::optional<QString> failure = init(path);
+    if (!failure)
+        return {};
+    // Only a file that can be read and written but does not parse is set aside; a folder,
+    // or a file that cannot be read or written, is not the app's to move.
+    if (!QFileInfo(path).isFile() || unusableBecause(path))
+        return {failure, {}};
+    const QString kept = StoreRecovery::keptPath(path, now);
+    if (!QFile::rename(path, kept))
+        return {failure, {}};
+    console::print(QStringLiteral("The damaged settings file was kept as \"%1\"; the app starts with default settings.")
+                       .arg(kept));
+    if (const std::optional<QString> again = init(path))
+        return {again, {}};
+    return {std::nullopt,
+            QStringLiteral("Die Einstellungen waren beschädigt und wurden zurückgesetzt; bitte melden Sie "
+                           "sich erneut an. Offline gespeicherte Werte bleiben erhalten. Die alte Datei "
+                           "liegt unter %1.")
+                .arg(QDir::toNativeSeparators(kept))};
+}
+
 QString SharedPref::defaultPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/settings.ini");
@@ -138,6 +162,16 @@ bool SharedPref::addStringValueToSF(const QString &key, const QString &value) co
     if (!settings)
         return false;
     settings->setValue(key, value);
+    return writeThrough(*settings);
+}
+
+bool SharedPref::addStringValuesToSF(const QList<std::pair<QString, QString>> &values) const
+{
+    QSettings *settings = openStore(values.isEmpty() ? QString() : values.first().first);
+    if (!settings)
+        return false;
+    for (const auto &[key, value] : values)
+        settings->setValue(key, value);
     return writeThrough(*settings);
 }
 
@@ -172,6 +206,16 @@ void SharedPref::removeValueSF(const QString &key) const
 {
     if (QSettings *settings = openStore(key))
         settings->remove(key);
+}
+
+bool SharedPref::removeValuesNowSF(const QStringList &keys) const
+{
+    QSettings *settings = openStore(keys.join(u','));
+    if (!settings)
+        return false;
+    for (const QString &key : keys)
+        settings->remove(key);
+    return writeThrough(*settings);
 }
 
 bool SharedPref::addJsonToSF(const QJsonObject &map) const

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Templates as T
 import Tessaria
 
-// The chevron that closes the current screen of `navigator` (a StackView).
+// The chevron that closes the current screen of `navigator` (a StackView); a screen
+// that must ask before it is left (GuardedPage) is asked instead.
 ToolButton {
     id: back
 
@@ -17,7 +18,10 @@ ToolButton {
         color: back.color
     }
     onClicked: {
-        if (navigator)
+        if (!navigator)
+            return
+        const guarded = navigator.currentItem as GuardedPage
+        if (!guarded || guarded.mayLeave())
             navigator.pop()
     }
 }

@@ -6,6 +6,8 @@ import Tessaria
 // A doughnut chart with a title, a scrollable legend on the left and a tooltip
 // with the label of the segment under the pointer (on hover and on tap). Rows are
 // {label, anzahl, color}; a row without a colour takes one of the default palette.
+// Its work grows with the rows in a straight line: the angles are summed once, the
+// pointer finds its row by halving, and rows too thin to see are drawn together.
 Item {
     id: chart
 
@@ -15,11 +17,38 @@ Item {
     readonly property var shownRows: rows || []
     readonly property var segmentColors: ["#42A5F5", "#66BB6A", "#FFA726", "#AB47BC", "#EF5350", "#26C6DA", "#8D6E63",
         "#D4E157", "#EC407A", "#78909C"]
+    // Where each row's segment starts, in degrees from the top, clockwise, and where the last ends.
+    readonly property var startAngles: {
+        let sum = 0
+        const starts = []
+        for (const row of shownRows) {
+            starts.push(sum)
+            sum += row.anzahl
+        }
+        starts.push(sum)
+        return sum > 0 ? starts.map(before => before / sum * 360) : starts.map(() => 0)
+    }
     readonly property real total: {
         let sum = 0
         for (const row of shownRows)
             sum += row.anzahl
         return sum
+    }
+    // The arcs drawn, each {row, start, sweep}: a row wide enough to see has its own;
+    // a run of thinner rows is drawn as one arc in the colour of its first row.
+    readonly property var arcs: {
+        const minimumSweep = 0.5
+        const result = []
+        const rowCount = shownRows.length
+        let first = 0
+        while (first < rowCount) {
+            let last = first + 1
+            while (last < rowCount && startAngles[last] - startAngles[first] < minimumSweep)
+                ++last
+            result.push({row: first, start: startAngles[first], sweep: startAngles[last] - startAngles[first]})
+            first = last
+        }
+        return result
     }
     readonly property color textColor: ThemeBloc.text
     // The ring's radii, outside and inside.
@@ -33,14 +62,6 @@ Item {
         return row && row.color !== undefined ? row.color : segmentColors[index % segmentColors.length]
     }
 
-    // Where each row's segment starts, in degrees from the top, clockwise.
-    function startAngle(index) {
-        let before = 0
-        for (let i = 0; i < index; ++i)
-            before += shownRows[i].anzahl
-        return total > 0 ? before / total * 360 - 90 : -90
-    }
-
     function rowAt(x, y) {
         const dx = x - ring.width / 2
         const dy = y - ring.height / 2
@@ -50,13 +71,17 @@ Item {
         let angle = Math.atan2(dy, dx) * 180 / Math.PI + 90
         if (angle < 0)
             angle += 360
-        let end = 0
-        for (let i = 0; i < shownRows.length; ++i) {
-            end += shownRows[i].anzahl / total * 360
-            if (angle < end)
-                return i
+        // The last row whose segment starts at or before the angle.
+        let low = 0
+        let high = shownRows.length - 1
+        while (low < high) {
+            const middle = Math.ceil((low + high) / 2)
+            if (startAngles[middle] <= angle)
+                low = middle
+            else
+                high = middle - 1
         }
-        return -1
+        return low < shownRows.length && angle < startAngles[low + 1] ? low : -1
     }
 
     onRowsChanged: hoveredRow = -1
@@ -126,16 +151,16 @@ Item {
         anchors.margins: 8
 
         Repeater {
-            model: chart.shownRows
+            model: chart.arcs
 
             Shape {
                 id: segment
 
                 required property var modelData
-                required property int index
                 // The segments fill the ring, which lies in the chart.
                 readonly property DoughnutChart chart: parent.parent as DoughnutChart
-                readonly property real sweep: chart.total > 0 ? modelData.anzahl / chart.total * 360 : 0
+                readonly property int index: modelData.row
+                readonly property real sweep: modelData.sweep
                 readonly property real radius: (chart.outerRadius + chart.innerRadius) / 2
 
                 anchors.fill: parent
@@ -152,7 +177,7 @@ Item {
                         centerY: segment.height / 2
                         radiusX: segment.radius
                         radiusY: segment.radius
-                        startAngle: segment.chart.startAngle(segment.index)
+                        startAngle: segment.modelData.start - 90
                         // A full circle drawn as 360 degrees closes on itself.
                         sweepAngle: Math.min(segment.sweep, 359.99)
                     }

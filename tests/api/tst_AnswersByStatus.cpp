@@ -1,6 +1,7 @@
 // Which replies are answers: a reply with a JSON body is read whatever its status
 // (a refusal with a 4xx or 5xx status is a refusal, shown and not queued); a body
 // that is not JSON stays a failure. Against the reading service on loopback.
+#include "api/OfflineQueue.h"
 #include "api/Repository.h"
 #include "store/LocalStore.h"
 #include "support/ServiceClientFixture.h"
@@ -102,8 +103,11 @@ private Q_SLOTS:
              QStringLiteral("Ablesewerte konnten nicht übernommen werden")},
             {QStringLiteral("upload"), QStringLiteral("false"), QStringLiteral("Upload Fehlgeschlagen: ") + refusal}};
         for (const auto &[name, result, toast] : calls) {
-            for (const int status : {400, 403, 418, 422, 500})
-                QTest::addRow("%s %d", qPrintable(name), status) << name << status << result << toast;
+            const bool change = name == u"save" || name == u"delete";
+            for (const int status : {400, 403, 418, 422, 500}) {
+                if (!change || status < 500)
+                    QTest::addRow("%s %d", qPrintable(name), status) << name << status << result << toast;
+            }
         }
     }
     void aRefusalWithAnErrorStatusIsARefusal()
@@ -116,9 +120,45 @@ private Q_SLOTS:
         QCOMPARE(call(name, Fault::refused(status, refusal)), result);
 
         QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Error, toast}}));
-        // A refused change is not queued: re-sending it would only be refused again.
-        QVERIFY(f->store().collection(globals::offlineQueueCollection).isEmpty());
+        // A refused change stays queued with the reason, for the reader to correct or discard.
+        const QList<QueueEntry> queued = OfflineQueue(f->store()).entries();
+        if (name == u"save" || name == u"delete") {
+            QCOMPARE(queued.size(), 1);
+            QCOMPARE(queued.first().refusal->message, refusal);
+        } else {
+            QVERIFY(queued.isEmpty());
+        }
         QVERIFY(f->service().uploads().isEmpty());
+    }
+
+    void aServerFailureLeavesTheChangeWaiting_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("status");
+        for (const int status : {500, 502, 503}) {
+            QTest::addRow("save %d", status) << "save" << status;
+            QTest::addRow("delete %d", status) << "delete" << status;
+        }
+    }
+    void aServerFailureLeavesTheChangeWaiting()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, status);
+
+        const QString maintenance = QStringLiteral("Wartungsarbeiten, bitte später erneut versuchen");
+        QCOMPARE(call(name, Fault::refused(status, maintenance)), QStringLiteral("true"));
+
+        QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Info, queuedToast}}));
+        const QList<QueueEntry> queued = OfflineQueue(f->store()).entries();
+        QCOMPARE(queued.size(), 1);
+        QVERIFY(!queued.first().refusal);
+        QVERIFY(out->text().contains(maintenance));
+
+        // The next run, with the service back, sends it.
+        f->service().clearFaults();
+        Repository repository(f->context());
+        QCOMPARE(await(repository.checkForConnectionAndTrySubmit({})).sent, 1);
+        QVERIFY(OfflineQueue(f->store()).entries().isEmpty());
     }
 
     void aBodyThatIsNotJsonStaysAFailure_data()

@@ -297,29 +297,25 @@ private Q_SLOTS:
             row(list, {expired}, {"none", {info(expiredToast), error(noSession)}, 0, false});
         }
 
-        // Readings: a change that cannot be sent is queued, never lost; a refusal is shown.
-        // A refusal with an error status is an answer: shown, and the change is not queued
-        // (a direct save) or stays queued with its reason (a re-send).
+        // Readings: every change is queued first and leaves the queue only on the service's
+        // confirmation. A refusal about the value is shown and kept with the entry; a 5xx
+        // status (whatever its body) confirms nothing: the change waits, as after a failure.
         const QString refused = QStringLiteral("refused 422");
         const Messages::Message refusal = error(QStringLiteral("Wert liegt außerhalb des Zeitraums"));
-        row("saveZW", {refused}, {"false", {refusal}});
-        row("deleteZW", {refused}, {"false", {refusal}});
+        row("saveZW", {refused}, {"false", {refusal}, 1});
+        row("deleteZW", {refused}, {"false", {refusal}, 1});
         row("checkForConnectionAndTrySubmit", {refused},
             {"done",
              {error("1 gespeicherte Werte wurden vom Server abgelehnt. Die Gründe stehen unter "
                     "„Gespeicherte Werte anzeigen“.")},
              1});
-        row("saveZW", {status}, {"true", {success("Speichern Erfolgreich")}});
-        row("saveZW", failing, {"true", {info(queuedToast)}, 1});
+        row("saveZW", QStringList{status} + failing, {"true", {info(queuedToast)}, 1});
         // An expired session leaves the change queued for the user's next session.
         row("saveZW", {expired}, {"true", {info(expiredToast), info(queuedToast)}, 1, false});
-        row("deleteZW", {status}, {"true", {success("Wert wurde gelöscht!")}});
-        row("deleteZW", failing, {"true", {info(queuedToast)}, 1});
+        row("deleteZW", QStringList{status} + failing, {"true", {info(queuedToast)}, 1});
         row("deleteZW", {expired}, {"true", {info(expiredToast), info(queuedToast)}, 1, false});
-        row("checkForConnectionAndTrySubmit", {status},
-            {"done", {success("Alle gespeicherten Werte erfolgreich Übertragen!")}, 0});
         // A run that sent nothing says so; it never reports "0 Werte erfolgreich übertragen!".
-        row("checkForConnectionAndTrySubmit", failing, {"done", {error(nothingSent)}, 1});
+        row("checkForConnectionAndTrySubmit", QStringList{status} + failing, {"done", {error(nothingSent)}, 1});
         row("checkForConnectionAndTrySubmit", {expired}, {"done", {info(expiredToast), error(nothingSent)}, 1, false});
 
         // Take-over, validity period, data points, upload.
@@ -366,7 +362,8 @@ private Q_SLOTS:
             QCOMPARE(entries.first().change.datum, daysAgo(0));
             QCOMPARE(entries.first().change.loginname, QStringLiteral("ableser"));
         }
-        if (call == u"checkForConnectionAndTrySubmit" && fault == u"refused 422") {
+        if ((call == u"checkForConnectionAndTrySubmit" || call == u"saveZW" || call == u"deleteZW") &&
+            fault == u"refused 422") {
             const QList<QueueEntry> entries = OfflineQueue(f->store()).entries();
             QCOMPARE(entries.size(), 1);
             QVERIFY(entries.first().refusal);

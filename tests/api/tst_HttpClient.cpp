@@ -1,14 +1,17 @@
 #include "api/HttpClient.h"
 #include "api/RequestLimits.h"
+#include "api/UploadControl.h"
 #include "support/TestReadingService.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QTimer>
 
 #include <chrono>
 #include <memory>
@@ -49,7 +52,16 @@ public:
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = m_server.nextPendingConnection()) {
                 ++m_connections;
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onData(socket); });
+                if (tricklePerTick == 0) {
+                    connect(socket, &QTcpSocket::readyRead, this,
+                            [this, socket] { onData(socket, socket->readAll()); });
+                    continue;
+                }
+                // Taking little at a time keeps the sender waiting, as a slow line does.
+                socket->setReadBufferSize(tricklePerTick);
+                auto *tick = new QTimer(socket);
+                connect(tick, &QTimer::timeout, this, [this, socket] { onData(socket, socket->read(tricklePerTick)); });
+                tick->start(10);
             }
         });
     }
@@ -60,16 +72,18 @@ public:
     }
 
     Behaviour behaviour = Behaviour::Answer;
+    // Read at most this many bytes of each connection per 10 ms; 0: everything at once.
+    qsizetype tricklePerTick = 0;
     QByteArray response = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}";
     QHash<QByteArray, QByteArray> responseFor; // by path, before the default response
     QList<CapturedRequest> requests;
     int connections() const { return m_connections; }
 
 private:
-    void onData(QTcpSocket *socket)
+    void onData(QTcpSocket *socket, const QByteArray &received)
     {
         QByteArray &buffer = m_buffers[socket];
-        buffer += socket->readAll();
+        buffer += received;
         const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
         if (headerEnd < 0)
             return;
@@ -236,6 +250,75 @@ private Q_SLOTS:
         QCOMPARE(server.requests.size(), 1);
         QCOMPARE(server.requests.first().header("Content-Type"), QByteArray("application/octet-stream"));
         QCOMPARE(server.requests.first().body, content);
+    }
+
+    // An upload is not held to the overall deadline of answers: one that keeps moving
+    // for longer arrives; one where no byte moves for the stall time fails as stalled,
+    // also once the whole body is out and the answer does not come.
+    void anUploadOnlyMustNotStall_data()
+    {
+        QTest::addColumn<int>("behaviour");
+        QTest::addColumn<bool>("arrives");
+        QTest::newRow("slow but moving") << int(RawHttpServer::Behaviour::Answer) << true;
+        QTest::newRow("no answer after the body") << int(RawHttpServer::Behaviour::Hang) << false;
+    }
+    void anUploadOnlyMustNotStall()
+    {
+        QFETCH(int, behaviour);
+        QFETCH(bool, arrives);
+        requestlimits::setDeadline(300ms);
+        HttpClient::setTransferTimeout(arrives ? 3s : 400ms);
+        RawHttpServer server;
+        server.behaviour = RawHttpServer::Behaviour(behaviour);
+        server.tricklePerTick = 64 * 1024; // about 6 MB/s
+        QNetworkAccessManager network;
+        HttpClient client(network);
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        const QByteArray content(8 * 1024 * 1024, 'u');
+        file.write(content);
+        file.close();
+        auto control = std::make_shared<UploadControl>();
+        qint64 mostSent = -1;
+        control->onProgress = [&mostSent](qint64 sent, qint64) { mostSent = std::max(mostSent, sent); };
+
+        QElapsedTimer clock;
+        clock.start();
+        const HttpResult result =
+            await(client.uploadFile(server.url(QStringLiteral("/vBox/Upload/u/p")), file.fileName(), control));
+
+        QCOMPARE(mostSent, qint64(content.size())); // the whole body went out
+        if (arrives) {
+            QVERIFY2(!result.failed(), qPrintable(result.transportError));
+            QVERIFY2(clock.elapsed() > 300, "the upload must outlast the answers' deadline");
+            QCOMPARE(server.requests.size(), 1);
+            QVERIFY(server.requests.first().body == content);
+            QCOMPARE(control->breakage(), UploadControl::Break::None);
+        } else {
+            QVERIFY(result.failed());
+            QCOMPARE(result.transportError, QStringLiteral("Network error: no byte moved within 400 ms"));
+            QCOMPARE(control->breakage(), UploadControl::Break::Stalled);
+        }
+    }
+
+    void aCancelledUploadEndsAtOnce()
+    {
+        RawHttpServer server;
+        server.behaviour = RawHttpServer::Behaviour::Hang;
+        QNetworkAccessManager network;
+        HttpClient client(network);
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        file.write("1;2");
+        file.close();
+        auto control = std::make_shared<UploadControl>();
+        QTimer::singleShot(200ms, [control] { control->cancel(); });
+
+        const HttpResult result =
+            await(client.uploadFile(server.url(QStringLiteral("/vBox/Upload/u/p")), file.fileName(), control));
+
+        QVERIFY(result.failed());
+        QCOMPARE(control->breakage(), UploadControl::Break::Cancelled);
     }
 
     void uploadOfAMissingFileSendsNothing()

@@ -8,6 +8,8 @@
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <memory>
@@ -379,8 +381,9 @@ private Q_SLOTS:
                 return;
             f->probe().setOnline(false);
             Repository offline(f->context());
-            QCoro::waitFor(offline.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 2.0));
-            f->probe().setOnline(true);
+            const std::optional<StoreKey> key = offline.queueSave(QStringLiteral("Z-100-1-1"), daysAgo(0), 2.0);
+            QVERIFY(key);
+            f->sender().sendDirect(*key);
         });
 
         submit();
@@ -389,6 +392,85 @@ private Q_SLOTS:
         QCOMPARE(ReadingChange::fromVariantMap(queue().values<QVariantMap>().first())->wertAsDouble(), 2.0);
         QCOMPARE(savedPosts->count(), 1);
         QCOMPARE(shown().last(), countToast(1));
+    }
+
+    // An entry that cannot be read is nobody's: counted as damaged, not as another user's,
+    // and left where it is while the readable ones go out.
+    void anUnreadableEntryIsCountedAsDamaged()
+    {
+        queue().add(QVariantMap{{QStringLiteral("Loginname"), 12}});
+        enqueue(QStringLiteral("Z-100-1-1"), 0, 1.0);
+        const OfflineQueue entries(f->store());
+        QCOMPARE(entries.countDamaged(), 1);
+        QCOMPARE(entries.countOfOthers(QStringLiteral("ableser")), 0);
+        QCOMPARE(entries.countOf(QStringLiteral("ableser")), 1);
+
+        submit();
+
+        QCOMPARE(sentBodies().size(), 1);
+        QCOMPARE(queue().count(), 1);
+        QCOMPARE(OfflineQueue(f->store()).countDamaged(), 1);
+    }
+
+    // A run and a direct save of the same reading: the older value is on its way when the
+    // newer one is saved; the newer one waits behind it, so the service ends with it.
+    void aDirectSaveRacingARunEndsWithTheNewerValue()
+    {
+        const QString meter = QStringLiteral("Z-100-1-1");
+        enqueue(meter, 0, 10.0);
+        f->service().setFault(Fault::delayed(200), apartmentSave);
+        bool saved = false;
+        QObject::connect(&f->service(), &ReadingService::requestReceived, &f->service(), [&](const QString &path) {
+            if (path != apartmentSave || saved)
+                return;
+            saved = true;
+            Repository direct(f->context());
+            const std::optional<StoreKey> key = direct.queueSave(meter, daysAgo(0), 20.0);
+            QVERIFY(key);
+            f->sender().sendDirect(*key);
+        });
+
+        submit();
+        QTRY_VERIFY(!f->sender().isRunning());
+
+        QVERIFY(saved);
+        QCOMPARE(f->serviceReading(meter, daysAgo(0)), 20.0);
+        QCOMPARE(f->service().receipts(meter, daysAgo(0), 10.0), 1);
+        QCOMPARE(f->service().receipts(meter, daysAgo(0), 20.0), 1);
+        QVERIFY(queue().isEmpty());
+    }
+
+    // A logout clears the session id on disk before it asks the service to end the session:
+    // killed in between, the app finds no session, and no run sends with it meanwhile.
+    void aLogoutTakesTheSessionIdFirst()
+    {
+        enqueue(QStringLiteral("Z-100-1-1"), 0, 1.0);
+        f->service().setFault(Fault::delayed(300), QStringLiteral("/Session/DeleteSession"));
+        const QString settingsFile = QFileInfo(f->storePath()).absolutePath() + QStringLiteral("/settings.ini");
+        std::optional<QString> idOnDisk;
+        QueueRunResult during;
+        QObject::connect(&f->service(), &ReadingService::requestReceived, &f->service(), [&](const QString &path) {
+            if (path != QStringLiteral("/Session/DeleteSession"))
+                return;
+            QFile file(settingsFile);
+            if (file.open(QIODevice::ReadOnly)) {
+                for (const QByteArray &line : file.readAll().split('\n'))
+                    if (line.startsWith("sessionId="))
+                        idOnDisk = QString::fromUtf8(line.mid(10));
+            }
+            during = await(Repository(f->context()).checkForConnectionAndTrySubmit({}));
+        });
+
+        await(f->authBloc().closeSession());
+
+        QCOMPARE(idOnDisk, QString());
+        QVERIFY(!during.ran);
+        QVERIFY(sentBodies().isEmpty());
+        QCOMPARE(queue().count(), 1);
+        // The service was still asked to end the session it had.
+        const auto ended = f->service().requests(QStringLiteral("/Session/DeleteSession"));
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(ended.first().json().value(QStringLiteral("SessionId")).toString(), sessionId);
     }
 };
 

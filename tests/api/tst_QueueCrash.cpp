@@ -1,46 +1,63 @@
-// A reading survives the app's death while its save is on the way: a child process
-// (this executable in its child role, with the real service client and store) saves
-// a reading while the service holds the request unanswered, and is killed (SIGKILL).
-// The reading is found queued at the next start and then sent.
+// A reading reaches the service exactly once, whenever the app dies during its save. A
+// child process (this executable in its child role, with the real reading holder, store,
+// settings and sender) saves a reading as "Speichern" does and is killed with SIGKILL at
+// one step of the save: right after the tap, during the session check, during the send
+// (the service has the reading, its answer is held back; or the request hangs unread),
+// after the service's answer before the app could read it. The next start sends what is
+// left; the service's receipt counts show that the reading arrived once, and a further run
+// sends nothing again.
 #include "api/OfflineQueue.h"
+#include "api/QueueSender.h"
 #include "api/Repository.h"
 #include "platform/FakeConnectivityProbe.h"
 #include "store/LocalStore.h"
 #include "store/RecordLayouts.h"
 #include "support/ServiceClientFixture.h"
+#include "utilities/Globals.h"
 #include "utilities/SharedPref.h"
+#include "views/zaehler/bloc/GetZWBloc.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <signal.h>
 
 namespace {
 
 const char *childRole = "--save-child";
+const QString meter = QStringLiteral("Z-100-1-1");
 const QString saveEndpoint = QStringLiteral("/Verbrauch/SpeichernZaehlerwert");
+const QString checkEndpoint = QStringLiteral("/Session/CheckSession");
+constexpr double value = 512.75;
 
-// The child: opens the settings and the store given, saves one reading and waits for
-// ever (the request hangs until the parent kills it).
+// The child: the settings and the store given, online unless told otherwise; saves one
+// reading through the reading screen's holder, prints "queued" once it is safe, and
+// runs until it is killed.
 int runSaveChild(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 4 || SharedPref::init(args.at(2)))
+    if (args.size() < 5 || SharedPref::init(args.at(2)))
         return 2;
     std::unique_ptr<LocalStore> store = LocalStore::open(args.at(3));
     registerRecordLayouts(*store);
     QNetworkAccessManager network;
-    FakeConnectivityProbe probe(true);
-    Repository repository(ServiceContext{&network, &probe, store.get(), {}});
-    QCoro::Task<bool> save = repository.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 512.75);
+    FakeConnectivityProbe probe(args.at(4) == u"online");
+    ServiceContext context{&network, &probe, store.get(), {}};
+    QueueSender sender(context);
+    context.sender = &sender;
+    Globals::instance().setIsZaehlerView(true);
+    GetZWBloc bloc(context, nullptr);
+    if (!bloc.saveZW())
+        return 3;
+    std::printf("queued\n");
+    std::fflush(stdout);
     return app.exec();
 }
 
@@ -51,47 +68,90 @@ class TestQueueCrash : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void aReadingSurvivesAKillWhileItsSaveIsOnTheWay()
+    void aReadingArrivesOnceWhereverTheAppDies_data()
     {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("receivedBeforeRestart");
+        QTest::newRow("after the tap") << "tap" << 0;
+        QTest::newRow("during the session check") << "check" << 0;
+        QTest::newRow("during the send, the service has it") << "sendHeld" << 1;
+        QTest::newRow("during the send, unread") << "sendHanging" << 0;
+        QTest::newRow("after the answer, before the removal") << "answered" << 1;
+    }
+    void aReadingArrivesOnceWhereverTheAppDies()
+    {
+        QFETCH(QString, step);
+        QFETCH(int, receivedBeforeRestart);
         ServiceClientFixture f;
         QVERIFY2(f.error().isEmpty(), qPrintable(f.error()));
         f.logInAtFirstMeter();
-        f.service().setFault(Fault::hanging(), saveEndpoint);
-        QSignalSpy received(&f.service(), &ReadingService::requestReceived);
+        f.setSetting(QStringLiteral("zwSaveDate"), daysAgo(0));
+        f.setSetting(QStringLiteral("zwSaveWert"), QStringLiteral("512,75"));
+        if (step == u"check")
+            f.service().setFault(Fault::hanging(), checkEndpoint);
+        if (step == u"sendHeld")
+            f.service().setFault(Fault::delayed(60000), saveEndpoint);
+        if (step == u"sendHanging")
+            f.service().setFault(Fault::hanging(), saveEndpoint);
 
         // The child's own store file: the store holds its file exclusively, as the app does.
         QTemporaryDir folder;
         const QString storePath = folder.filePath(QStringLiteral("store.sqlite"));
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const auto killChild = [&child] { ::kill(pid_t(child.processId()), SIGKILL); };
+        // Where the step is a request, the child dies as the service receives it; "answered"
+        // stops the child first, so that the service's answer reaches it unread.
+        const QString killAt = step == u"check" ? checkEndpoint : step == u"tap" ? QString() : saveEndpoint;
+        bool killed = false;
+        QObject::connect(&f.service(), &ReadingService::requestReceived, this, [&](const QString &path) {
+            if (killed || path != killAt)
+                return;
+            killed = true;
+            ::kill(pid_t(child.processId()), step == u"answered" ? SIGSTOP : SIGKILL);
+        });
         child.start(QCoreApplication::applicationFilePath(),
                     {QString::fromLatin1(childRole),
-                     QFileInfo(f.storePath()).absolutePath() + QStringLiteral("/settings.ini"), storePath});
+                     QFileInfo(f.storePath()).absolutePath() + QStringLiteral("/settings.ini"), storePath,
+                     step == u"tap" ? QStringLiteral("offline") : QStringLiteral("online")});
         QVERIFY(child.waitForStarted());
-        // The save is on the way once the service holds its request.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            std::any_of(received.cbegin(), received.cend(),
-                        [](const QList<QVariant> &args) { return args.value(0).toString() == saveEndpoint; }),
-            60000);
-        ::kill(pid_t(child.processId()), SIGKILL);
-        QVERIFY(child.waitForFinished());
+        // The child's console lines come first; "queued" says the tap has returned.
+        QByteArray printed;
+        QTRY_VERIFY_WITH_TIMEOUT((printed += child.readAllStandardOutput()).contains("queued\n") ||
+                                     child.state() != QProcess::Running,
+                                 60000);
+        QVERIFY2(printed.contains("queued\n"), printed.constData());
+        if (step == u"tap")
+            killChild();
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(killed, 60000);
+        if (step == u"answered") {
+            QTest::qWait(200); // the answer leaves the service
+            killChild();
+        }
+        QVERIFY(child.state() == QProcess::NotRunning || child.waitForFinished());
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-        QCOMPARE(f.serviceReading(QStringLiteral("Z-100-1-1"), daysAgo(0)), std::nullopt);
+        QCOMPARE(f.service().receipts(meter, daysAgo(0), value), receivedBeforeRestart);
 
-        // The next start finds the reading queued and sends it.
+        // The next start finds the reading queued and sends what is left.
+        f.service().clearFaults();
         std::unique_ptr<LocalStore> store = LocalStore::open(storePath);
         registerRecordLayouts(*store);
-        const QList<QueueEntry> queued = OfflineQueue(*store).entries();
-        QCOMPARE(queued.size(), 1);
-        QCOMPARE(queued.first().change.wertAsDouble(), 512.75);
-        f.service().clearFaults();
+        QCOMPARE(OfflineQueue(*store).entries().size(), 1);
         ServiceContext restarted = f.context();
         restarted.store = store.get();
+        QueueSender sender(restarted);
+        restarted.sender = &sender;
         Repository repository(restarted);
         const QueueRunResult result = await(repository.checkForConnectionAndTrySubmit({}));
         QCOMPARE(result.sent, 1);
-        QCOMPARE(f.serviceReading(QStringLiteral("Z-100-1-1"), daysAgo(0)), 512.75);
         QVERIFY(OfflineQueue(*store).entries().isEmpty());
+        QCOMPARE(f.serviceReading(meter, daysAgo(0)), value);
+        QCOMPARE(f.service().receipts(meter, daysAgo(0), value), 1);
+
+        // A confirmed reading is never sent again.
+        await(repository.checkForConnectionAndTrySubmit({}));
+        QCOMPARE(f.service().receiptsInAll(), 1);
     }
 };
 

@@ -15,9 +15,9 @@ Q_DECLARE_METATYPE(ReadCount)
 
 namespace {
 
-ReadCount count(int read, int total, int apartmentsNotLoaded = 0)
+ReadCount count(int read, int total, int apartmentsNotLoaded = 0, int waiting = 0)
 {
-    return ReadCount{read, total, apartmentsNotLoaded};
+    return ReadCount{read, total, apartmentsNotLoaded, waiting};
 }
 
 } // namespace
@@ -109,7 +109,7 @@ private Q_SLOTS:
         // The reading screen loads the history after each save, which refreshes the states.
         QVERIFY(await(repository.getListeZaehlerWerte(meter, true)));
         const auto read = progress().ofApartment(QStringLiteral("W-100-1"));
-        QCOMPARE(read, std::optional(count(2, 2)));
+        QCOMPARE(read, std::optional(count(2, 2, 0, online ? 0 : 1)));
         QVERIFY(read->complete());
 
         QVERIFY(await(repository.deleteZW(meter, daysAgo(0))));
@@ -117,7 +117,8 @@ private Q_SLOTS:
         QCOMPARE(progress().ofApartment(QStringLiteral("W-100-1")), std::optional(count(1, 2)));
     }
 
-    // A queued save counts before any refresh has seen it, and a re-send keeps it counted.
+    // A queued save counts before any refresh has seen it, marked as waiting, and a
+    // re-send keeps it counted, unmarked.
     void aQueuedSaveCountsUntilAndAfterItIsSent()
     {
         loadMeters(QStringLiteral("W-100-2"));
@@ -127,7 +128,9 @@ private Q_SLOTS:
             await(repository.getListeZaehlerWerte(QStringLiteral("Z-100-2-1"), false))); // as the reading screen does
         f->probe().setOnline(false);
         QVERIFY(await(repository.saveZW(QStringLiteral("Z-100-2-1"), daysAgo(0), 7.0)));
-        QCOMPARE(progress().ofApartment(QStringLiteral("W-100-2")), std::optional(count(1, 1)));
+        const auto waiting = progress().ofApartment(QStringLiteral("W-100-2"));
+        QCOMPARE(waiting, std::optional(count(1, 1, 0, 1)));
+        QCOMPARE(waiting->text(), QStringLiteral("1 von 1 gelesen, 1 davon wartet auf Übertragung"));
 
         f->probe().setOnline(true);
         const QueueRunResult run = await(repository.checkForConnectionAndTrySubmit({}));

@@ -1,6 +1,7 @@
 // Saving and deleting readings, online and into the offline queue, against the
 // reading service on loopback.
 #include "api/DetermineState.h"
+#include "api/OfflineQueue.h"
 #include "api/Repository.h"
 #include "records/ZaehlerResponse.h"
 #include "store/LocalStore.h"
@@ -94,7 +95,7 @@ private Q_SLOTS:
         QCOMPARE(takeOver().values<QString>(), QStringList{"100"});
     }
 
-    void aDirectSaveSupersedesTheQueuedChangeOfItsReading()
+    void aDirectSaveReplacesTheWaitingChangeOfItsReading()
     {
         f->probe().setOnline(false);
         Repository offline(f->context());
@@ -105,10 +106,12 @@ private Q_SLOTS:
         Repository online(f->context());
         QVERIFY(await(online.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 3.0)));
 
-        // Sent later, the queued 1.0 would overwrite the 3.0 the service has now.
-        QCOMPARE(queued().size(), 1);
-        QCOMPARE(queued().first().datum, daysAgo(1));
+        // The one sender sends the waiting changes with it, in queue order; the replaced
+        // 1.0 never goes out, so it cannot overwrite the 3.0.
+        QVERIFY(queued().isEmpty());
         QCOMPARE(f->serviceReading(QStringLiteral("Z-100-1-1"), daysAgo(0)), 3.0);
+        QCOMPARE(f->serviceReading(QStringLiteral("Z-100-1-1"), daysAgo(1)), 2.0);
+        QCOMPARE(f->service().receipts(QStringLiteral("Z-100-1-1"), daysAgo(0), 1.0), 0);
     }
 
     void twoSavesOfOnePropertyLeaveOneTakeOverMark()
@@ -119,24 +122,37 @@ private Q_SLOTS:
         QCOMPARE(takeOver().values<QString>(), QStringList{"100"});
     }
 
-    void aRefusedSaveIsShownAndNotQueued_data()
+    void aRefusalAboutTheValueStaysQueuedWithItsReason_data()
     {
         QTest::addColumn<bool>("deletion");
         QTest::newRow("save") << false;
         QTest::newRow("delete") << true;
     }
-    void aRefusedSaveIsShownAndNotQueued()
+    void aRefusalAboutTheValueStaysQueuedWithItsReason()
     {
         QFETCH(bool, deletion);
+        const QString refusal = QStringLiteral("Keine Berechtigung zum Erfassen von Ablesewerten.");
         f->logIn(QStringLiteral("mieter")); // a tenant may not enter readings
         Repository repository(f->context());
-        const bool result = deletion ? await(repository.deleteZW(QStringLiteral("Z-100-1-1"), daysAgo(1)))
-                                     : await(repository.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 3.0));
+        const QString date = deletion ? daysAgo(1) : daysAgo(0);
+        const bool result = deletion ? await(repository.deleteZW(QStringLiteral("Z-100-1-1"), date))
+                                     : await(repository.saveZW(QStringLiteral("Z-100-1-1"), date, 3.0));
         QVERIFY(!result);
-        QCOMPARE(shown(), (QList<Messages::Message>{
-                              {Messages::Error, QStringLiteral("Keine Berechtigung zum Erfassen von Ablesewerten.")}}));
-        QVERIFY(queue().isEmpty());
+        QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Error, refusal}}));
+        // Nothing leaves the queue without the service's confirmation or the user's choice.
+        const QList<QueueEntry> kept = OfflineQueue(f->store()).entries();
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept.first().refusal->message, refusal);
+        QVERIFY(kept.first().refusal->at.isValid());
         QVERIFY(takeOver().isEmpty());
+
+        // A new value of the same reading replaces the refused one and goes out.
+        for (UserRecord &user : f->service().data().users)
+            if (user.login == u"mieter")
+                user.account[QStringLiteral("KannAblesen")] = true;
+        QVERIFY(await(repository.saveZW(QStringLiteral("Z-100-1-1"), date, 4.0)));
+        QVERIFY(queued().isEmpty());
+        QCOMPARE(f->serviceReading(QStringLiteral("Z-100-1-1"), date), 4.0);
     }
 
     void aChangeThatFailsOnTheWayIsQueued_data()
@@ -144,8 +160,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("deletion");
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<QString>("line");
-        const QString save = QStringLiteral("Exception save Zaehlerwert! : ");
-        const QString remove = QStringLiteral("Exception delete Zaehlerwert! : ");
+        const QString save = QStringLiteral("Offline: ");
+        const QString remove = save;
         QTest::newRow("save, not JSON") << false << Fault::withStatus(500).andNotJson() << save + "FormatException";
         QTest::newRow("save, bSuccess no boolean")
             << false << Fault::wrongType(QStringLiteral("bSuccess")) << save + "TypeError";
@@ -171,7 +187,6 @@ private Q_SLOTS:
         QCOMPARE(out->lines().size(), 2);
         QCOMPARE(out->lines().at(0), QStringLiteral("Data saved in savePosts"));
         QVERIFY2(out->lines().at(1).startsWith(line), qPrintable(out->text()));
-        QVERIFY(out->lines().at(1).contains(QStringLiteral(" stacktrace: ")));
         QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Info, queuedToast}}));
         QCOMPARE(queued().size(), 1);
         QCOMPARE(queued().first().isDeletion(), deletion);
@@ -359,32 +374,11 @@ private Q_SLOTS:
 
         QVERIFY(await(repository.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 8.25)));
 
-        QCOMPARE(queuedAtEachRequest, QStringList({"/Session/CheckSession: 1", "/Verbrauch/SpeichernZaehlerwert: 1"}));
+        // Without a confirmed session nothing more goes out: the change waits for the next run.
+        QCOMPARE(queuedAtEachRequest, QStringList({"/Session/CheckSession: 1"}));
         QCOMPARE(queued().size(), 1);
         QCOMPARE(queued().first().wertAsDouble(), 8.25);
         QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Info, queuedToast}}));
-    }
-
-    void aRefusedDirectSaveRestoresWhatWasQueuedBefore()
-    {
-        // An offline value waits; a direct save of the same reading is refused: the
-        // waiting value must stay as it was, and the history with it.
-        const QString key = cachekeys::zaehlerWert(QStringLiteral("Z-100-1-1"));
-        cache().put(key, history({{daysAgo(1), 320.0}}));
-        f->probe().setOnline(false);
-        Repository offline(f->context());
-        QVERIFY(await(offline.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 330.0)));
-        f->probe().setOnline(true);
-        f->service().setFault(Fault::refused(422, QStringLiteral("Wert unplausibel")),
-                              QStringLiteral("/Verbrauch/SpeichernZaehlerwert"));
-        Repository online(f->context());
-
-        QVERIFY(!await(online.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 9999.0)));
-
-        QCOMPARE(queued().size(), 1);
-        QCOMPARE(queued().first().wertAsDouble(), 330.0);
-        QCOMPARE(cache().get<ZaehlerWertResponse>(key), history({{daysAgo(0), 330.0}, {daysAgo(1), 320.0}}));
-        QCOMPARE(shown().last(), (Messages::Message{Messages::Error, QStringLiteral("Wert unplausibel")}));
     }
 
     void theQueueEntryAndTheCachedHistorySurviveARestartTogether()
@@ -403,19 +397,57 @@ private Q_SLOTS:
         QCOMPARE(cache().get<ZaehlerWertResponse>(key), history({{daysAgo(0), 321.0}, {daysAgo(1), 320.0}}));
     }
 
-    void aChangeThatCannotBeQueuedIsReportedAsNotSaved()
+    void aDamagedCachedHistoryNeverBlocksQueueing()
     {
-        // A damaged cached history makes the queueing fail as a whole.
-        cache().put(cachekeys::zaehlerWert(QStringLiteral("Z-100-1-1")), QStringLiteral("keine Liste"));
+        const QString key = cachekeys::zaehlerWert(QStringLiteral("Z-100-1-1"));
+        cache().put(key, QStringLiteral("keine Liste"));
         f->probe().setOnline(false);
         Repository repository(f->context());
 
-        QVERIFY(!await(repository.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 1.0)));
+        QVERIFY(await(repository.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 1.0)));
 
-        QVERIFY(queue().isEmpty());
-        QVERIFY(out->text().contains(QStringLiteral("Exception save Zaehlerwert! : ")));
-        QCOMPARE(shown().size(), 1);
-        QCOMPARE(shown().first().kind, Messages::Error);
+        QCOMPARE(queued().size(), 1);
+        QCOMPARE(cache().get<QString>(key), QStringLiteral("keine Liste")); // left for a fresh load
+        QVERIFY(out->text().contains(QStringLiteral("The cached history zaehlerWert_Z-100-1-1 cannot be read")));
+        QCOMPARE(shown(), (QList<Messages::Message>{{Messages::Info, queuedToast}}));
+    }
+
+    // The service ends the session when the save itself arrives: the session closes, and
+    // the change waits, unjudged, for that user's next login.
+    void aSessionRefusedAtTheSaveClosesItAndTheChangeWaits()
+    {
+        f->service().setFault(Fault::sessionExpired(), QStringLiteral("/Verbrauch/SpeichernZaehlerwert"));
+        Repository repository(f->context());
+
+        QVERIFY(await(repository.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 5.0)));
+
+        QTRY_COMPARE(f->setting(QStringLiteral("sessionId")), QString());
+        QCOMPARE(queued().size(), 1);
+        QVERIFY(!OfflineQueue(f->store()).entries().first().refusal);
+        QVERIFY(shown().contains(
+            Messages::Message{Messages::Info, QStringLiteral("Sitzung ist abgelaufen. Sie wurden abgemeldet.")}));
+
+        f->service().clearFaults();
+        f->logIn(QStringLiteral("ableser"));
+        await(repository.checkForConnectionAndTrySubmit({}));
+        QVERIFY(queued().isEmpty());
+        QCOMPARE(f->serviceReading(QStringLiteral("Z-100-1-1"), daysAgo(0)), 5.0);
+    }
+
+    // The login form keeps the last name typed; the session keeps the name it was opened
+    // with. A save and its send go with the session's name, never with a name typed later.
+    void theSessionsOwnNameGoesWithItsChanges()
+    {
+        f->setSetting(QStringLiteral("loginname"), QStringLiteral("pinnutzer")); // typed, not logged in
+        Repository repository(f->context());
+
+        QVERIFY(await(repository.saveZW(QStringLiteral("Z-100-1-1"), daysAgo(0), 6.0)));
+
+        const auto requests = f->service().requests(QStringLiteral("/Verbrauch/SpeichernZaehlerwert"));
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.first().json().value(QStringLiteral("Loginname")).toString(), QStringLiteral("ableser"));
+        QCOMPARE(requests.first().json().value(QStringLiteral("SessionId")).toString(), sessionId);
+        QCOMPARE(f->serviceReading(QStringLiteral("Z-100-1-1"), daysAgo(0)), 6.0);
     }
 };
 

@@ -94,6 +94,19 @@ bool readingSaved(StartScreenFixture &app)
     return app.ui().find(QStringLiteral("nextUnreadButton")) && app.settle();
 }
 
+// A value far above the meter's history: the question before it is saved.
+bool consumptionQuestion(StartScreenFixture &app)
+{
+    if (!readingScreen(app) || !app.ui().click(QStringLiteral("wertField")))
+        return false;
+    app.ui().typeText(QStringLiteral("400"));
+    app.ui().pressKey(Qt::Key_Return);
+    return QTest::qWaitFor([&app] {
+        const QObject *dialog = app.ui().object(QStringLiteral("highConsumptionDialog"));
+        return dialog && dialog->property("opened").toBool();
+    });
+}
+
 QString list(const QStringList &names)
 {
     return names.join(QStringLiteral(", "));
@@ -171,6 +184,8 @@ private Q_SLOTS:
         QTest::newRow("reading screen on a desktop")
             << FormFactor::Desktop << "ableser" << false << StartSteps(readingScreen);
         QTest::newRow("reading saved") << FormFactor::Phone << "ableser" << false << StartSteps(readingSaved);
+        QTest::newRow("consumption question")
+            << FormFactor::Phone << "ableser" << false << StartSteps(consumptionQuestion);
     }
     void startScreensNameEveryControl()
     {

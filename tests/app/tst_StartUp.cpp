@@ -1,9 +1,16 @@
+#include "store/LocalStore.h"
+#include "store/RecordLayouts.h"
+#include "utilities/Globals.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -87,7 +94,6 @@ private Q_SLOTS:
         QTest::addColumn<bool>("store");
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("store path is a folder") << true << QByteArray();
-        QTest::newRow("settings file that cannot be parsed") << false << QByteArray("[broken\nkey=\"unterminated\n");
         QTest::newRow("settings path is a folder") << false << QByteArray();
     }
     void anUnusableFileEndsStartUpAndStaysUntouched()
@@ -131,6 +137,39 @@ private Q_SLOTS:
             QStringLiteral("The damaged local store was kept as \"%1\"; 0 queued entries were carried over.")
                 .arg(keptPath)));
         QVERIFY(run.lines.contains(QStringLiteral("Self-test: first frame drawn.")));
+    }
+
+    // A settings file that cannot be parsed is kept aside like a damaged store: the app
+    // starts with default settings, and the offline queue in the store is kept.
+    void aDamagedSettingsFileIsKeptAsideAndTheQueueSurvives()
+    {
+        QTemporaryDir home;
+        const QString path = settingsPath(home.path());
+        const QByteArray damaged("[broken\nkey=\"unterminated\n");
+        writeFile(path, damaged);
+        {
+            QDir().mkpath(QFileInfo(storePath(home.path())).absolutePath());
+            std::unique_ptr<LocalStore> store = LocalStore::open(storePath(home.path()));
+            registerRecordLayouts(*store);
+            store->collection(globals::offlineQueueCollection).add(QVariantMap{{"Loginname", "ableser"}});
+        }
+
+        const AppRun run = runApp(home.path(), {QStringLiteral("--self-test")});
+
+        QCOMPARE(run.exitCode, 0);
+        const QStringList kept =
+            QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("settings.ini.beschaedigt-*")});
+        QCOMPARE(kept.size(), 1);
+        const QString keptPath = QFileInfo(path).absolutePath() + u'/' + kept.first();
+        QCOMPARE(fingerprint(keptPath), QCryptographicHash::hash(damaged, QCryptographicHash::Sha256));
+        QCOMPARE(run.lines.filter(QStringLiteral("settings")).size(), 1);
+        QVERIFY(run.lines.contains(
+            QStringLiteral("The damaged settings file was kept as \"%1\"; the app starts with default settings.")
+                .arg(keptPath)));
+        QVERIFY(run.lines.contains(QStringLiteral("Self-test: first frame drawn.")));
+        std::unique_ptr<LocalStore> store = LocalStore::open(storePath(home.path()));
+        registerRecordLayouts(*store);
+        QCOMPARE(store->collection(globals::offlineQueueCollection).count(), 1);
     }
 
     void anUnknownFormFactorIsRefused()

@@ -1,5 +1,6 @@
 #include "box/BleFunctions.h"
 #include "platform/FakeBleCentral.h"
+#include "support/CommandError.h"
 #include "utilities/Console.h"
 #include "utilities/Globals.h"
 
@@ -57,6 +58,12 @@ class TestBleFunctions : public QObject
     std::optional<QString> send(int id, const QString &input = QString())
     {
         return QCoro::waitFor(functions->bleWriteReadLogic(central.get(), id, input, central->services));
+    }
+
+    // The error a command fails with; nothing when it completed.
+    std::optional<QString> failureOf(int id)
+    {
+        return QCoro::waitFor(errorOf(functions->bleWriteReadLogic(central.get(), id, QString(), central->services)));
     }
 
 private Q_SLOTS:
@@ -199,14 +206,27 @@ private Q_SLOTS:
     {
         central->reads = {base64(R"([{"S":"1"}])"), endByte, endByte};
         QVERIFY(send(31));
-        // A signal level -71.5 fails the answer three times; the list stays as it was.
-        central->reads.clear();
+        // A signal level -71.5 fails the command; the list stays as it was, and the
+        // box, which has given its whole answer, is not read again.
+        central->reads = {base64(R"([{"S":"2","P":-71.5}])"), endByte, endByte, endByte};
         central->whenScriptEnds = std::nullopt;
-        for (int i = 0; i < 3; ++i)
-            central->reads << base64(R"([{"S":"2","P":-71.5}])") << endByte << endByte;
-        QCOMPARE(send(31), std::nullopt);
+        QVERIFY(failureOf(31));
         QCOMPARE(numbers(functions->scanZaehlerBoxList()), QStringList{"1"});
-        QVERIFY(central->reads.isEmpty());
+        QCOMPARE(central->reads.size(), 1);
+    }
+
+    // A read that fails in the middle of an answer ends the command: the box has
+    // moved on, and reading again would take the rest of the answer for all of it.
+    void interruptedAnswerFails()
+    {
+        central->reads = {base64(R"([{"S":"1"}])"), endByte, endByte};
+        QVERIFY(send(31));
+        central->reads = {base64(R"([{"S":)"), FakeBleCentral::ReadError{"read: link lost"}, base64(R"("2"}])"),
+                          endByte, endByte};
+        QCOMPARE(failureOf(31), QStringLiteral("read: link lost"));
+        QCOMPARE(numbers(functions->scanZaehlerBoxList()), QStringList{"1"});
+        QCOMPARE(central->transfers.count(QStringLiteral("read")), 3 + 2);
+        QCOMPARE(central->writes().size(), 2 + 2);
     }
 
     void emptyAnswerKeepsLists()
@@ -297,25 +317,37 @@ private Q_SLOTS:
 
     void scanCounter_data()
     {
-        QTest::addColumn<QList<QByteArray>>("reads");
-        QTest::addColumn<std::optional<QString>>("answer");
-        QTest::newRow("42") << QList<QByteArray>{"Kg=="} << std::optional<QString>("42");
-        QTest::newRow("not ready is -1, read once") << QList<QByteArray>{"#"} << std::optional<QString>("-1");
-        QTest::newRow("code 1") << QList<QByteArray>{QByteArray("\x01")} << std::optional<QString>("-1");
-        QTest::newRow("end byte") << QList<QByteArray>{endByte} << std::optional<QString>("-1");
-        QTest::newRow("broken, then 7") << QList<QByteArray>{"*", "Bw=="} << std::optional<QString>("7");
-        QTest::newRow("broken three times") << QList<QByteArray>{"*", "*", "*", "Bw=="} << std::optional<QString>();
+        QTest::addColumn<QList<QByteArray>>("reads"); // "busy" stands for a read that fails
+        QTest::addColumn<QString>("result");          // the answer, or "failed"
+        QTest::addColumn<int>("readCount");
+        using Reads = QList<QByteArray>;
+        QTest::newRow("42") << Reads{"Kg=="} << "42" << 1;
+        QTest::newRow("not ready is -1, read once") << Reads{"#"} << "-1" << 1;
+        QTest::newRow("code 1") << Reads{QByteArray("\x01")} << "-1" << 1;
+        QTest::newRow("end byte") << Reads{endByte} << "-1" << 1;
+        QTest::newRow("a failed read, then 7") << Reads{"busy", "Bw=="} << "7" << 2;
+        QTest::newRow("three failed reads") << Reads{"busy", "busy", "busy", "Bw=="} << "failed" << 3;
+        // The box has given its value: a second read would only find the end.
+        QTest::newRow("a broken value") << Reads{"*", "Bw=="} << "failed" << 1;
     }
 
     void scanCounter()
     {
         QFETCH(QList<QByteArray>, reads);
-        QFETCH(std::optional<QString>, answer);
-        for (const QByteArray &read : reads)
-            central->reads.append(read);
-        QCOMPARE(send(30), answer);
+        QFETCH(QString, result);
+        QFETCH(int, readCount);
+        for (const QByteArray &read : reads) {
+            if (read == "busy")
+                central->reads.append(FakeBleCentral::ReadError{"read: busy"});
+            else
+                central->reads.append(read);
+        }
+        if (result == QLatin1StringView("failed"))
+            QVERIFY(failureOf(30));
+        else
+            QCOMPARE(send(30), result);
         QCOMPARE(central->writes(), (QList<QByteArray>{"HgAAAB4A", "#"}));
-        QCOMPARE(central->transfers.count(QStringLiteral("read")), std::min<qsizetype>(reads.size(), 3));
+        QCOMPARE(central->transfers.count(QStringLiteral("read")), readCount);
     }
 
     void failedReadIsRetriedWithoutWriting()
@@ -332,12 +364,21 @@ private Q_SLOTS:
         QTest::addColumn<bool>("readsFail");
         QTest::addColumn<QByteArray>("box"); // what the box answers every read
         QTest::addColumn<int>("reads");      // how many reads that takes; 0: bounded by time
-        QTest::newRow("every read fails") << true << QByteArray() << 3;
-        QTest::newRow("a piece that is no base64") << false << QByteArray("*") << 3;
-        QTest::newRow("the box stays not ready") << false << QByteArray("#") << 0;
-        QTest::newRow("the box sends empty values") << false << QByteArray("") << 0;
+        QTest::addColumn<QString>("error");  // how the command fails
+        QTest::newRow("every read fails") << true << QByteArray() << 3 << "read: the box sent nothing";
+        QTest::newRow("a piece that is no base64") << false << QByteArray("*") << 1 << "answer piece is not base64: *";
+        QTest::newRow("the box stays not ready") << false << QByteArray("#") << 0 << "box not ready for 30 ms";
+        QTest::newRow("the box sends empty values") << false << QByteArray("") << 0 << "box not ready for 30 ms";
+        // Valid base64 of no bytes: the answer never grows, so its cap never trips.
+        for (const char *nothing : {"A", "0", "1"})
+            QTest::newRow(qPrintable(QStringLiteral("pieces that decode to nothing: ") + QLatin1StringView(nothing)))
+                << false << QByteArray(nothing) << 0 << "box not ready for 30 ms";
         QTest::newRow("the box never ends its answer")
-            << false << QByteArray(3000, 'A') << 3 * 445; // 2250 characters a piece
+            << false << QByteArray(3000, 'A') << 445 // 2250 characters a piece
+            << "box answer longer than 1000000 characters";
+        // One character a read: the cap would take a million reads, the deadline comes first.
+        QTest::newRow("an endless answer of small pieces")
+            << false << QByteArray(" ").toBase64() << 0 << "box answer not complete after 200 ms";
     }
 
     void readsAreBounded()
@@ -345,23 +386,20 @@ private Q_SLOTS:
         QFETCH(bool, readsFail);
         QFETCH(QByteArray, box);
         QFETCH(int, reads);
+        QFETCH(QString, error);
+        if (error.contains(QLatin1StringView("not complete"))) {
+            BoxTimings timings = functions->timings();
+            timings.commandLimit = 200ms;
+            functions->setTimings(timings);
+        }
         if (!readsFail)
             central->whenScriptEnds = box;
-        QCOMPARE(send(31), std::nullopt);
+        QCOMPARE(failureOf(31), error);
         QCOMPARE(central->writes().size(), 2);
         if (reads > 0)
             QCOMPARE(central->transfers.count(QStringLiteral("read")), reads);
-    }
-
-    void droppedLinkEndsReading()
-    {
-        central->reads = {base64("[{\"S\":")};
-        central->whenScriptEnds = std::nullopt;
-        // The link drops after the first piece; no read is tried again once the box is gone.
-        auto task = functions->bleWriteReadLogic(central.get(), 31, QString(), central->services);
-        central->dropLink();
-        QCOMPARE(QCoro::waitFor(std::move(task)), std::nullopt);
-        QVERIFY(central->transfers.count(QStringLiteral("read")) <= 2);
+        else
+            QVERIFY(central->transfers.count(QStringLiteral("read")) < 100000);
     }
 
     void failedWriteSkipsTheRestButReads()

@@ -5,8 +5,10 @@
 #include "state/BoxRequestSender.h"
 #include "state/HolderRegistry.h"
 #include "support/BoxSimulatorTestMain.h"
+#include "support/CommandError.h"
 #include "utilities/Console.h"
 #include "utilities/Globals.h"
+#include "utilities/Messages.h"
 
 #include <QCoroTask>
 #include <QSignalSpy>
@@ -17,6 +19,7 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString box = QString::fromLatin1(BoxSimulator::boxAddress);
+const QString incompleteAnswer = QStringLiteral("Die Box hat nicht vollständig geantwortet.");
 
 QStringList labels(const QList<TypData> &rows)
 {
@@ -74,6 +77,28 @@ class TestBoxLink : public QObject
         return QCoro::waitFor(functions->bleWriteReadLogic(central, id, input, services));
     }
 
+    // The error a command fails with; nothing when it completed.
+    std::optional<QString> failureOf(int id)
+    {
+        const QList<BleService> services = QCoro::waitFor(central->discoverServices(box));
+        return QCoro::waitFor(errorOf(functions->bleWriteReadLogic(central, id, QString(), services)));
+    }
+
+    std::unique_ptr<BoxRequestSender> screenSender(BoxRequestSender::Caller caller)
+    {
+        auto sender = std::make_unique<BoxRequestSender>(registry, nullptr);
+        sender->setDeviceId(box);
+        sender->setCaller(caller);
+        return sender;
+    }
+
+    void setTimings(void (*change)(BoxTimings &))
+    {
+        BoxTimings timings = functions->timings();
+        change(timings);
+        functions->setTimings(timings);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -85,13 +110,14 @@ private Q_SLOTS:
         registry.add<BLERequestRunningCubit>([] { return std::make_unique<BLERequestRunningCubit>(nullptr); });
         central = static_cast<QtBleCentral *>(registry.get<BleCentral>());
         functions = registry.get<BleFunctions>();
-        BoxTimings timings; // the protocol's own waits, but quicker retries
-        timings.retryDelay = 200ms;
-        functions->setTimings(timings);
     }
 
     void init()
     {
+        BoxTimings timings; // the protocol's own waits, but quicker retries
+        timings.retryDelay = 200ms;
+        functions->setTimings(timings);
+        Messages::instance().clearHistory();
         simulator.reset();
         // The box's radio finds no further meter while a test runs.
         simulator.setFault(QStringLiteral("scanEveryMs"), 1000000000);
@@ -236,20 +262,22 @@ private Q_SLOTS:
         auto *running = registry.get<BLERequestRunningCubit>();
         connected->updateBLEConnection(true);
         simulator.setFault(QStringLiteral("drop"), 1);
-        BoxRequestSender sender(registry, nullptr);
-        sender.setDeviceId(box);
-        sender.setCaller(BoxRequestSender::Caller::Device);
-        QSignalSpy finished(&sender, &BoxRequestSender::finished);
+        auto sender = screenSender(BoxRequestSender::Caller::Device);
+        QSignalSpy finished(sender.get(), &BoxRequestSender::finished);
         console::Capture capture;
-        QCOMPARE(QCoro::waitFor(sender.request(globals::scanlist, QString())), std::nullopt);
+        const BoxReply reply = QCoro::waitFor(sender->request(globals::scanlist, QString()));
+        QVERIFY(reply.failed);
+        QCOMPARE(reply.answer, std::nullopt);
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.first().at(1).toBool(), false);
-        // Neither the app-wide flag nor the screen's copy stays set.
+        // Neither the app-wide flag nor the screen's copy stays set, and the user is told.
         QVERIFY(!running->requestRunning());
-        QVERIFY(!sender.requestRunning());
-        QCOMPARE(central->connectionState(box), ble::ConnectionState::disconnected);
-        // Reading stopped with the link: no more than the attempts allowed.
-        QVERIFY(capture.lines().count(QStringLiteral("TESSARIA BOX RESPONSE: #")) <= 3);
+        QVERIFY(!sender->requestRunning());
+        QVERIFY(Messages::instance().history().contains(Messages::Message{Messages::Error, incompleteAnswer}));
+        // BlueZ reports the lost link on its own, possibly after the failed read.
+        QTRY_COMPARE(central->connectionState(box), ble::ConnectionState::disconnected);
+        // "#" and the first piece were read, then the link went: nothing is read again.
+        QCOMPARE(capture.lines().filter(QStringLiteral("TESSARIA BOX RESPONSE: ")).size(), 2);
         connected->updateBLEConnection(false);
     }
 
@@ -268,10 +296,9 @@ private Q_SLOTS:
         const QStringList before = numbers(functions->scanZaehlerBoxList());
         simulator.setFault(fault, 1);
         console::Capture capture;
-        const std::optional<QString> answer = send(31);
-        // The broken answer changes no list, and the command still ends.
+        // The broken answer fails the command and changes no list.
+        QVERIFY(failureOf(31));
         QCOMPARE(numbers(functions->scanZaehlerBoxList()), before);
-        QVERIFY(!answer || answer == QStringLiteral(" "));
         // The failed read is on the console with its error alone.
         const QStringList lines = capture.lines();
         QVERIFY(std::any_of(lines.begin(), lines.end(), [](const QString &line) {
@@ -280,6 +307,82 @@ private Q_SLOTS:
         // The next command is answered in full again.
         QVERIFY(send(31));
         QCOMPARE(numbers(functions->scanZaehlerBoxList()), before);
+    }
+
+    // An answer that never ends holds the box's one queue: the command fails in its
+    // time, the flag clears, and the other screen's command behind it is answered.
+    void answersThatNeverEnd_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("pieces that decode to nothing") << "emptyPieces"
+                                                       << "box not ready for 500 ms";
+        QTest::newRow("pieces of one space for ever") << "endless"
+                                                      << "box answer not complete after 1500 ms";
+    }
+
+    void answersThatNeverEnd()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, error);
+        QVERIFY(connectBox());
+        auto *connected = registry.get<BLEConnectedCubit>();
+        auto *running = registry.get<BLERequestRunningCubit>();
+        connected->updateBLEConnection(true);
+        setTimings([](BoxTimings &timings) {
+            timings.notReadyLimit = 500ms;
+            timings.commandLimit = 1500ms;
+        });
+        simulator.setFault(fault, 1);
+        auto device = screenSender(BoxRequestSender::Caller::Device);
+        auto dashboard = screenSender(BoxRequestSender::Caller::Dashboard);
+        console::Capture capture;
+        auto stuck = device->request(globals::scanlist, QString());
+        auto behind = dashboard->request(globals::scanlistAnzahl, QString());
+        const BoxReply failed = QCoro::waitFor(std::move(stuck));
+        QVERIFY(failed.failed);
+        QVERIFY(capture.lines().contains(QStringLiteral("GERAETE EXCEPTION: ") + error));
+        QVERIFY(Messages::instance().history().contains(Messages::Message{Messages::Error, incompleteAnswer}));
+        QCOMPARE(QCoro::waitFor(std::move(behind)).answer, QStringLiteral("3"));
+        QVERIFY(!running->requestRunning());
+        QVERIFY(!device->requestRunning());
+        QCOMPARE(simulator.commandLog(), (QStringList{"31 ", "30 "}));
+        connected->updateBLEConnection(false);
+    }
+
+    // Back on the dashboard while the device screen's command is half answered: the
+    // command ends by itself, and so does the flag that holds back the dashboard's poll.
+    void aScreenClosedInTheMiddleOfItsCommand()
+    {
+        QVERIFY(connectBox());
+        auto *connected = registry.get<BLEConnectedCubit>();
+        auto *running = registry.get<BLERequestRunningCubit>();
+        connected->updateBLEConnection(true);
+        simulator.setFault(QStringLiteral("stallMs"), 1500);
+        auto device = screenSender(BoxRequestSender::Caller::Device);
+        console::Capture capture;
+        auto command = device->request(globals::scanlist, QString());
+        QTRY_VERIFY_WITH_TIMEOUT(capture.lines().filter(QStringLiteral("TESSARIA BOX RESPONSE: W")).size() == 1, 10000);
+        QVERIFY(running->requestRunning());
+        device.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!running->requestRunning(), 10000);
+        const BoxReply reply = QCoro::waitFor(std::move(command));
+        QVERIFY(reply.answer);
+        QCOMPARE(numbers(functions->scanZaehlerBoxList()).size(), 3);
+        connected->updateBLEConnection(false);
+    }
+
+    // Command 41 near the answer cap: 90,000 manufacturers in 981,649 characters.
+    void manufacturersNearTheCap()
+    {
+        QVERIFY(connectBox());
+        setTimings([](BoxTimings &timings) { timings.commandLimit = 300s; });
+        simulator.setFault(QStringLiteral("makers"), 90000);
+        QVERIFY(send(globals::scanStatusHersteller));
+        const QList<HerstellerData> rows = functions->statusHerstellerList().value();
+        QCOMPARE(rows.size(), 90000);
+        QCOMPARE(rows.first().hersteller, QStringLiteral("00000 (1)"));
+        QCOMPARE(rows.last().hersteller, QStringLiteral("89999 (81)"));
     }
 
     void slowBox()
@@ -295,13 +398,8 @@ private Q_SLOTS:
     {
         QVERIFY(connectBox());
         simulator.setFault(QStringLiteral("slowMs"), 60000);
-        BoxTimings timings = functions->timings();
-        timings.notReadyLimit = 300ms;
-        functions->setTimings(timings);
-        const std::optional<QString> answer = send(31);
-        timings.notReadyLimit = BoxTimings().notReadyLimit;
-        functions->setTimings(timings);
-        QCOMPARE(answer, std::nullopt);
+        setTimings([](BoxTimings &timings) { timings.notReadyLimit = 300ms; });
+        QCOMPARE(failureOf(31), QStringLiteral("box not ready for 300 ms"));
     }
 
     void boxWithoutTheCharacteristic()

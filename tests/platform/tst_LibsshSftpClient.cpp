@@ -3,7 +3,9 @@
 
 #include <QCoroTask>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -77,9 +79,10 @@ private Q_SLOTS:
         // The event loop keeps running while the worker transfers.
         bool loopRan = false;
         QTimer::singleShot(0, this, [&loopRan] { loopRan = true; });
-        const SftpResult result = QCoro::waitFor(client.upload(path, folder, QString()));
+        const SftpResult result = QCoro::waitFor(client.upload(path, folder, server.hostKey()));
 
         QVERIFY2(result.done(), qPrintable(sftpFailureMessage(result.failure, server.account())));
+        QVERIFY(result.loggedIn);
         QVERIFY(loopRan);
         QCOMPARE(result.remotePath, remotePath);
         QCOMPARE(result.hostKey, server.hostKey());
@@ -90,6 +93,88 @@ private Q_SLOTS:
         QCOMPARE(progress.last().at(0).toInt(), 100);
         for (const QList<QVariant> &report : progress)
             QVERIFY(report.at(0).toInt() >= 0 && report.at(0).toInt() <= 100);
+        // Only the file itself is left in the folder.
+        const QString folderPath = remotePath.left(remotePath.lastIndexOf(u'/'));
+        QCOMPARE(server.folderEntries(folderPath), QStringList{name});
+    }
+
+    // An existing file keeps its old bytes until the new one is whole, and is then
+    // replaced in one step where the server offers it, else removed and replaced.
+    void anExistingFileIsReplacedOnlyByTheWholeNewOne_data()
+    {
+        QTest::addColumn<bool>("posixRename");
+        QTest::addColumn<QStringList>("logged");
+        QTest::newRow("posix-rename offered") << true << QStringList{"posix-rename /in/.z.csv.part /in/z.csv"};
+        QTest::newRow("plain rename only")
+            << false << QStringList{"remove /in/z.csv", "rename /in/.z.csv.part /in/z.csv"};
+    }
+
+    void anExistingFileIsReplacedOnlyByTheWholeNewOne()
+    {
+        QFETCH(bool, posixRename);
+        QFETCH(QStringList, logged);
+        TestSftpServer::Options options;
+        options.posixRename = posixRename;
+        TestSftpServer server(options);
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        QVERIFY(server.putFile(QStringLiteral("/in/z.csv"), "alt"));
+        const QByteArray bytes = randomBytes(300 * 1024);
+        const QString path = writeFile(m_files, QStringLiteral("z.csv"), bytes);
+
+        LibsshSftpClient client(server.account());
+        const SftpResult result = QCoro::waitFor(client.upload(path, QStringLiteral("/in"), server.hostKey()));
+
+        QVERIFY2(result.done(), qPrintable(sftpFailureMessage(result.failure, server.account())));
+        QVERIFY(server.fileContent(QStringLiteral("/in/z.csv")) == std::optional<QByteArray>(bytes));
+        QCOMPARE(server.folderEntries(QStringLiteral("/in")), QStringList{QStringLiteral("z.csv")});
+        const QStringList renames =
+            server.authLog().filter(QRegularExpression(QStringLiteral("^(rename|posix-rename|remove) ")));
+        QCOMPARE(renames, logged);
+    }
+
+    // A server going down in the middle, or a cancel: the folder keeps the old file as it
+    // was, and the real name never holds part of the new one.
+    void aBrokenOrCancelledUploadLeavesTheOldFileIntact_data()
+    {
+        QTest::addColumn<bool>("serverDies");
+        QTest::addColumn<SftpFailure>("expected");
+        QTest::newRow("server dies") << true << SftpFailure::TransferBroken;
+        QTest::newRow("cancelled") << false << SftpFailure::Cancelled;
+    }
+
+    void aBrokenOrCancelledUploadLeavesTheOldFileIntact()
+    {
+        QFETCH(bool, serverDies);
+        QFETCH(SftpFailure, expected);
+        TestSftpServer::Options options;
+        if (serverDies)
+            options.stopAfter = 1024 * 1024;
+        TestSftpServer server(options);
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        const QByteArray old = "Zaehler;Wert\n1;10\n";
+        QVERIFY(server.putFile(QStringLiteral("/in/gross.bin"), old));
+        const QString path = writeFile(m_files, QStringLiteral("gross.bin"), randomBytes(32 * 1024 * 1024));
+
+        LibsshSftpClient client(server.account());
+        client.setTimeoutSeconds(5);
+        QSignalSpy progress(&client, &SftpClient::progress);
+        if (!serverDies)
+            connect(&client, &SftpClient::progress, &client, &SftpClient::cancel);
+        const SftpResult result = QCoro::waitFor(client.upload(path, QStringLiteral("/in"), server.hostKey()));
+
+        QCOMPARE(result.failure, expected);
+        if (serverDies)
+            QVERIFY(server.waitForExit());
+        for (const QList<QVariant> &report : progress)
+            QVERIFY(report.at(0).toInt() < 100);
+        QVERIFY(server.fileContent(QStringLiteral("/in/gross.bin")) == std::optional<QByteArray>(old));
+        // A cancel removes the part file; a server that is gone cannot be asked to.
+        const QStringList left = server.folderEntries(QStringLiteral("/in"));
+        QCOMPARE(left, serverDies ? QStringList({".gross.bin.part", "gross.bin"}) : QStringList({"gross.bin"}));
+        if (serverDies)
+            QVERIFY(sftpFailureMessage(result.failure, server.account()).contains(QStringLiteral("unverändert")));
+        else
+            QVERIFY(sftpFailureMessage(result.failure, server.account()).isEmpty());
     }
 
     void aRecordedKeyLetsTheSameServerInAndStopsAnotherBeforeTheLogin()
@@ -102,9 +187,15 @@ private Q_SLOTS:
             QVERIFY2(first.isReady(), qPrintable(first.error()));
             port = first.port();
             LibsshSftpClient client(first.account());
+            // First contact: the key is shown to the caller before any login.
             const SftpResult seen = QCoro::waitFor(client.upload(path, QStringLiteral("/in"), QString()));
-            QVERIFY(seen.done());
+            QCOMPARE(seen.failure, SftpFailure::HostKeyUnknown);
+            QVERIFY(!seen.loggedIn);
+            QVERIFY(!loggedIn(first));
+            QVERIFY(!first.fileContent(QStringLiteral("/in/a.csv")));
+            QVERIFY(sftpFailureMessage(seen.failure, first.account()).isEmpty());
             recorded = seen.hostKey;
+            QCOMPARE(recorded, first.hostKey());
             const SftpResult again = QCoro::waitFor(client.upload(path, QStringLiteral("/in"), recorded));
             QVERIFY(again.done());
         }
@@ -120,6 +211,7 @@ private Q_SLOTS:
         const SftpResult result = QCoro::waitFor(client.upload(path, QStringLiteral("/in"), recorded));
 
         QCOMPARE(result.failure, SftpFailure::HostKeyChanged);
+        QVERIFY(!result.loggedIn);
         QCOMPARE(result.hostKey, second.hostKey());
         QVERIFY(second.authLog().contains(QStringLiteral("connect 127.0.0.1")));
         QVERIFY2(!loggedIn(second), qPrintable(second.authLog().join(u'\n')));
@@ -137,32 +229,68 @@ private Q_SLOTS:
         account.password = QStringLiteral("falsch");
 
         LibsshSftpClient client(account);
-        const SftpResult result = QCoro::waitFor(client.upload(path, QStringLiteral("/in"), QString()));
+        const SftpResult result = QCoro::waitFor(client.upload(path, QStringLiteral("/in"), server.hostKey()));
 
         QCOMPARE(result.failure, SftpFailure::LoginRefused);
+        QVERIFY(!result.loggedIn);
         QVERIFY(server.authLog().contains(QStringLiteral("auth password tessaria-upload refused")));
         QVERIFY(!server.fileContent(QStringLiteral("/in/b.csv")));
     }
 
-    void aServerThatStopsMidTransferLeavesTheUploadUndone()
+    // A server that offers a newer key type besides the recorded one is asked for the
+    // recorded type and let in; only a first contact sees the newer key.
+    void aServerWithANewerKeyTypeIsNotTakenForAChangedOne()
+    {
+        const QString path = writeFile(m_files, QStringLiteral("k.csv"), "1");
+        TestSftpServer::Options options;
+        options.hostKeyFile = m_files.filePath(QStringLiteral("ecdsa-key"));
+        QString recorded;
+        {
+            TestSftpServer ecdsaOnly(options);
+            QVERIFY2(ecdsaOnly.isReady(), qPrintable(ecdsaOnly.error()));
+            options.port = ecdsaOnly.port();
+            LibsshSftpClient client(ecdsaOnly.account());
+            recorded = QCoro::waitFor(client.upload(path, QStringLiteral("/in"), QString())).hostKey;
+            QVERIFY(recorded.startsWith(QStringLiteral("ecdsa-sha2-nistp256 ")));
+        }
+        options.ed25519KeyFile = m_files.filePath(QStringLiteral("ed25519-key"));
+        TestSftpServer both(options);
+        QVERIFY2(both.isReady(), qPrintable(both.error()));
+        QCOMPARE(both.hostKeys().size(), 2);
+        QCOMPARE(both.hostKeys().constFirst(), recorded);
+
+        LibsshSftpClient client(both.account());
+        const SftpResult fresh = QCoro::waitFor(client.upload(path, QStringLiteral("/in"), QString()));
+        QCOMPARE(fresh.failure, SftpFailure::HostKeyUnknown);
+        QVERIFY(fresh.hostKey.startsWith(QStringLiteral("ssh-ed25519 ")));
+
+        const SftpResult known = QCoro::waitFor(client.upload(path, QStringLiteral("/in"), recorded));
+        QVERIFY2(known.done(), qPrintable(sftpFailureMessage(known.failure, both.account())));
+        QCOMPARE(known.hostKey, recorded);
+    }
+
+    // The fingerprint reads as OpenSSH's own for the same key.
+    void theFingerprintIsOpenSshs()
     {
         TestSftpServer::Options options;
-        options.stopAfter = 1024 * 1024;
+        options.ed25519KeyFile = m_files.filePath(QStringLiteral("fp-ed25519"));
         TestSftpServer server(options);
         QVERIFY2(server.isReady(), qPrintable(server.error()));
-        const QString path = writeFile(m_files, QStringLiteral("gross.bin"), randomBytes(8 * 1024 * 1024));
-
-        LibsshSftpClient client(server.account());
-        client.setTimeoutSeconds(5);
-        QSignalSpy progress(&client, &SftpClient::progress);
-        const SftpResult result = QCoro::waitFor(client.upload(path, QStringLiteral("/in"), QString()));
-
-        QVERIFY(server.waitForExit());
-        QCOMPARE(result.failure, SftpFailure::TransferBroken);
-        for (const QList<QVariant> &report : progress)
-            QVERIFY(report.at(0).toInt() < 100);
-        const QString message = sftpFailureMessage(result.failure, server.account());
-        QVERIFY(message.contains(QStringLiteral("abgebrochen")));
+        for (const QString &key : server.hostKeys()) {
+            const QString publicFile = m_files.filePath(QStringLiteral("fp.pub"));
+            QFile file(publicFile);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(key.toLatin1() + "\n");
+            file.close();
+            QProcess keygen;
+            keygen.start(QStringLiteral("ssh-keygen"), {QStringLiteral("-l"), QStringLiteral("-E"),
+                                                        QStringLiteral("sha256"), QStringLiteral("-f"), publicFile});
+            QVERIFY(keygen.waitForFinished(10'000));
+            const QString shown = QString::fromLatin1(keygen.readAllStandardOutput()).section(u' ', 1, 1);
+            QVERIFY2(shown.startsWith(QStringLiteral("SHA256:")), qPrintable(shown));
+            QCOMPARE(sshFingerprint(key), shown);
+        }
+        QCOMPARE(sshFingerprint(QString()), QString());
     }
 
     void failuresBeforeAnyLoginAreToldApart_data()
@@ -203,7 +331,7 @@ private Q_SLOTS:
 
         LibsshSftpClient client(account);
         client.setTimeoutSeconds(1);
-        const SftpResult result = QCoro::waitFor(client.upload(path, QStringLiteral("/in"), QString()));
+        const SftpResult result = QCoro::waitFor(client.upload(path, QStringLiteral("/in"), server.hostKey()));
 
         QCOMPARE(result.failure, expected);
         QVERIFY(!loggedIn(server));

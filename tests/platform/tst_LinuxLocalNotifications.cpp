@@ -109,7 +109,9 @@ private Q_SLOTS:
         QCOMPARE(shown.body, body);
         QCOMPARE(shown.appName, QString("Tessaria"));
         QCOMPARE(shown.actions.mid(0, 1), QStringList{"default"});
-        QCOMPARE(shown.hints.value("desktop-entry").toString(), QString("de.tessaria.app"));
+        // The installed desktop entry, so that the desktop files it under the app.
+        QCOMPARE(shown.hints.value("desktop-entry").toString(), QString("de.tessaria.Tessaria"));
+        QCOMPARE(shown.replacesId, 0u);
         // The app's icon travels as pixels: width, height, row stride, alpha, bits, channels, data.
         const QDBusArgument icon = shown.hints.value("image-data").value<QDBusArgument>();
         int width = 0, height = 0, stride = 0, bits = 0, channels = 0;
@@ -157,6 +159,36 @@ private Q_SLOTS:
         QVERIFY(console.lines().isEmpty());
     }
 
+    // The reminder replaces the app's notification of the same id on show: examples do not
+    // pile up, within a process and across processes (the timer's reminder, then an example).
+    void theReminderReplacesTheOneOnShow()
+    {
+        AppProcess timerProcess(m_bus->address(), m_folder->path(), m_systemctl->program(), "timer");
+        const uint fromTimer = showExample(timerProcess.notifications());
+        QVERIFY(fromTimer != 0);
+        QSignalSpy timerDone(&timerProcess.notifications(), &LinuxLocalNotifications::allClosed);
+
+        for (int example = 0; example < 2; ++example) {
+            QCOMPARE(showExample(app()), fromTimer);
+            QCOMPARE(m_server->notified.constLast().replacesId, fromTimer);
+        }
+        QCOMPARE(m_server->open, QList<uint>{fromTimer});
+
+        // One tap, answered once: by the process whose notification is on show.
+        console::Capture console;
+        QSignalSpy allClosed(&app(), &LinuxLocalNotifications::allClosed);
+        m_server->tap(fromTimer);
+        QVERIFY(allClosed.wait());
+        QTRY_COMPARE(timerDone.size(), 1);
+        QCOMPARE(m_activation.broughtToFront, 1);
+        QCOMPARE(console.lines(), QStringList{"notification payload: "});
+        QVERIFY(QDir(m_folder->path() + "/runtime/tessaria-notifications").isEmpty());
+
+        // Once closed, the next one is new.
+        QVERIFY(showExample(app()) != 0);
+        QCOMPARE(m_server->notified.constLast().replacesId, 0u);
+    }
+
     // Switching off removes the timer and closes the reminders on show, also one that
     // another process of the app (the timer's) showed.
     void switchingOffClosesWhatIsShown()
@@ -165,15 +197,12 @@ private Q_SLOTS:
         QVERIFY(QCoro::waitFor(app().isMonthlyScheduled()));
         AppProcess timerProcess(m_bus->address(), m_folder->path(), m_systemctl->program(), "timer");
         const uint fromTimer = showExample(timerProcess.notifications());
-        const uint example = showExample(app());
-        QVERIFY(fromTimer != 0 && example != 0);
+        QVERIFY(fromTimer != 0);
         QSignalSpy timerDone(&timerProcess.notifications(), &LinuxLocalNotifications::allClosed);
 
         QCOMPARE(QCoro::waitFor(notificationHelper::turnOffNotification(app())), NotificationOutcome::done());
 
-        QList<uint> closed = m_server->closeRequests;
-        std::sort(closed.begin(), closed.end());
-        QCOMPARE(closed, (QList<uint>{fromTimer, example}));
+        QCOMPARE(m_server->closeRequests, QList<uint>{fromTimer});
         QVERIFY(m_server->open.isEmpty());
         QVERIFY(!QFile::exists(m_folder->path() + "/systemd/user/tessaria-reminder.timer"));
         QVERIFY(!QCoro::waitFor(app().isMonthlyScheduled()));

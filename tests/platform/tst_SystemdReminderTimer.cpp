@@ -2,6 +2,7 @@
 #include "support/StandInSystemctl.h"
 #include "utilities/ReminderTime.h"
 
+#include <QCoreApplication>
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
@@ -103,6 +104,8 @@ private Q_SLOTS:
         QCOMPARE(unitValue(timerUnit, "OnCalendar"), calendar);
         QCOMPARE(unitValue(timerUnit, "Unit"), SystemdReminderTimer::serviceName);
         QCOMPARE(unitValue(timerUnit, "WantedBy"), QString("timers.target"));
+        // A month missed while the device was off comes at the next start of the session.
+        QCOMPARE(unitValue(timerUnit, "Persistent"), QString("true"));
         const QList<QDateTime> elapses = elapsesAfter(calendar, now, 3);
         QCOMPARE(elapses.size(), 3);
         QCOMPARE(elapses.first(), first.toUTC());
@@ -114,6 +117,32 @@ private Q_SLOTS:
         QCOMPARE(systemctl.calls(), (QStringList{"--user daemon-reload", "--user enable tessaria-reminder.timer",
                                                  "--user restart tessaria-reminder.timer"}));
         QVERIFY(QCoro::waitFor(timer.isScheduled()));
+    }
+
+    // systemd's user manager takes both units as written: no unknown key, no bad value.
+    void systemdAcceptsTheUnits()
+    {
+        QTemporaryDir units;
+        QTemporaryDir runtime;
+        StandInSystemctl systemctl;
+        // verify checks that the service's program exists and can be run.
+        SystemdReminderTimer timer(units.path(), {QCoreApplication::applicationFilePath(), "--show-reminder"},
+                                   systemctl.program());
+        QVERIFY(QCoro::waitFor(timer.schedule(QDateTime(QDate(2026, 6, 25), QTime(12, 45), QTimeZone("Europe/Berlin"))))
+                    .succeeded());
+
+        QProcess verify;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // The user manager's mode needs a runtime folder of its own.
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        verify.setProcessEnvironment(environment);
+        verify.start(QStringLiteral("systemd-analyze"),
+                     {QStringLiteral("--user"), QStringLiteral("verify"), timer.timerPath(), timer.servicePath()});
+        QVERIFY(verify.waitForFinished(30000));
+        const QString said = QString::fromUtf8(verify.readAllStandardError() + verify.readAllStandardOutput());
+        QVERIFY2(verify.exitStatus() == QProcess::NormalExit && verify.exitCode() == 0, qPrintable(said));
+        // Unknown keys and values systemd ignores are only warnings.
+        QVERIFY2(!said.contains(units.path()) && !said.contains("tessaria-reminder"), qPrintable(said));
     }
 
     // The service runs the command as given, whatever its characters mean to systemd.
@@ -159,7 +188,8 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(timer.timerPath()));
         QVERIFY(!QFile::exists(timer.servicePath()));
         QCOMPARE(systemctl.calls().mid(3),
-                 (QStringList{"--user disable --now tessaria-reminder.timer", "--user daemon-reload"}));
+                 (QStringList{"--user disable --now tessaria-reminder.timer",
+                              "--user clean --what=state tessaria-reminder.timer", "--user daemon-reload"}));
         QVERIFY(!QCoro::waitFor(timer.isScheduled()));
     }
 

@@ -139,6 +139,18 @@ private Q_SLOTS:
             << QByteArray(" {\"A \\\"b\\\" }\":1, \"Z{[,]}\":2, \"ÄÖÜ\":3 } ")
             << QStringList{"A \"b\" } (1)", "Z{[,]} (2)", "ÄÖÜ (3)"};
         QTest::newRow("a whole number written 3.0") << QByteArray(R"({"Q":3.0})") << QStringList{"Q (3)"};
+        QTest::newRow("a % in a name stays as sent")
+            << QByteArray(R"({"Tech%1em":7,"%2":1})") << QStringList{"Tech%1em (7)", "%2 (1)"};
+        QTest::newRow("a repeated name keeps its place and takes the last count")
+            << QByteArray(R"({"Q":1,"T":2,"Q":3})") << QStringList{"Q (3)", "T (2)"};
+        QTest::newRow("a negative count") << QByteArray(R"({"Q":-2})") << QStringList{"Q (-2)"};
+        QTest::newRow("white space everywhere")
+            << QByteArray(" \n{ \"Q\" :\t1 ,\r\n\"T\":2 }\n ") << QStringList{"Q (1)", "T (2)"};
+        QTest::newRow("a comma before the end") << QByteArray(R"({"Q":1,})") << QStringList{"error"};
+        QTest::newRow("a leading zero") << QByteArray(R"({"Q":01})") << QStringList{"error"};
+        QTest::newRow("text after the object") << QByteArray(R"({"Q":1} x)") << QStringList{"error"};
+        QTest::newRow("a count past 64 bits") << QByteArray(R"({"Q":123456789012345678901})") << QStringList{"error"};
+        QTest::newRow("a name that is not UTF-8") << QByteArray("{\"Q\xff\":1}") << QStringList{"error"};
         QTest::newRow("empty") << QByteArray("{}") << QStringList{};
         QTest::newRow("count 2.5") << QByteArray(R"({"Q":2.5})") << QStringList{"error"};
         QTest::newRow("count as text") << QByteArray(R"({"Q":"2"})") << QStringList{"error"};
@@ -152,12 +164,15 @@ private Q_SLOTS:
         QFETCH(QStringList, labels);
         if (labels == QStringList{"error"}) {
             QVERIFY_THROWS_EXCEPTION(JsonTypeError, getHerstellerData(boxAnswerOrderedObject(answer)));
+            QVERIFY_THROWS_EXCEPTION(JsonTypeError, herstellerDataFromJson(answer));
             return;
         }
         QStringList got;
         for (const HerstellerData &row : getHerstellerData(boxAnswerOrderedObject(answer)))
             got << row.hersteller;
         QCOMPARE(got, labels);
+        // The one-pass reader of the link gives the very same rows.
+        QCOMPARE(herstellerDataFromJson(answer), getHerstellerData(boxAnswerOrderedObject(answer)));
         QVERIFY(getHerstellerData(std::nullopt).isEmpty());
     }
 

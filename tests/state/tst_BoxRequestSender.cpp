@@ -6,6 +6,7 @@
 #include "state/HolderRegistry.h"
 #include "utilities/Console.h"
 #include "utilities/Globals.h"
+#include "utilities/Messages.h"
 
 #include <QCoroTask>
 #include <QSignalSpy>
@@ -18,6 +19,7 @@ namespace {
 
 const QString device = QStringLiteral("AA:BB:CC:DD:EE:01");
 const QByteArray endByte(1, '\0');
+const QString incompleteAnswer = QStringLiteral("Die Box hat nicht vollständig geantwortet.");
 
 } // namespace
 
@@ -70,7 +72,9 @@ private Q_SLOTS:
         connected->updateBLEConnection(false);
         auto dashboard = sender(Caller::Dashboard);
         QSignalSpy finished(dashboard.get(), &BoxRequestSender::finished);
-        QCOMPARE(QCoro::waitFor(dashboard->request(31, QString())), std::nullopt);
+        const BoxReply reply = QCoro::waitFor(dashboard->request(31, QString()));
+        QCOMPARE(reply.answer, std::nullopt);
+        QVERIFY(!reply.failed);
         QVERIFY(central->transfers.isEmpty());
         QVERIFY(runningHeard.isEmpty());
         QCOMPARE(finished.size(), 1);
@@ -118,8 +122,13 @@ private Q_SLOTS:
         connect(screen.get(), &BoxRequestSender::requestRunningChanged, this,
                 [&copies, &screen] { copies << screen->requestRunning(); });
         console::Capture capture;
-        const std::optional<QString> answer = QCoro::waitFor(screen->request(id, QString()));
-        QCOMPARE(answer.has_value(), answered);
+        Messages::instance().clearHistory();
+        const BoxReply reply = QCoro::waitFor(screen->request(id, QString()));
+        QCOMPARE(reply.answer.has_value(), answered);
+        QCOMPARE(reply.failed, !answered);
+        // A command that failed is told to the user.
+        QCOMPARE(Messages::instance().history().contains(Messages::Message{Messages::Error, incompleteAnswer}),
+                 !answered);
         QCOMPARE(runningHeard, appFlag);
         QCOMPARE(copies, screenFlag);
         QVERIFY(!running->requestRunning());
@@ -143,7 +152,7 @@ private Q_SLOTS:
         central->dropLink(); // the flag still says connected: the discovery fails
         auto screen = sender(caller);
         console::Capture capture;
-        QCOMPARE(QCoro::waitFor(screen->request(31, QString())), std::nullopt);
+        QVERIFY(QCoro::waitFor(screen->request(31, QString())).failed);
         QCOMPARE(capture.lines(), QStringList{prefix + QStringLiteral("service discovery: not connected")});
         QVERIFY(!running->requestRunning());
     }
@@ -158,13 +167,44 @@ private Q_SLOTS:
         screen->send(40, QString());
         screen->send(41, QString());
         auto last = screen->request(22, QString());
-        QVERIFY(QCoro::waitFor(std::move(last)));
+        QVERIFY(QCoro::waitFor(std::move(last)).answer);
         QCOMPARE(finishedIds, (QList<int>{40, 41, 22}));
         // Each command is written whole, and its answer read, before the next one starts.
         QStringList order;
         for (const QString &transfer : central->transfers)
             order << (transfer == QLatin1StringView("read") ? QStringLiteral("r") : transfer.sliced(6));
         QCOMPARE(order.join(u' '), QStringLiteral("KAAAACgA # r r r KQAAACkA # r r r FgAAABYA # r r r"));
+    }
+
+    // Back on the dashboard during the device screen's command: the command runs to
+    // its end, and the flag that holds back the dashboard's poll is cleared then.
+    void aScreenClosedDuringItsCommandClearsTheFlag()
+    {
+        BoxTimings paced = registry->get<BleFunctions>()->timings();
+        paced.beforeRead = 50ms;
+        registry->get<BleFunctions>()->setTimings(paced);
+        central->reads = {QByteArray("W10="), endByte, endByte};
+        auto screen = sender(Caller::Device);
+        console::Capture capture;
+        auto task = screen->request(globals::scanlist, QString());
+        QTRY_VERIFY(running->requestRunning());
+        screen.reset();
+        const BoxReply reply = QCoro::waitFor(std::move(task));
+        QCOMPARE(reply.answer, QStringLiteral("[] "));
+        QCOMPARE(runningHeard, (QList<bool>{true, false}));
+        QVERIFY(capture.lines().contains(QStringLiteral("TESSARIA GEREATE contiRead: [] ")));
+    }
+
+    // The dashboard queues the transfer unit as soon as it sees the connection,
+    // before its first chart command: the box has the larger unit before that is written.
+    void transferUnitQueuedFirstGoesFirst()
+    {
+        central->reads = {QByteArray("W10="), endByte, endByte};
+        auto dashboard = sender(Caller::Dashboard);
+        dashboard->queueTransferUnit();
+        QVERIFY(QCoro::waitFor(dashboard->request(31, QString())).answer);
+        QCOMPARE(central->transfers.first(), QStringLiteral("unit 240"));
+        QCOMPARE(central->transfers.at(1), QStringLiteral("write HwAAAB8A"));
     }
 
     void transferUnitQueuedBehindCommands()

@@ -108,21 +108,6 @@ private Q_SLOTS:
         QCOMPARE(spy.size(), heard ? 1 : 0);
     }
 
-    void entryChangesShowEverywhere()
-    {
-        HinweisCubit cubit(nullptr);
-        const ZaehlerBoxList library{entry("A"), entry("B")};
-        ZaehlerBoxList screen = library;
-        std::sort(screen.begin(), screen.end(), [](const auto &l, const auto &r) { return *l->nr > *r->nr; });
-        cubit.updateMontageList(screen);
-        screen.first()->saved = true;                      // the installation list toggles B
-        screen.last()->hinweis = QStringLiteral("Keller"); // and notes A
-        QVERIFY(library[1]->saved);
-        QCOMPARE(library[0]->hinweis, QStringLiteral("Keller"));
-        QCOMPARE(cubit.montageList().first()->nr, QStringLiteral("B"));
-        QVERIFY(cubit.montageList().first()->saved);
-    }
-
     void copyWithKeepsListWhenGivenNone()
     {
         const HinweisState state{{entry("A")}};

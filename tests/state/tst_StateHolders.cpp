@@ -29,11 +29,14 @@ class CounterBloc : public StateNotifier, public Bloc<CounterEvents, CounterStat
 public:
     CounterBloc() : Bloc(this, CounterState{}) {}
     QStringList handled;
+    // Every event begun by any counter, also by one that is gone.
+    static inline QStringList begun;
 
 protected:
     QCoro::Task<> handle(CounterEvents event) override
     {
         handled << eventName(event);
+        begun << eventName(event);
         switch (event) {
         case CounterEvents::slowIncrement: {
             QPointer<CounterBloc> alive(this);
@@ -134,13 +137,20 @@ private Q_SLOTS:
         QCOMPARE(bloc.state().value, 0);
     }
 
+    // A holder's events are its screen's business (loading what the screen shows): when
+    // the screen and its holder go, the events still waiting go with them, quietly. Work
+    // that must outlive a screen, as the save of a reading, never waits in such a queue.
     void aBlocDestroyedWhileHandlingDropsTheRestQuietly()
     {
+        CounterBloc::begun.clear();
+        console::Capture out;
         auto *bloc = new CounterBloc;
         bloc->add(CounterEvents::slowIncrement);
         bloc->add(CounterEvents::increment);
         delete bloc;
         QTest::qWait(60); // the pending timer must not touch the dead holder
+        QCOMPARE(CounterBloc::begun, QStringList{"CounterEvents.slowIncrement"});
+        QVERIFY(out.lines().isEmpty());
     }
 
     void broadcastWithoutReplayGivesOnlyLaterValues()

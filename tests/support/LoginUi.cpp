@@ -19,6 +19,7 @@ LoginUi::LoginUi(FormFactor formFactor, QSize windowSize, CredentialStore *crede
     ServiceContext context = m_fixture.context();
     context.sessionExpired = authBloc().closeOnExpiry();
     ServiceContext::setApp(context);
+    m_fixture.sender().setSessionExpired(context.sessionExpired);
     Scanner::setCurrent(&scanner);
     CredentialStore::setCurrent(credentials ? credentials : &fakeCredentials);
     UrlLauncher::setCurrent(&launcher);

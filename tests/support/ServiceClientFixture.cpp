@@ -62,6 +62,7 @@ ServiceClientFixture::ServiceClientFixture()
         return;
     }
     m_authBloc = std::make_unique<AuthBloc>(context());
+    m_sender = std::make_unique<QueueSender>(context());
     Globals::instance().setIsZaehlerView(true);
     HttpClient::setTransferTimeout(std::chrono::seconds(30));
     requestlimits::restoreDefaults();
@@ -72,6 +73,7 @@ ServiceClientFixture::~ServiceClientFixture()
 {
     // Requests still under way end first, while what their callers go on to use is there.
     HttpClient::closeDown(m_network);
+    m_sender.reset();
     m_authBloc.reset();
     m_store.reset();
     SharedPref::close();
@@ -80,7 +82,7 @@ ServiceClientFixture::~ServiceClientFixture()
 ServiceContext ServiceClientFixture::context()
 {
     return ServiceContext{&m_network, &m_probe, m_store.get(),
-                          m_authBloc ? m_authBloc->closeOnExpiry() : std::function<void()>()};
+                          m_authBloc ? m_authBloc->closeOnExpiry() : std::function<void()>(), m_sender.get()};
 }
 
 QString ServiceClientFixture::storePath() const
@@ -94,6 +96,7 @@ QString ServiceClientFixture::logIn(const QString &userLogin)
     addSecret(sessionId);
     setSetting(QStringLiteral("token"), sessionId);
     setSetting(QStringLiteral("sessionId"), sessionId);
+    setSetting(QStringLiteral("sessionLoginname"), userLogin);
     setSetting(QStringLiteral("loginname"), userLogin);
     return sessionId;
 }
@@ -137,10 +140,12 @@ std::optional<double> ServiceClientFixture::serviceReading(const QString &meter,
 
 void ServiceClientFixture::reopenStore()
 {
+    m_sender.reset();
     m_store.reset();
     m_store = LocalStore::open(storePath());
     registerRecordLayouts(*m_store);
     m_authBloc = std::make_unique<AuthBloc>(context());
+    m_sender = std::make_unique<QueueSender>(context());
 }
 
 void ServiceClientFixture::addSecret(const QString &secret)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestReadingService.h"
+#include "api/QueueSender.h"
 #include "api/ServiceContext.h"
 #include "platform/FakeConnectivityProbe.h"
 #include "session/AuthBloc.h"
@@ -41,6 +42,8 @@ public:
     FakeConnectivityProbe &probe() { return m_probe; }
     LocalStore &store() { return *m_store; }
     AuthBloc &authBloc() { return *m_authBloc; }
+    // The offline queue's one sender, as the app has it.
+    QueueSender &sender() { return *m_sender; }
     QNetworkAccessManager &network() { return m_network; }
     QString storePath() const;
 
@@ -57,7 +60,7 @@ public:
     // The value the service holds for the meter's reading of that date.
     std::optional<double> serviceReading(const QString &meter, const QString &date);
 
-    // Closes and reopens the store file, as a restart of the app does.
+    // Closes and reopens the store file, as a restart of the app does (with a new sender).
     void reopenStore();
 
     // A secret that must never reach the console or a message.
@@ -72,6 +75,7 @@ private:
     QNetworkAccessManager m_network;
     std::unique_ptr<LocalStore> m_store;
     std::unique_ptr<AuthBloc> m_authBloc;
+    std::unique_ptr<QueueSender> m_sender;
     QString m_error;
 };
 

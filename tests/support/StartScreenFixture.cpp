@@ -1,7 +1,10 @@
 #include "StartScreenFixture.h"
 
+#include "api/OfflineQueue.h"
 #include "session/AuthBloc.h"
+#include "state/SavedPostsCubit.h"
 #include "utilities/Globals.h"
+#include "utilities/SessionBinding.h"
 #include "utilities/SharedPref.h"
 #include "views/main/bloc/StartScreenHandle.h"
 #include "views/main/bloc/StartScreenState.h"
@@ -26,7 +29,14 @@ StartScreenFixture::StartScreenFixture(Options options) : m_options(std::move(op
     ServiceContext context = m_service.context();
     context.sessionExpired = authBloc().closeOnExpiry();
     ServiceContext::setApp(context);
+    m_service.sender().setSessionExpired(context.sessionExpired);
     m_ui = std::make_unique<UiHarness>(m_options.formFactor);
+    // The queue count follows the sender's outcomes, as the app wires it.
+    QObject::connect(&m_service.sender(), &QueueSender::entryFinished, &m_service.sender(), [this] {
+        if (m_ui)
+            m_ui->registry().get<SavedPostsCubit>()->showPosts(
+                int(OfflineQueue(m_service.store()).countOf(SessionBinding::read().loginname)));
+    });
 }
 
 StartScreenFixture::~StartScreenFixture()

@@ -34,7 +34,7 @@ uint TestNotificationServer::Notify(const QString &appName, uint replacesId, con
                                     const QVariantMap &hints, int)
 {
     const uint id = replacesId ? replacesId : m_nextId++;
-    notified.append({id, appName, appIcon, summary, body, actions, hints});
+    notified.append({id, replacesId, appName, appIcon, summary, body, actions, hints});
     if (!open.contains(id))
         open.append(id);
     return id;

@@ -17,6 +17,8 @@ class TestNotificationServer : public QObject
 public:
     struct Notification {
         uint id = 0;
+        // The id the caller asked to replace (0: none).
+        uint replacesId = 0;
         QString appName;
         QString appIcon;
         QString summary;

@@ -1,7 +1,9 @@
 #include "TestSftpServer.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 TestSftpServer::TestSftpServer() : TestSftpServer(Options{})
@@ -21,15 +23,21 @@ TestSftpServer::TestSftpServer(Options options) : m_options(std::move(options))
                           QStringLiteral("--auth-log"), m_dir.filePath(QStringLiteral("auth.log"))};
     if (m_options.stopAfter)
         arguments << QStringLiteral("--stop-after") << QString::number(*m_options.stopAfter);
+    if (!m_options.hostKeyFile.isEmpty())
+        arguments << QStringLiteral("--host-key") << m_options.hostKeyFile;
+    if (!m_options.ed25519KeyFile.isEmpty())
+        arguments << QStringLiteral("--ed25519-host-key") << m_options.ed25519KeyFile;
+    if (!m_options.posixRename)
+        arguments << QStringLiteral("--no-posix-rename");
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start(program(), arguments);
 
-    // The server prints its port, then its key; it stays silent only when it cannot start.
+    // The server prints its keys, then its port; it stays silent only when it cannot start.
     static const QRegularExpression ready(QStringLiteral("^SFTP server ready at 127\\.0\\.0\\.1:(\\d+)$"));
     static const QRegularExpression key(QStringLiteral("^Host key: (.+)$"));
     QString output;
     const QDeadlineTimer deadline(30'000);
-    while (m_hostKey.isEmpty() && m_process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+    while (m_port == 0 && m_process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
         if (!m_process.canReadLine() && !m_process.waitForReadyRead(int(deadline.remainingTime())))
             continue;
         while (m_process.canReadLine()) {
@@ -38,10 +46,10 @@ TestSftpServer::TestSftpServer(Options options) : m_options(std::move(options))
             if (const auto match = ready.match(line); match.hasMatch())
                 m_port = match.captured(1).toInt();
             if (const auto match = key.match(line); match.hasMatch())
-                m_hostKey = match.captured(1);
+                m_hostKeys << match.captured(1);
         }
     }
-    if (m_port == 0 || m_hostKey.isEmpty())
+    if (m_port == 0 || m_hostKeys.isEmpty())
         m_error = QStringLiteral("The SFTP server did not start: ") + output + QString::fromUtf8(m_process.readAll());
 }
 
@@ -74,6 +82,20 @@ std::optional<QByteArray> TestSftpServer::fileContent(const QString &remotePath)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return file.readAll();
+}
+
+bool TestSftpServer::putFile(const QString &remotePath, const QByteArray &bytes) const
+{
+    const QString path = m_dir.filePath(QStringLiteral("root")) + remotePath;
+    QFile file(path);
+    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly) &&
+           file.write(bytes) == bytes.size();
+}
+
+QStringList TestSftpServer::folderEntries(const QString &remotePath) const
+{
+    return QDir(m_dir.filePath(QStringLiteral("root")) + remotePath)
+        .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 QStringList TestSftpServer::authLog() const

@@ -11,7 +11,8 @@
 
 // The demo SFTP server (tools/sftp-server) as a test's own process on a free loopback
 // port (or a given one, to restart "the same" server), serving a fresh temporary folder
-// with a new host key. Stopped when the object goes. Check isReady() before using it.
+// with a new host key (or the keys of given files). Stopped when the object goes. Check
+// isReady() before using it.
 class TestSftpServer
 {
 public:
@@ -21,6 +22,12 @@ public:
         int port = 0;
         // The server ends once an upload has received this many bytes.
         std::optional<qint64> stopAfter;
+        // Keep the ECDSA host key in this file (made when missing); a new key when empty.
+        QString hostKeyFile;
+        // Offer an Ed25519 host key from this file (made when missing) besides the ECDSA one.
+        QString ed25519KeyFile;
+        // Offer the "posix-rename@openssh.com" extension.
+        bool posixRename = true;
     };
 
     TestSftpServer();
@@ -35,11 +42,18 @@ public:
     int port() const { return m_port; }
     // Host 127.0.0.1, the port and the account.
     SftpAccount account() const;
-    // The key the server presents, "<type> <base64>".
-    QString hostKey() const { return m_hostKey; }
+    // The ECDSA key the server presents, "<type> <base64>".
+    QString hostKey() const { return m_hostKeys.value(0); }
+    // Every key the server offers, the ECDSA one first.
+    QStringList hostKeys() const { return m_hostKeys; }
     // The bytes of a file on the server by its path there ("/upload/x.csv"); nothing when absent.
     std::optional<QByteArray> fileContent(const QString &remotePath) const;
-    // The auth log so far: "connect ...", "auth password <user> accepted|refused", "upload ...".
+    // Puts a file on the server as if uploaded before; false when it cannot be written.
+    bool putFile(const QString &remotePath, const QByteArray &bytes) const;
+    // The names in a folder on the server, hidden ones included, sorted.
+    QStringList folderEntries(const QString &remotePath) const;
+    // The auth log so far: "connect ...", "auth password <user> accepted|refused", "upload ...",
+    // "posix-rename <from> <to>", "rename <from> <to>", "remove <path>".
     QStringList authLog() const;
     // Waits for the server process to end by itself (after stopAfter); false when it does not.
     bool waitForExit();
@@ -53,6 +67,6 @@ private:
     QTemporaryDir m_dir;
     QProcess m_process;
     int m_port = 0;
-    QString m_hostKey;
+    QStringList m_hostKeys;
     QString m_error;
 };

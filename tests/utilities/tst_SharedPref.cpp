@@ -374,6 +374,39 @@ private Q_SLOTS:
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                  QStringList({QStringLiteral("config"), QStringLiteral("settings.ini")}));
     }
+
+    // At start-up a file that cannot be parsed is kept aside and the store starts empty;
+    // a file the app cannot use for other reasons is still left alone.
+    void aDamagedFileIsKeptAsideAtStart()
+    {
+        SharedPref::close();
+        const QString path = m_dir->filePath(QStringLiteral("settings.ini"));
+        const QByteArray broken("[General\nloginname=mueller\n");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(broken);
+        file.close();
+        const QDateTime now(QDate(2026, 3, 1), QTime(9, 30));
+
+        console::Capture console;
+        const SharedPref::Opened opened = SharedPref::initOrSetAside(path, now);
+
+        QVERIFY(!opened.failure);
+        QVERIFY(SharedPref::isOpen());
+        const QString kept = path + QStringLiteral(".beschaedigt-2026-03-01-093000");
+        QCOMPARE(contentOf(kept), broken);
+        QVERIFY(opened.notice.contains(QStringLiteral("Einstellungen")));
+        QCOMPARE(console.lines().size(), 1);
+        QVERIFY(console.lines().first().contains(kept));
+        QVERIFY(SharedPref().addStringValueToSF(QStringLiteral("loginname"), QStringLiteral("x")));
+        QCOMPARE(fileMode(path), 0600);
+
+        SharedPref::close();
+        const QString folder = m_dir->filePath(QStringLiteral("folder.ini"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(SharedPref::initOrSetAside(folder, now).failure);
+        QVERIFY(QFileInfo(folder).isDir());
+    }
 };
 
 int main(int argc, char *argv[])

@@ -1,6 +1,7 @@
 // The reading holder against the reading service on loopback: the history, the
 // save with its decimal comma, the "-1" delete, the offline queue and refusals.
 #include "api/DetermineState.h"
+#include "api/Repository.h"
 #include "records/ZaehlerResponse.h"
 #include "store/LocalStore.h"
 #include "support/ReadingScreen.h"
@@ -38,10 +39,17 @@ class TestGetZWBloc : public QObject
         statuses.clear();
         bloc->listen([this](const ZWState &state) { statuses << Status(state.index()); });
     }
-    // Waits until the holder has handled everything sent to it.
+    // Waits until the holder has handled everything sent to it and the sender is done.
     bool idle()
     {
-        return QTest::qWaitFor([this] { return !bloc->isBusy(); }, 10000);
+        return QTest::qWaitFor([this] { return !bloc->isBusy() && !f->sender().isRunning(); }, 10000);
+    }
+    QString markOf(const QString &date, const QString &key = QStringLiteral("mark")) const
+    {
+        for (const QVariant &reading : bloc->readings())
+            if (reading.toMap().value(QStringLiteral("date")).toString() == date)
+                return reading.toMap().value(key).toString();
+        return QStringLiteral("<no row>");
     }
     void prepare(const QString &date, const QString &value)
     {
@@ -126,7 +134,8 @@ private Q_SLOTS:
                                     << "12" << qQNaN() << QList<Status>() << checkInputs;
         QTest::newRow("delete without a date") << ""
                                                << "-1" << qQNaN() << QList<Status>() << checkInputs;
-        QTest::newRow("not a number") << today << "12,5,1" << qQNaN() << QList<Status>{Status::Error} << "";
+        QTest::newRow("not a number") << today << "12,5,1" << qQNaN() << QList<Status>()
+                                      << "Kein gültiger Zahlenwert: 12.5.1";
     }
 
     void theStoredReadingIsSavedOrRejected()
@@ -139,7 +148,8 @@ private Q_SLOTS:
 
         console::Capture console;
         prepare(date, value);
-        bloc->saveZW();
+        // True only when the reading is safe in the queue: the screen empties its field then.
+        QCOMPARE(bloc->saveZW(), !qIsNaN(saved));
         QVERIFY(idle());
         QCOMPARE(statuses, states);
         if (qIsNaN(saved)) {
@@ -147,7 +157,7 @@ private Q_SLOTS:
         } else {
             QCOMPARE(f->serviceReading(meter, date), std::optional(saved));
             QVERIFY(console.lines().contains("Saved: true"));
-            QCOMPARE(bloc->queued(), 0);
+            QCOMPARE(queued(), 0); // confirmed: out of the queue
         }
         const QList<Messages::Message> errors = [] {
             QList<Messages::Message> found;
@@ -159,8 +169,7 @@ private Q_SLOTS:
         QCOMPARE(errors.size(), errorToast.isEmpty() ? 0 : 1);
         if (!errorToast.isEmpty())
             QCOMPARE(errors.first().text, errorToast);
-        if (states == QList<Status>{Status::Error})
-            QVERIFY(bloc->errorMessage().contains("12.5.1"));
+        QCOMPARE(queued(), 0);
     }
 
     void minusOneDeletesTheReadingOfTheDate()
@@ -200,22 +209,44 @@ private Q_SLOTS:
         QVERIFY(f->service().requests().isEmpty());
     }
 
-    void aRefusedSaveLeavesTheHistoryAsItIs()
+    // Refused by the service: the reading stays in the history, marked with the reason,
+    // and waits in the queue for the reader's correction or "Verwerfen".
+    void aRefusedSaveStaysVisibleWithItsReason()
     {
         bloc->fetchList();
         QVERIFY(idle());
-        statuses.clear();
         QSignalSpy refused(bloc.get(), &GetZWBloc::changeRefused);
 
         prepare(daysAgo(200), "330"); // outside the validity period
-        bloc->saveZW();
+        QVERIFY(bloc->saveZW());
         QVERIFY(idle());
-        QVERIFY(statuses.isEmpty());
-        QCOMPARE(bloc->status(), Status::Loaded);
         QCOMPARE(refused.size(), 1);
         QCOMPARE(lastShown().kind, Messages::Error);
         QVERIFY(lastShown().text.contains("außerhalb"));
-        QCOMPARE(queued(), 0);
+        QCOMPARE(queued(), 1);
+        QCOMPARE(bloc->status(), Status::Loaded);
+        QCOMPARE(markOf(daysAgo(200)), QStringLiteral("abgelehnt"));
+        QVERIFY(markOf(daysAgo(200), QStringLiteral("message")).contains("außerhalb"));
+    }
+
+    // A queued value says "wartet" in the history until the service confirms it.
+    void aQueuedValueWaitsVisiblyUntilConfirmed()
+    {
+        bloc->fetchList();
+        QVERIFY(idle());
+        f->probe().setOnline(false);
+        prepare(daysAgo(0), "322");
+        QVERIFY(bloc->saveZW());
+        bloc->refreshList();
+        QVERIFY(idle());
+        QCOMPARE(markOf(daysAgo(0)), QStringLiteral("wartet"));
+        QCOMPARE(markOf(daysAgo(1)), QString());
+
+        f->probe().setOnline(true);
+        Repository repository(f->context());
+        QCOMPARE(await(repository.checkForConnectionAndTrySubmit({})).sent, 1);
+        QCOMPARE(markOf(daysAgo(0)), QString());
+        QCOMPARE(bloc->readings().first().toMap().value("zWert").toDouble(), 322.0);
     }
 
     // Each save keeps the reading that was stored when it was sent, also when the
@@ -231,12 +262,20 @@ private Q_SLOTS:
         QCOMPARE(f->serviceReading(meter, daysAgo(0)), std::optional(331.0));
     }
 
+    // Saved while the history still loads over a slow link, and the screen closed at once:
+    // the reading is on disk before the save returns, and the app's sender delivers it.
     void aSaveOutlivesTheScreenThatSentIt()
     {
+        f->service().setFault(Fault::delayed(1500), QStringLiteral("/Session/CheckSession"));
+        bloc->fetchList();
+        QCOMPARE(bloc->status(), Status::Loading);
         prepare(daysAgo(0), "400");
-        bloc->saveZW();
+        QVERIFY(bloc->saveZW());
+        QCOMPARE(queued(), 1);
         bloc.reset();
         QTRY_COMPARE_WITH_TIMEOUT(f->serviceReading(meter, daysAgo(0)), std::optional(400.0), 10000);
+        QTRY_COMPARE(queued(), 0);
+        QCOMPARE(f->service().receipts(meter, daysAgo(0), 400.0), 1);
     }
 
     void aValueBelowTheLastOneIsNoticed_data()

@@ -100,7 +100,9 @@ private Q_SLOTS:
     {
         queueOffline(QStringLiteral("Z-100-1-1"), 2.0);
         f->probe().setOnline(true);
-        f->service().setFault(Fault::withStatus(502).andNotJson(), QStringLiteral("/Verbrauch/SpeichernZaehlerwert"));
+        // The gateway fails before the service sees the reading.
+        f->service().setFault(Fault::refused(502, QStringLiteral("Bad Gateway")),
+                              QStringLiteral("/Verbrauch/SpeichernZaehlerwert"));
         QueueAutoSender sender(f->context(), [this] { return inFront; });
         QSignalSpy finished(&sender, &QueueAutoSender::runFinished);
 

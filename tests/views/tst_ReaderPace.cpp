@@ -123,32 +123,33 @@ private Q_SLOTS:
         QCOMPARE(spoken(app, "meterProgress"), QString("1 von 2 gelesen"));
         QVERIFY(!find(app, "meterProgress")->property("complete").toBool());
 
-        // Offline, a saved reading counts at once; its delete takes it back; no list reloads.
+        // Offline, a saved reading counts at once, marked as waiting; its delete takes it
+        // back; no list reloads.
+        const QString waitingOne = QString("2 von 2 gelesen, 1 davon wartet auf \u00DCbertragung");
         const int meterQueries = requestCount(app, "/Zaehler/Liste");
         QVERIFY(loadHistory(app, "Z-100-1-2"));
         app.service().probe().setOnline(false);
         QVERIFY(saveReading(app, "Z-100-1-2", 13.5));
-        QTRY_COMPARE(textOf(app, "meterProgress"), QString("2 von 2 gelesen"));
+        QTRY_COMPARE(textOf(app, "meterProgress"), waitingOne);
         QVERIFY(find(app, "meterProgress")->property("complete").toBool());
         app.ui().screenshot("meters-all-read");
         QVERIFY(deleteReading(app, "Z-100-1-2"));
         QTRY_COMPARE(textOf(app, "meterProgress"), QString("1 von 2 gelesen"));
         QVERIFY(saveReading(app, "Z-100-1-2", 13.5));
-        QTRY_COMPARE(textOf(app, "meterProgress"), QString("2 von 2 gelesen"));
+        QTRY_COMPARE(textOf(app, "meterProgress"), waitingOne);
         QCOMPARE(requestCount(app, "/Zaehler/Liste"), meterQueries);
 
         QVERIFY(goBack(app, "wohnungenScreen"));
-        QTRY_COMPARE(textOf(app, "wohnungProgress0"), QString("2 von 2 gelesen"));
-        QTRY_COMPARE(textOf(app, "propertyProgress"), QString("2 von 2 gelesen (1 Wohnung noch nicht geladen)"));
-        QVERIFY(spoken(app, "wohnungRow0").endsWith(", 2 von 2 gelesen"));
+        QTRY_COMPARE(textOf(app, "wohnungProgress0"), waitingOne);
+        QTRY_COMPARE(textOf(app, "propertyProgress"), waitingOne + " (1 Wohnung noch nicht geladen)");
+        QVERIFY(spoken(app, "wohnungRow0").endsWith(", " + waitingOne));
         app.ui().screenshot("apartments-with-counts");
 
-        // The re-send, online again, keeps the reading counted.
+        // The re-send, online again, keeps the reading counted, no longer waiting.
         app.service().probe().setOnline(true);
         const QueueRunResult run = await(Repository(app.service().context()).checkForConnectionAndTrySubmit({}));
         QCOMPARE(run.sent, 1);
-        QTest::qWait(0);
-        QCOMPARE(textOf(app, "wohnungProgress0"), QString("2 von 2 gelesen"));
+        QTRY_COMPARE(textOf(app, "wohnungProgress0"), QString("2 von 2 gelesen"));
 
         QVERIFY(goBack(app, "liegenschaftenScreen"));
         QTRY_COMPARE(textOf(app, "lsProgress0"), QString("2 von 2 gelesen (1 Wohnung noch nicht geladen)"));
@@ -169,7 +170,7 @@ private Q_SLOTS:
         QQuickItem *next = app.ui().find("nextUnreadButton");
         QVERIFY(next);
         QTRY_VERIFY(next->hasActiveFocus());
-        QCOMPARE(app.service().serviceReading("Z-100-1-1", daysAgo(0)), std::optional(321.0));
+        QTRY_COMPARE(app.service().serviceReading("Z-100-1-1", daysAgo(0)), std::optional(321.0));
         app.ui().screenshot("next-meter-offered");
         app.ui().pressKey(Qt::Key_Return);
         QTRY_COMPARE(chosenMeter(), QString("Z-100-1-2"));
@@ -202,7 +203,7 @@ private Q_SLOTS:
         QVERIFY(find(app, "zaehlerScreen"));
         QTRY_VERIFY(shown().contains(allRead));
         QCOMPARE(await(Repository(app.service().context()).savedZaehlerWerte()), 2);
-        QTRY_COMPARE(textOf(app, "meterProgress"), QString("2 von 2 gelesen"));
+        QTRY_COMPARE(textOf(app, "meterProgress"), QString("2 von 2 gelesen, 2 davon warten auf \u00DCbertragung"));
     }
 
     // A scanned number opens the meter's reading when the meter is in the cached lists of

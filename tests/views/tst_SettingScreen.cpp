@@ -11,6 +11,7 @@
 #include "utilities/SharedPref.h"
 #include "views/zaehler/bloc/ZWDialogCubit.h"
 
+#include <QAccessible>
 #include <QColor>
 #include <QFile>
 #include <QQuickItem>
@@ -127,6 +128,86 @@ private Q_SLOTS:
         app.ui().pressKey(Qt::Key_Space);
         QCOMPARE(SharedPref().getBoolValueSF("zwDialog"), std::optional(true));
         QVERIFY(!isChecked(app, "takeOverMessageSwitch"));
+    }
+
+    // Every switch stands in sight at the right edge of the screen, for the eye and for a
+    // screen reader.
+    void everySwitchIsInSight_data()
+    {
+        QTest::addColumn<FormFactor>("formFactor");
+        QTest::addColumn<QString>("control");
+        for (const auto &[formFactor, device] :
+             {std::pair(FormFactor::Phone, "phone"), std::pair(FormFactor::Desktop, "desktop")}) {
+            for (const char *control :
+                 {"themeSwitch", "takeOverMessageSwitch", "autoNextMeterSwitch", "consumptionCheckSwitch"})
+                QTest::addRow("%s, %s", control, device) << formFactor << QString(control);
+        }
+    }
+
+    void everySwitchIsInSight()
+    {
+        QFETCH(FormFactor, formFactor);
+        QFETCH(QString, control);
+        StartScreenFixture app({formFactor, "ableser"});
+        QVERIFY(openSettings(app));
+        QQuickTest::qWaitForPolish(app.ui().window());
+        const QByteArray name = control.toUtf8();
+        const QRectF screen = placed(app, "settingScreen");
+        const QRectF placedSwitch = placed(app, name.constData());
+
+        QVERIFY2(placedSwitch.width() > 0 && screen.contains(placedSwitch),
+                 qPrintable(QString("%1 at %2,%3").arg(control).arg(placedSwitch.x()).arg(placedSwitch.y())));
+        QCOMPARE(placedSwitch.right(), placed(app, "themeSwitch").right());
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(app.ui().object(control));
+        QVERIFY(accessible);
+        QVERIFY(!accessible->state().invisible && !accessible->state().offscreen);
+        QVERIFY(!accessible->text(QAccessible::Name).isEmpty());
+        app.ui().screenshot("settings-switches");
+    }
+
+    // Each stored switch turns by a tap, by the keyboard and by a screen reader, and keeps
+    // its setting ("Verbrauch prüfen" starts on, the next-meter switch off).
+    void aSwitchTurnsAndKeepsItsSetting_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("onAtFirst");
+        QTest::newRow("next meter") << "autoNextMeterSwitch"
+                                    << "autoNextMeter" << false;
+        QTest::newRow("consumption check") << "consumptionCheckSwitch"
+                                           << "checkConsumption" << true;
+    }
+
+    void aSwitchTurnsAndKeepsItsSetting()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, key);
+        QFETCH(bool, onAtFirst);
+        const QByteArray name = control.toUtf8();
+        StartScreenFixture app({FormFactor::Desktop, "ableser"});
+        QVERIFY(openSettings(app));
+        QCOMPARE(isChecked(app, name.constData()), onAtFirst);
+
+        QVERIFY(app.ui().click(name.constData()));
+        QCOMPARE(isChecked(app, name.constData()), !onAtFirst);
+        QCOMPARE(SharedPref().getBoolValueSF(key), std::optional(!onAtFirst));
+
+        QVERIFY(app.ui().tabTo(name.constData()));
+        app.ui().pressKey(Qt::Key_Space);
+        QCOMPARE(isChecked(app, name.constData()), onAtFirst);
+        QCOMPARE(SharedPref().getBoolValueSF(key), std::optional(onAtFirst));
+
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(app.ui().object(name.constData()));
+        QVERIFY(accessible && accessible->actionInterface());
+        // Whichever action the screen reader offers, each turns it and keeps the setting.
+        for (const QString &action :
+             {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()}) {
+            const bool before = isChecked(app, name.constData());
+            accessible->actionInterface()->doAction(action);
+            QTRY_COMPARE(isChecked(app, name.constData()), !before);
+            QCOMPARE(SharedPref().getBoolValueSF(key), std::optional(!before));
+        }
+        app.ui().screenshot("settings-" + control);
     }
 
     void aTapBesideASwitchIsOnlyLogged()

@@ -6,6 +6,8 @@
 #include "views/box/bloc/VBoxDetailedState.h"
 #include "views/box/bloc/VBoxLSState.h"
 
+#include "platform/SftpClient.h"
+
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
@@ -54,6 +56,15 @@ private Q_SLOTS:
         QVERIFY(app.ui().click(QStringLiteral("uploadNowButton")));
         auto *step = qobject_cast<VBoxDetailedState *>(app.ui().object(QStringLiteral("vBoxDetailedState")));
         QVERIFY(step);
+        // First contact: the key's fingerprint, asked about before the password goes out.
+        QVERIFY(QTest::qWaitFor([step] { return !step->hostKeyQuestion().isEmpty(); }, 60000));
+        QVERIFY(dialogOpens(app, QStringLiteral("hostKeyDialog")));
+        QCOMPARE(text(app, QStringLiteral("hostKeyPresentedFingerprint")),
+                 QStringLiteral("Schlüssel: ") + sshFingerprint(server.hostKey()));
+        QVERIFY(!app.ui().isShown(QStringLiteral("hostKeyRecordedFingerprint")));
+        QVERIFY(server.authLog().filter(QStringLiteral("auth")).isEmpty());
+        app.ui().screenshot(QStringLiteral("step2-host-key-new"));
+        QVERIFY(app.ui().click(QStringLiteral("hostKeyTrust")));
         QVERIFY(QTest::qWaitFor([step] { return step->done() || !step->uploadError().isEmpty(); }, 60000));
         QVERIFY2(step->done(), qPrintable(step->uploadError()));
         QVERIFY(dialogOpens(app, QStringLiteral("uploadSuccessDialog")));
@@ -71,6 +82,88 @@ private Q_SLOTS:
         QVERIFY(!app.ui().isShown(QStringLiteral("boxPropertyArea")));
         QCOMPARE(files(app).state(), FileState{});
         ServiceClientFixture::verifyNoSecretsLeaked();
+    }
+
+    // A changed key: both fingerprints and a warning; "Abbrechen" (the default) sends
+    // nothing, trusting the new key uploads and records it.
+    void aChangedHostKeyIsShownAndRefusedUnlessTrusted()
+    {
+        StartScreenFixture app({FormFactor::Phone, QStringLiteral("ableser")});
+        QVERIFY(app.start());
+        TestSftpServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        TestSftpServer other;
+        QVERIFY2(other.isReady(), qPrintable(other.error()));
+        const SftpAccount account = server.account();
+        app.service().service().setUploadAccount({account.host, account.port, account.user, account.password});
+        ServiceClientFixture::addSecret(account.password);
+        const QString keySetting = VBoxDetailedState::hostKeySetting(account.host, account.port);
+        app.service().setSetting(keySetting, other.hostKey());
+        VBoxDetailedState *step = openStepTwo(app, writeFile(QStringLiteral("werte.csv"), "1;2"));
+        QVERIFY(step);
+
+        QVERIFY(app.ui().click(QStringLiteral("uploadNowButton")));
+        QVERIFY(QTest::qWaitFor([step] { return !step->hostKeyQuestion().isEmpty(); }, 60000));
+        QVERIFY(dialogOpens(app, QStringLiteral("hostKeyDialog")));
+        QCOMPARE(text(app, QStringLiteral("hostKeyRecordedFingerprint")),
+                 QStringLiteral("Bisheriger Schlüssel: ") + sshFingerprint(other.hostKey()));
+        QCOMPARE(text(app, QStringLiteral("hostKeyPresentedFingerprint")),
+                 QStringLiteral("Neuer Schlüssel: ") + sshFingerprint(server.hostKey()));
+        QCOMPARE(app.ui().object(QStringLiteral("hostKeyTrust"))->property("text").toString(),
+                 QStringLiteral("Neuem Schlüssel vertrauen"));
+        app.ui().screenshot(QStringLiteral("step2-host-key-changed"));
+        app.ui().pressKey(Qt::Key_Return); // the default answer refuses
+        QVERIFY(dialogCloses(app, QStringLiteral("hostKeyDialog")));
+        QVERIFY(QTest::qWaitFor([step] { return !step->uploading(); }));
+        QVERIFY(text(app, QStringLiteral("uploadErrorText")).contains(QStringLiteral("Schlüssel")));
+        QVERIFY(server.authLog().filter(QStringLiteral("auth")).isEmpty());
+        QCOMPARE(app.service().setting(keySetting), std::optional<QString>(other.hostKey()));
+
+        QVERIFY(app.ui().click(QStringLiteral("uploadNowButton")));
+        QVERIFY(QTest::qWaitFor([step] { return !step->hostKeyQuestion().isEmpty(); }, 60000));
+        QVERIFY(dialogOpens(app, QStringLiteral("hostKeyDialog")));
+        QVERIFY(app.ui().click(QStringLiteral("hostKeyTrust")));
+        QVERIFY(QTest::qWaitFor([step] { return !step->uploading(); }, 60000));
+        QVERIFY(dialogOpens(app, QStringLiteral("uploadSuccessDialog")));
+        QCOMPARE(app.service().setting(keySetting), std::optional<QString>(server.hostKey()));
+    }
+
+    // Leaving step 2 while the upload runs asks first; staying keeps it running,
+    // agreeing stops it and goes back. "Abbrechen" stops it in place.
+    void leavingARunningUploadAsksFirst()
+    {
+        StartScreenFixture app({FormFactor::Desktop, QStringLiteral("ableser")});
+        QVERIFY(app.start());
+        app.service().service().setFault(Fault::hanging(), QStringLiteral("/vBox/Upload"));
+        VBoxDetailedState *step = openStepTwo(app, writeFile(QStringLiteral("werte.csv"), "1;2"));
+        QVERIFY(step);
+
+        QVERIFY(app.ui().click(QStringLiteral("uploadNowButton")));
+        QVERIFY(QTest::qWaitFor([step] { return step->processing(); }, 10000));
+        QVERIFY(app.ui().isShown(QStringLiteral("uploadProcessingText")));
+        app.ui().screenshot(QStringLiteral("step2-processing"));
+        QVERIFY(app.ui().click(QStringLiteral("cancelUploadButton")));
+        QVERIFY(QTest::qWaitFor([step] { return !step->uploading(); }));
+        QVERIFY(
+            text(app, QStringLiteral("uploadErrorText")).startsWith(QStringLiteral("Der Upload wurde abgebrochen.")));
+
+        QVERIFY(app.ui().click(QStringLiteral("uploadNowButton")));
+        QVERIFY(QTest::qWaitFor([step] { return step->uploading(); }));
+        QVERIFY(app.ui().click(QStringLiteral("backButton")));
+        QVERIFY(dialogOpens(app, QStringLiteral("leaveUploadDialog")));
+        app.ui().screenshot(QStringLiteral("step2-leave-question"));
+        QVERIFY(app.ui().click(QStringLiteral("leaveUploadStay")));
+        QVERIFY(dialogCloses(app, QStringLiteral("leaveUploadDialog")));
+        QVERIFY(step->uploading());
+        QCOMPARE(app.depthOf(QStringLiteral("Hochladen")), 2);
+
+        app.ui().pressKey(Qt::Key_Escape); // the system's back asks as well
+        QVERIFY(dialogOpens(app, QStringLiteral("leaveUploadDialog")));
+        QVERIFY(app.ui().click(QStringLiteral("leaveUploadCancel")));
+        QVERIFY(app.settle());
+        QCOMPARE(app.depthOf(QStringLiteral("Hochladen")), 1);
+        QVERIFY(app.ui().find(QStringLiteral("chosenFileCard")));
+        QCOMPARE(files(app).state().ready, true);
     }
 
     void anIncompatibleFileCannotBeUploaded()
@@ -178,6 +271,27 @@ private Q_SLOTS:
 
 private:
     static FileCubit &files(StartScreenFixture &app) { return *app.ui().registry().get<FileCubit>(); }
+
+    // Shares the file and opens step 2 for property 100; its state once the file's fit shows.
+    static VBoxDetailedState *openStepTwo(StartScreenFixture &app, const QString &path)
+    {
+        files(app).receiveSharedFiles({path});
+        if (!app.ui().click(QStringLiteral("tabHochladen")))
+            return nullptr;
+        // The property's button is there once the property list has loaded.
+        QQuickItem *propertyButton = app.ui().find(QStringLiteral("hochladenButton100"), 10000);
+        if (!propertyButton || !QTest::qWaitFor([propertyButton] { return propertyButton->isEnabled(); }) ||
+            !app.ui().click(QStringLiteral("hochladenButton100")) || !app.ui().find(QStringLiteral("vBoxDetailed")) ||
+            !app.ui().find(QStringLiteral("compatibleIcon"), 10000))
+            return nullptr;
+        QQuickItem *uploadButton = app.ui().find(QStringLiteral("uploadNowButton"), 10000);
+        if (!uploadButton || !QTest::qWaitFor([uploadButton] { return uploadButton->isEnabled(); }))
+            return nullptr;
+        // A page still sliding in takes no taps.
+        if (!app.settle())
+            return nullptr;
+        return qobject_cast<VBoxDetailedState *>(app.ui().object(QStringLiteral("vBoxDetailedState")));
+    }
 
     static QString text(StartScreenFixture &app, const QString &objectName)
     {

@@ -1,14 +1,17 @@
 // The reading screen on the real QML against the reading service on loopback: the
 // road of one reading online and offline, deleting, paging through the meters,
-// the value field's filter, the confirmation of a low value and the date choice.
+// the value field's filter, the confirmation of a low value or of one far above the
+// meter's history, and the date choice.
 #include "api/DetermineState.h"
 #include "api/ReadingChange.h"
+#include "api/Repository.h"
 #include "records/ZaehlerResponse.h"
 #include "state/SavedPostsCubit.h"
 #include "store/LocalStore.h"
 #include "support/ReadingScreen.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
+#include "utilities/SettingsKeys.h"
 #include "utilities/SharedPref.h"
 #include "views/main/bloc/StartScreenState.h"
 #include "views/zaehler/bloc/GetZWBloc.h"
@@ -279,6 +282,80 @@ private Q_SLOTS:
                  (Messages::Message{Messages::Error, "Keine Berechtigung zum Erfassen von Ablesewerten."}));
         QCOMPARE(app.service().serviceReading("Z-200-1-1", "15.06.2020"), std::optional(7.0));
         QVERIFY(!hasZWUebernahme(app.service().store(), "200"));
+        // The refused delete waits in the queue with its reason, for the reader to discard.
+        QTRY_COMPARE(text(app, "zwMark_15.06.2020"),
+                     QString("abgelehnt: Keine Berechtigung zum Erfassen von Ablesewerten."));
+    }
+
+    // A slow link: the history's session check answers late. The reading saved meanwhile
+    // is safe before the field empties, and reaches the service after the reader has left.
+    void aReadingSavedWhileTheHistoryLoadsOutlivesTheScreen()
+    {
+        StartScreenFixture app({FormFactor::Phone});
+        QVERIFY(app.start());
+        app.service().service().setFault(Fault::delayed(3000), "/Session/CheckSession");
+        QVERIFY(apartment100.open(app));
+        QCOMPARE(readingBloc(app)->status(), GetZWBloc::Status::Loading);
+
+        QVERIFY(saveValue(app, "6,5"));
+        QCOMPARE(text(app, "wertField"), QString());
+        QCOMPARE(app.service().store().collection(globals::offlineQueueCollection).count(), 1);
+        QVERIFY(app.ui().click("backButton"));
+        QTRY_VERIFY(!app.ui().find("wertScreen"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(app.service().serviceReading(readToday, daysAgo(0)), std::optional(6.5), 20000);
+        QCOMPARE(app.service().service().receipts(readToday, daysAgo(0), 6.5), 1);
+        QTRY_VERIFY(app.service().store().collection(globals::offlineQueueCollection).isEmpty());
+        QCOMPARE(lastShown(), (Messages::Message{Messages::Success, "Speichern Erfolgreich"}));
+    }
+
+    // The service is down for maintenance (503 with its own message): the reading is not
+    // judged, so it waits, marked, and goes out once the service is back.
+    void aReadingTheServiceCannotTakeNowWaitsMarked()
+    {
+        StartScreenFixture app({FormFactor::Phone});
+        QVERIFY(app.start());
+        QVERIFY(apartment100.open(app));
+        QVERIFY(historyRow(app, daysAgo(1)));
+        SharedPref().addBoolToSF(settingskeys::checkConsumption, false); // no question before the save
+        const QString maintenance = "Wartungsarbeiten, bitte später erneut versuchen";
+        app.service().service().setFault(Fault::refused(503, maintenance), "/Verbrauch/SpeichernZaehlerwert");
+
+        QVERIFY(saveValue(app, "327,25")); // above the last reading: no question first
+        QCOMPARE(text(app, "wertField"), QString());
+        QTRY_COMPARE(lastShown(), (Messages::Message{Messages::Info, queued}));
+        QTRY_COMPARE(text(app, "zwMark_" + daysAgo(0)), QString("wartet"));
+        QCOMPARE(app.service().store().collection(globals::offlineQueueCollection).count(), 1);
+
+        app.service().service().clearFaults();
+        Repository repository(app.service().context());
+        QCOMPARE(await(repository.checkForConnectionAndTrySubmit({})).sent, 1);
+        QCOMPARE(app.service().serviceReading(readToday, daysAgo(0)), std::optional(327.25));
+        QVERIFY(app.service().store().collection(globals::offlineQueueCollection).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(text(app, "zwMark_" + daysAgo(0)), QString(), 2000);
+    }
+
+    // The service says the session is gone when the save arrives: the login screen comes,
+    // the reading waits for this reader's next login and then goes out.
+    void aReadingRefusedForItsSessionWaitsForTheNextLogin()
+    {
+        StartScreenFixture app({FormFactor::Phone});
+        QVERIFY(app.start());
+        QVERIFY(apartment100.open(app));
+        QVERIFY(historyRow(app, daysAgo(1)));
+        SharedPref().addBoolToSF(settingskeys::checkConsumption, false); // no question before the save
+        app.service().service().setFault(Fault::sessionExpired(), "/Verbrauch/SpeichernZaehlerwert");
+
+        QVERIFY(saveValue(app, "328,5"));
+        QTRY_COMPARE(app.service().setting("sessionId"), QString());
+        QCOMPARE(app.service().store().collection(globals::offlineQueueCollection).count(), 1);
+        QVERIFY(app.service().serviceReading(readToday, daysAgo(0)) != std::optional(328.5));
+
+        app.service().service().clearFaults();
+        app.service().logIn();
+        Repository repository(app.service().context());
+        QCOMPARE(await(repository.checkForConnectionAndTrySubmit({})).sent, 1);
+        QCOMPARE(app.service().serviceReading(readToday, daysAgo(0)), std::optional(328.5));
     }
 
     void pagingLoadsEachMeterOnce()
@@ -389,6 +466,109 @@ private Q_SLOTS:
         QVERIFY(app.ui().click("valueBelowLastSave"));
         QTRY_COMPARE(app.service().serviceReading(readToday, daysAgo(0)), std::optional(100.0));
         QCOMPARE(text(app, "wertField"), QString());
+    }
+
+    // Z-100-1-1 rose by 110 in the year up to yesterday: 400 today is far above what
+    // it lets one expect. "Korrigieren" goes back to the value, "Trotzdem speichern"
+    // saves it.
+    void anUnusuallyHighValueIsQuestioned_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("Korrigieren") << "highConsumptionCorrect" << false;
+        QTest::newRow("Trotzdem speichern") << "highConsumptionSave" << true;
+    }
+    void anUnusuallyHighValueIsQuestioned()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, saved);
+        StartScreenFixture app({FormFactor::Phone});
+        QVERIFY(app.start());
+        QVERIFY(apartment100.open(app));
+        QVERIFY(idle(readingBloc(app)));
+
+        QVERIFY(saveValue(app, "400"));
+        QVERIFY(dialogOpens(app, "highConsumptionDialog"));
+        QCOMPARE(app.ui().object("highConsumptionDialog")->property("title").toString(),
+                 QString("Ungewöhnlich hoher Verbrauch"));
+        // 320 and three times 110/365 for the one day since.
+        QCOMPARE(text(app, "highConsumptionText"),
+                 QString("Erwartet bis etwa 320,904 (nach den bisherigen Ablesungen). Eingegeben: 400,0."));
+        app.ui().screenshot("wert-high-consumption");
+        QVERIFY(app.ui().click(answer));
+        QVERIFY(dialogCloses(app, "highConsumptionDialog"));
+
+        if (saved) {
+            QTRY_COMPARE(app.service().serviceReading(readToday, daysAgo(0)), std::optional(400.0));
+            QCOMPARE(text(app, "wertField"), QString());
+            return;
+        }
+        QCOMPARE(text(app, "wertField"), QString("400"));
+        QTRY_VERIFY(app.ui().find("wertField")->hasActiveFocus());
+        QVERIFY(app.service().service().requests("/Verbrauch/SpeichernZaehlerwert").isEmpty());
+        // The value corrected, it is saved without a question.
+        for (int i = 0; i < 3; ++i)
+            app.ui().pressKey(Qt::Key_Backspace);
+        app.ui().typeText("320,5");
+        QVERIFY(app.ui().click("saveButton"));
+        QTRY_COMPARE(app.service().serviceReading(readToday, daysAgo(0)), std::optional(320.5));
+    }
+
+    // At a keyboard the question takes the focus on "Korrigieren": Return and Escape go
+    // back to the value, Tab and Return save it anyway.
+    void theQuestionIsAnsweredByKeyboard()
+    {
+        StartScreenFixture app({FormFactor::Desktop});
+        QVERIFY(app.start());
+        QVERIFY(apartment100.open(app));
+        QVERIFY(idle(readingBloc(app)));
+        typeValue(app, "400");
+
+        for (Qt::Key back : {Qt::Key_Return, Qt::Key_Escape}) {
+            app.ui().pressKey(Qt::Key_Return);
+            QVERIFY(dialogOpens(app, "highConsumptionDialog"));
+            QTRY_VERIFY(app.ui().find("highConsumptionCorrect")->hasActiveFocus());
+            app.ui().pressKey(back);
+            QVERIFY(dialogCloses(app, "highConsumptionDialog"));
+            QTRY_VERIFY(app.ui().find("wertField")->hasActiveFocus());
+            QCOMPARE(text(app, "wertField"), QString("400"));
+        }
+        QVERIFY(app.service().service().requests("/Verbrauch/SpeichernZaehlerwert").isEmpty());
+
+        app.ui().pressKey(Qt::Key_Return);
+        QVERIFY(dialogOpens(app, "highConsumptionDialog"));
+        QTRY_VERIFY(app.ui().find("highConsumptionCorrect")->hasActiveFocus());
+        app.ui().pressKey(Qt::Key_Tab);
+        QVERIFY(app.ui().find("highConsumptionSave")->hasActiveFocus());
+        app.ui().pressKey(Qt::Key_Return);
+        QTRY_COMPARE(app.service().serviceReading(readToday, daysAgo(0)), std::optional(400.0));
+    }
+
+    // Nothing is asked with the check switched off, nor for a meter read only once.
+    void aHighValueIsSavedAtOnceWhenNothingIsToAsk_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("checkOn");
+        QTest::addColumn<double>("value");
+        QTest::newRow("check switched off") << 0 << false << 400.0;
+        QTest::newRow("a meter read once") << 1 << true << 5000.0;
+    }
+    void aHighValueIsSavedAtOnceWhenNothingIsToAsk()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, checkOn);
+        QFETCH(double, value);
+        StartScreenFixture app({FormFactor::Phone});
+        QVERIFY(app.start());
+        SharedPref().addBoolToSF(settingskeys::checkConsumption, checkOn);
+        QVERIFY((ReadingScreen{"100", "W-100-1", page}).open(app));
+        QVERIFY(idle(readingBloc(app)));
+        const QString meter = page == 0 ? readToday : readLongAgo;
+        QCOMPARE(app.service().setting("zaehlerIdent"), meter);
+
+        QVERIFY(saveValue(app, QString::number(value)));
+        QVERIFY(!app.ui().object("highConsumptionDialog")->property("visible").toBool());
+        QTRY_COMPARE(app.service().serviceReading(meter, daysAgo(0)), std::optional(value));
     }
 
     void anEmptyValueIsNotSaved()

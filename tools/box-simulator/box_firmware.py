@@ -54,7 +54,22 @@ FAULTS = {
     "scanStart": 3,     # meters found when the scan starts
     "scanEveryMs": 2000,  # a further meter found this often while the scan runs
     "counter": -1,      # from 0: the scan counter (30) answers this value instead of the meters found
+    "emptyPieces": 0,   # after their first piece, this many answers go on for ever with pieces that decode to nothing
+    "endless": 0,       # this many answers never end: their pieces are followed by pieces of one space for ever
+    "stallMs": 0,       # the next answer stops after its first piece: "#" for this long
+    "makers": 0,        # from 1: the manufacturer counts (41, 43) name this many makers (90000: near 1 MB)
 }
+
+# A piece that is valid base64 of no bytes at all.
+EMPTY_PIECE = b"A"
+# A piece of one space.
+SPACE_PIECE = base64.b64encode(b" ")
+
+
+def generated_meter(index):
+    """A further meter for a scan that finds more than the listed ones."""
+    return ("%08d" % (50000000 + index), ("Techem", "Qundis", "Ista")[index % 3],
+            ("01", "02", "20")[index % 3], -50 - index % 40, float(index % 1000), "12.12.2026")
 
 
 class BoxFirmware:
@@ -72,6 +87,8 @@ class BoxFirmware:
         self.pending = []  # the reads still to answer
         self.ready_at = 0.0
         self.drop_after = None  # reads left before the link drops
+        self.stall_after = None  # reads left before the answer stalls
+        self.tail = END  # what every read gives once the pending reads are answered
 
     def set_fault(self, name, value):
         if name not in self.faults:
@@ -90,7 +107,7 @@ class BoxFirmware:
         elapsed_ms = (self.clock() - self.scan_started) * 1000
         every = max(1, self.faults["scanEveryMs"])
         count = self.faults["scanStart"] + int(elapsed_ms // every)
-        return RADIO_METERS[:min(count, len(RADIO_METERS))]
+        return RADIO_METERS[:count] + [generated_meter(i) for i in range(len(RADIO_METERS), count)]
 
     def entry(self, meter, saved, wrong_kind=False):
         number, maker, code, level, value, date = meter
@@ -144,6 +161,7 @@ class BoxFirmware:
             # The counter is at hand at once; only a slow box is not ready for it.
             count = self.faults["counter"] if self.faults["counter"] >= 0 else len(self.found_meters())
             self.pending = [base64.b64encode(bytes([count % 256]))]
+            self.tail = END
             return
         self.answer_text(self.answer(command_id, text))
 
@@ -172,6 +190,9 @@ class BoxFirmware:
             for meter in self.found_meters():
                 counts[meter[2]] = counts.get(meter[2], 0) + 1
             return json.dumps([{"T": code, "N": n} for code, n in counts.items()])
+        if command_id in (41, 43) and self.faults["makers"] > 0:
+            counts = {"%05d" % i: i % 97 + 1 for i in range(self.faults["makers"])}
+            return json.dumps(counts, separators=(",", ":"))
         if command_id in (41, 43):
             counts = {}
             for meter in self.found_meters():
@@ -196,10 +217,22 @@ class BoxFirmware:
             self.faults["invalid"] -= 1
             pieces[0] = b"*not base64*"
         self.pending = [NOT_READY] * self.faults["notReady"] + pieces + [END]
+        self.tail = END
+        if pieces and self.faults["emptyPieces"] > 0:
+            self.faults["emptyPieces"] -= 1
+            self.pending = self.pending[:self.faults["notReady"] + 1]
+            self.tail = EMPTY_PIECE
+        elif pieces and self.faults["endless"] > 0:
+            self.faults["endless"] -= 1
+            self.pending.pop()
+            self.tail = SPACE_PIECE
         self.drop_after = None
         if pieces and self.faults["drop"] > 0:
             self.faults["drop"] -= 1
             self.drop_after = self.faults["notReady"] + 1
+        self.stall_after = None
+        if pieces and self.faults["stallMs"] > 0:
+            self.stall_after = self.faults["notReady"] + 1
 
     def read(self):
         """The value of the next read; None when the link is to be dropped now."""
@@ -208,10 +241,17 @@ class BoxFirmware:
         if self.drop_after == 0:
             self.drop_after = None
             self.pending = []
+            self.tail = END
             return None
         if not self.pending:
-            return END
+            return self.tail
         value = self.pending.pop(0)
         if self.drop_after is not None:
             self.drop_after -= 1
+        if self.stall_after is not None:
+            self.stall_after -= 1
+            if self.stall_after == 0:
+                self.stall_after = None
+                self.ready_at = self.clock() + self.faults["stallMs"] / 1000.0
+                self.faults["stallMs"] = 0
         return value

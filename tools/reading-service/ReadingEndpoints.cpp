@@ -33,6 +33,7 @@ Answer saveReading(ServiceState &state, const EndpointCall &call)
         return refusal;
 
     const double value = reading.value(QStringLiteral("Wert")).toDouble();
+    ++state.receipts[ServiceState::receiptKey(meter->ident, dateText, value)];
     if (value == -1.0) {
         meter->removeReading(date);
         return Answer::success({{QStringLiteral("sMessage"), QStringLiteral("Zählerwert gelöscht.")}});

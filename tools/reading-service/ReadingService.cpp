@@ -156,6 +156,14 @@ QList<LoggedRequest> ReadingService::requests(const QString &endpointPath) const
     return list;
 }
 
+int ReadingService::receiptsInAll() const
+{
+    int all = 0;
+    for (const int count : m_state.receipts)
+        all += count;
+    return all;
+}
+
 void ReadingService::clearRequests()
 {
     m_requests.clear();

@@ -61,6 +61,15 @@ public:
     // Forgets the received files (a long run of large uploads would keep them all).
     void clearUploads() { m_state.uploads.clear(); }
     int takeOvers(const QString &propertyNumber) const { return m_state.takeOvers.value(propertyNumber); }
+    // How often a save of this meter, date ("dd.MM.yyyy") and value (-1: a deletion) arrived
+    // with a valid session, whatever the answer; a fault switched on for the save path that
+    // answers without the endpoint (a refusal, a hang) keeps it from counting.
+    int receipts(const QString &meter, const QString &date, double value) const
+    {
+        return m_state.receipts.value(ServiceState::receiptKey(meter, date, value));
+    }
+    // Every save that arrived, by meter, date and value.
+    int receiptsInAll() const;
     // The data as it stands, with every save applied; tests may also change it.
     ServiceData &data() { return m_state.data; }
 

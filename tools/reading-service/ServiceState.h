@@ -26,6 +26,14 @@ struct ServiceState {
     int listLimit = 1000;
     QList<ReceivedUpload> uploads;
     QHash<QString, int> takeOvers; // take-overs per property number
+    // Saves that reached the save endpoint with a valid session, per meter, date and value
+    // (receiptKey()): a test that kills the app mid-save checks that none arrived twice.
+    QHash<QString, int> receipts;
+
+    static QString receiptKey(const QString &meter, const QString &date, double value)
+    {
+        return meter + u'|' + date + u'|' + QString::number(value, 'g', 17);
+    }
 
     // The property "LSNr" of the call when the call's user may see it; otherwise
     // sets the refusal to answer.

@@ -8,6 +8,10 @@ line of the --auth-log file (never the password), so tests can tell whether a cl
 tried to log in at all. --stop-after BYTES ends the whole server once an upload has
 received that many bytes, as a server going down in the middle of a transfer.
 
+Renames behave as OpenSSH's server: the plain SFTP rename refuses an existing target,
+while the "posix-rename@openssh.com" extension, offered unless --no-posix-rename,
+replaces it in one step.
+
     tessaria-sftp-server.py --port 2222 --root /tmp/uploads --user u --password p
     # SFTP server ready at 127.0.0.1:2222
 """
@@ -19,8 +23,12 @@ import sys
 import threading
 
 import paramiko
+from cryptography.hazmat.primitives import serialization
+from cryptography.hazmat.primitives.asymmetric import ed25519
 from paramiko import (AUTH_FAILED, AUTH_SUCCESSFUL, OPEN_FAILED_ADMINISTRATIVELY_PROHIBITED,
                       OPEN_SUCCEEDED, SFTP_FAILURE, SFTP_NO_SUCH_FILE, SFTP_OK, SFTP_PERMISSION_DENIED)
+from paramiko.message import Message
+from paramiko.sftp import CMD_INIT, CMD_VERSION
 
 # Big windows and no re-keying, so the server, not flow control, limits a large upload.
 WINDOW_SIZE = 1 << 27
@@ -170,13 +178,29 @@ class RootedSftp(paramiko.SFTPServerInterface):
     def remove(self, path):
         try:
             os.remove(self.local(path))
+            self.log.write(f"remove {path}")
             return SFTP_OK
+        except FileNotFoundError:
+            return SFTP_NO_SUCH_FILE
         except (OSError, PermissionError):
             return SFTP_FAILURE
 
     def rename(self, oldpath, newpath):
+        # As OpenSSH's server: the plain rename never replaces an existing file.
         try:
-            os.rename(self.local(oldpath), self.local(newpath))
+            source, target = self.local(oldpath), self.local(newpath)
+            if os.path.lexists(target):
+                return SFTP_FAILURE
+            os.rename(source, target)
+            self.log.write(f"rename {oldpath} {newpath}")
+            return SFTP_OK
+        except (OSError, PermissionError):
+            return SFTP_FAILURE
+
+    def posix_rename(self, oldpath, newpath):
+        try:
+            os.replace(self.local(oldpath), self.local(newpath))
+            self.log.write(f"posix-rename {oldpath} {newpath}")
             return SFTP_OK
         except (OSError, PermissionError):
             return SFTP_FAILURE
@@ -185,14 +209,34 @@ class RootedSftp(paramiko.SFTPServerInterface):
         return SFTP_OK
 
 
-def serve(connection, peer, options, host_key, log):
+class OfferingSftpServer(paramiko.SFTPServer):
+    """Paramiko's SFTP server, which answers "posix-rename@openssh.com" but does not offer it."""
+
+    offer_posix_rename = True
+
+    def _send_server_version(self):
+        # As paramiko's own, with the extension named in the version packet.
+        kind, _ = self._read_packet()
+        if kind != CMD_INIT:
+            raise paramiko.SFTPError("Incompatible sftp protocol")
+        msg = Message()
+        msg.add_int(3)
+        msg.add("check-file", "md5,sha1")
+        if self.offer_posix_rename:
+            msg.add("posix-rename@openssh.com", "1")
+        self._send_packet(CMD_VERSION, msg)
+        return 3
+
+
+def serve(connection, peer, options, host_keys, log):
     log.write(f"connect {peer[0]}")
     transport = paramiko.Transport(connection, default_window_size=WINDOW_SIZE,
                                    default_max_packet_size=MAX_PACKET)
     transport.packetizer.REKEY_BYTES = REKEY_BYTES
     transport.packetizer.REKEY_PACKETS = REKEY_BYTES
-    transport.add_server_key(host_key)
-    transport.set_subsystem_handler("sftp", paramiko.SFTPServer, RootedSftp)
+    for host_key in host_keys:
+        transport.add_server_key(host_key)
+    transport.set_subsystem_handler("sftp", OfferingSftpServer, RootedSftp)
     try:
         transport.start_server(server=Account(options, log, peer))
         while transport.is_active():
@@ -214,6 +258,16 @@ def load_host_key(path):
     return key
 
 
+def load_ed25519_key(path):
+    """The Ed25519 key in `path`, made and saved there when the file is missing."""
+    if not os.path.exists(path):
+        key = ed25519.Ed25519PrivateKey.generate()
+        with open(path, "wb") as file:
+            file.write(key.private_bytes(serialization.Encoding.PEM, serialization.PrivateFormat.OpenSSH,
+                                         serialization.NoEncryption()))
+    return paramiko.Ed25519Key(filename=path)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--port", type=int, default=0, help="0 picks a free port")
@@ -221,12 +275,19 @@ def main():
     parser.add_argument("--user", required=True)
     parser.add_argument("--password", required=True)
     parser.add_argument("--host-key", help="keep the host key in this file (default: a new key per start)")
+    parser.add_argument("--ed25519-host-key",
+                        help="offer an Ed25519 host key from this file (made there when missing) besides the ECDSA one")
+    parser.add_argument("--no-posix-rename", action="store_true",
+                        help="do not offer the posix-rename@openssh.com extension")
     parser.add_argument("--auth-log", help="append connections, login attempts and uploads here")
     parser.add_argument("--stop-after", type=int, help="end the server once an upload has this many bytes")
     options = parser.parse_args()
 
     os.makedirs(options.root, exist_ok=True)
-    host_key = load_host_key(options.host_key)
+    host_keys = [load_host_key(options.host_key)]
+    if options.ed25519_host_key:
+        host_keys.append(load_ed25519_key(options.ed25519_host_key))
+    OfferingSftpServer.offer_posix_rename = not options.no_posix_rename
     log = AuthLog(options.auth_log)
 
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
@@ -237,13 +298,14 @@ def main():
         print(f"SFTP server cannot listen on port {options.port}: {error.strerror}", flush=True)
         return 1
     listener.listen(16)
+    for host_key in host_keys:
+        print(f"Host key: {host_key.get_name()} {host_key.get_base64()}", flush=True)
     print(f"SFTP server ready at 127.0.0.1:{listener.getsockname()[1]}", flush=True)
-    print(f"Host key: {host_key.get_name()} {host_key.get_base64()}", flush=True)
 
     while True:
         connection, peer = listener.accept()
         connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-        threading.Thread(target=serve, args=(connection, peer, options, host_key, log), daemon=True).start()
+        threading.Thread(target=serve, args=(connection, peer, options, host_keys, log), daemon=True).start()
 
 
 if __name__ == "__main__":

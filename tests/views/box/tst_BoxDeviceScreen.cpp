@@ -150,6 +150,54 @@ private Q_SLOTS:
         QVERIFY(screens.waitForCommands(1));
         QCOMPARE(screens.newCommands(), QStringList{"24 99999999"});
         QVERIFY(screens.ui().find("montageRow_99999999"));
+        // Waiting, with the empty manufacturer the number was added with.
+        QCOMPARE(screens.textOf("montageType_99999999"), QString("Wartend ()"));
+    }
+
+    // After the merge the search narrows the merged list as it is now: a meter saved on
+    // the box shows as saved, not as the scan's stale "not saved" copy of it.
+    void aSearchAfterTheMergeShowsTheCurrentList()
+    {
+        BoxScreens screens(simulator);
+        QVERIFY(openDeviceScreen(screens));
+        screens.newCommands();
+        QVERIFY(screens.ui().click("montageRow_12345678"));
+        QVERIFY(screens.waitForCommands(1));
+        QCOMPARE(screens.newCommands(), QStringList{"24 12345678"});
+        // Both lists again: the scan still reports the meter, the saved list has it too.
+        screens.ui().drag(screens.ui().find("buildZaehlerTabMontage"), QPoint(0, 300));
+        QVERIFY(screens.waitForCommands(2));
+        QCOMPARE(screens.newCommands(), (QStringList{"31 ", "22 "}));
+        QVERIFY(screens.waitUntilIdle());
+        QTRY_COMPARE(rowColour(screens, "12345678"), QColor(0xC8E6C9));
+        QVERIFY(screens.ui().click("meterNumberField"));
+        screens.ui().typeText("1234");
+        QTRY_VERIFY(!screens.ui().isShown("montageRow_23456789"));
+        QCOMPARE(rowColour(screens, "12345678"), QColor(0xC8E6C9));
+    }
+
+    // Thousands of meters: the list makes only the rows on screen.
+    void aLongListMakesOnlyTheRowsOnScreen()
+    {
+        simulator.setFault("scanStart", 1000);
+        BoxScreens screens(simulator);
+        QVERIFY(screens.start() && screens.openConnectedDashboard() && screens.waitForCommands(3) &&
+                screens.waitUntilIdle());
+        QVERIFY(screens.openDeviceScreen());
+        QVERIFY(screens.waitForCommands(2));
+        auto *list = qobject_cast<QQuickItem *>(screens.ui().object("buildZaehlerTabMontage"));
+        QVERIFY(list);
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 1000, 60000);
+        QTRY_VERIFY(list->isVisible());
+        // The rows are the visual children of the list's content item.
+        const auto rowsMade = [list] {
+            int made = 0;
+            for (const QQuickItem *item : list->property("contentItem").value<QQuickItem *>()->childItems())
+                made += item->objectName().startsWith(QLatin1StringView("montageRow_")) ? 1 : 0;
+            return made;
+        };
+        QVERIFY(rowsMade() > 0);
+        QVERIFY2(rowsMade() < 100, qPrintable(QString::number(rowsMade())));
     }
 
     void tappingRowsPutsMetersOnAndOffTheList()

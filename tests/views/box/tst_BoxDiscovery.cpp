@@ -94,8 +94,10 @@ private Q_SLOTS:
                                    result("20450001", -50)};
         QVERIFY(ui.loadComponent("views/box/ui/BleDataTableView.qml", {{"results", results}}));
         QObject *table = ui.item();
-        // Unsorted at first; a row with a one-character name has an empty level.
+        // Unsorted at first, and no header shows an arrow; a row with a one-character name has an empty level.
         QCOMPARE(shownNames(table), (QStringList{"30451234", "", "X", "30459999", "20450001"}));
+        QVERIFY(!ui.isShown("sortPegelIndicator"));
+        QVERIFY(!ui.isShown("sortSeriennummerIndicator"));
 
         QVERIFY(ui.click("sortPegel"));
         QCOMPARE(shownNames(table), (QStringList{"30459999", "30451234", "20450001", "", "X"}));
@@ -107,6 +109,16 @@ private Q_SLOTS:
         QCOMPARE(ui.object("bleResult_X")->findChild<QObject *>("pegelCell")->property("text").toString(), QString());
         QCOMPARE(ui.object("bleResult_30451234")->findChild<QObject *>("pegelCell")->property("text").toString(),
                  QString("-70"));
+
+        // A new result comes unsorted and without an arrow; the next tap on "Pegel" sorts ascending.
+        QVERIFY(ui.click("sortPegel"));
+        QVERIFY(ui.isShown("sortPegelIndicator"));
+        table->setProperty("results", QVariantList{result("30451234", -70), result("30459999", -90)});
+        QTRY_COMPARE(shownNames(table), (QStringList{"30451234", "30459999"}));
+        QVERIFY(!ui.isShown("sortPegelIndicator"));
+        QVERIFY(!ui.isShown("sortSeriennummerIndicator"));
+        QVERIFY(ui.click("sortPegel"));
+        QCOMPARE(shownNames(table), (QStringList{"30459999", "30451234"}));
     }
 
     void theConnectionButtonFollowsTheBox()

@@ -64,7 +64,7 @@ void BleDeviceScreenState::open()
         bleGeraeteFunc(globals::scanlist, QString());
     if (!m_functions->zaehlerListeLangBoxList())
         bleGeraeteFunc(globals::zaehlerlistLang, QString());
-    m_searchList = m_functions->combinedZaehlerBoxList();
+    m_searchSource = SearchSource::Combined;
     showInMontageList(m_functions->combinedZaehlerBoxList());
     const bool requestRunning = m_running && m_running->requestRunning();
     console::print(QStringLiteral("init RequestRunning ") +
@@ -82,8 +82,7 @@ void BleDeviceScreenState::loadMontageList()
 void BleDeviceScreenState::refreshMontage()
 {
     loadMontageList();
-    if (m_functions)
-        m_searchList = m_functions->combinedZaehlerBoxList();
+    m_searchSource = SearchSource::Combined;
     setLoading(true);
 }
 
@@ -97,15 +96,22 @@ QCoro::Task<> BleDeviceScreenState::bleGeraeteFunc(int id, QString input)
 {
     QPointer<BleDeviceScreenState> self(this);
     try {
-        const std::optional<QString> answer = co_await m_sender->request(id, input);
-        if (!self || !answer || !m_functions)
+        const BoxReply reply = co_await m_sender->request(id, input);
+        if (!self || !m_functions)
+            co_return;
+        // A command that failed stops the loader: the user was told, and pulling the tab asks again.
+        if (reply.failed)
+            stopLoaderAndRequest();
+        if (!reply.answer)
             co_return;
         if (id == globals::scanlist) {
-            m_searchList = m_functions->scanZaehlerBoxList();
+            m_searchSource = SearchSource::Scan;
             showInMontageList(m_functions->scanZaehlerBoxList());
         } else if (id == globals::zaehlerlistLang) {
-            if (m_functions->combinedZaehlerBoxList())
+            if (m_functions->combinedZaehlerBoxList()) {
+                m_searchSource = SearchSource::Combined;
                 showInMontageList(m_functions->combinedZaehlerBoxList());
+            }
             stopLoaderAndRequest();
         }
     } catch (const std::exception &error) {
@@ -119,14 +125,24 @@ void BleDeviceScreenState::searchZaehler(const QString &text)
         m_searchText = text;
         Q_EMIT searchTextChanged();
     }
-    if (!m_searchList)
+    const std::optional<ZaehlerBoxList> &searchList = currentSearchList();
+    if (!searchList)
         return;
     ZaehlerBoxList found;
-    for (const ZaehlerBoxEntry &entry : *m_searchList) {
+    for (const ZaehlerBoxEntry &entry : *searchList) {
         if (entry->nr.value_or(QString()).contains(text))
             found.append(entry);
     }
     showInMontageList(found);
+}
+
+const std::optional<ZaehlerBoxList> &BleDeviceScreenState::currentSearchList() const
+{
+    static const std::optional<ZaehlerBoxList> none;
+    if (!m_functions)
+        return none;
+    return m_searchSource == SearchSource::Scan ? m_functions->scanZaehlerBoxList()
+                                                : m_functions->combinedZaehlerBoxList();
 }
 
 void BleDeviceScreenState::scanMeterCode()

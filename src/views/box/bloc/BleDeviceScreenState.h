@@ -60,6 +60,12 @@ private:
     void setLoading(bool loading);
     void stopLoaderAndRequest();
     void showInMontageList(const std::optional<ZaehlerBoxList> &list);
+    // The library's list the search narrows, as it is now: a merge gives it fresh storage.
+    const std::optional<ZaehlerBoxList> &currentSearchList() const;
+
+    // Which list the search narrows: the merged list (on opening, on a refresh of
+    // the tab "Montage", after the saved list arrived) or the scan list (after it arrived).
+    enum class SearchSource { Combined, Scan };
 
     QPointer<BleFunctions> m_functions;
     QPointer<BLERequestRunningCubit> m_running;
@@ -68,5 +74,5 @@ private:
     QString m_deviceId;
     bool m_loading = true;
     QString m_searchText;
-    std::optional<ZaehlerBoxList> m_searchList;
+    SearchSource m_searchSource = SearchSource::Combined;
 };

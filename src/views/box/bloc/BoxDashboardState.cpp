@@ -149,9 +149,9 @@ QCoro::Task<> BoxDashboardState::bleScanFunc(int deviceTabId, int scanTabId)
         std::function<int()> chooseId = [self, deviceTabId, scanTabId] {
             return !self || self->m_deviceTab ? deviceTabId : scanTabId;
         };
-        const std::pair<int, std::optional<QString>> result = co_await m_sender->requestChosen(chooseId, QString());
+        const BoxReply reply = co_await m_sender->requestChosen(chooseId, QString());
         if (self)
-            handleAnswer(result.first, result.second);
+            handleAnswer(reply.id, reply.answer);
     } catch (const std::exception &error) {
         console::print(QStringLiteral("DASHBOARD EXCEPTION: ") + QString::fromUtf8(error.what()));
     }

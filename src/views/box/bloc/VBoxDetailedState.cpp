@@ -10,6 +10,7 @@
 #include "utilities/Messages.h"
 #include "utilities/SharedPref.h"
 #include "views/box/bloc/FileKind.h"
+#include "views/box/bloc/UploadMessages.h"
 
 #include <QPointer>
 
@@ -18,9 +19,6 @@ namespace {
 const QString offlineText = QStringLiteral("Keine Internetverbindung: Der Datenpunkt kann nicht geladen werden.");
 const QString refusedText = QStringLiteral("Der Datenpunkt konnte nicht geladen werden.");
 const QString noDataPointText = QStringLiteral("Für diese Liegenschaft ist kein Datenpunkt eingerichtet.");
-const QString uploadOfflineText = QStringLiteral("Keine Internetverbindung: Die Datei wurde nicht hochgeladen.");
-const QString uploadFailedText = QStringLiteral(
-    "Die Datei konnte nicht hochgeladen werden. Bitte prüfen Sie die Datei und versuchen Sie es erneut.");
 
 VBoxDetailedState::SftpClientFactory &sftpFactory()
 {
@@ -104,9 +102,8 @@ int VBoxDetailedState::iconCodePoint() const
 
 void VBoxDetailedState::checkCompatible()
 {
-    // Never set back within a visit: a later change of the file does not undo it.
-    if (m_dataPoint && filekind::fitsFilter(fileName(), filter()))
-        m_compatible = true;
+    // A file dropped or shared while step 2 is open replaces the one checked before.
+    m_compatible = m_dataPoint && filekind::fitsFilter(fileName(), filter());
 }
 
 SftpAccount VBoxDetailedState::account() const
@@ -159,16 +156,34 @@ QCoro::Task<> VBoxDetailedState::loadDataPoint()
 void VBoxDetailedState::upload()
 {
     const QString path = m_files->filePath();
-    if (path.isEmpty() || !m_dataPoint || m_uploading || m_done)
+    if (path.isEmpty() || !m_dataPoint || !m_compatible || m_uploading || m_done)
         return;
     m_uploading = true;
     m_progress = -1;
+    m_processing = false;
     m_uploadError.clear();
+    m_uploadPath = path;
     Q_EMIT changed();
     if (m_sftp)
-        uploadBySftp(path);
+        uploadBySftp(path, recordedHostKey(), false);
     else
         uploadByService(path);
+}
+
+void VBoxDetailedState::cancelUpload()
+{
+    if (!m_uploading)
+        return;
+    if (!m_hostKeyQuestion.isEmpty()) {
+        m_hostKeyQuestion.clear();
+        uploadEnded(false, uploadmessages::cancelled(false));
+    } else if (m_serviceUpload) {
+        // The upload may end, and let go of its control, within this call.
+        const std::shared_ptr<UploadControl> running = m_serviceUpload;
+        running->cancel();
+    } else if (m_sftp) {
+        m_sftp->cancel();
+    }
 }
 
 void VBoxDetailedState::reportProgress(int percent)
@@ -183,33 +198,97 @@ void VBoxDetailedState::reportProgress(int percent)
 void VBoxDetailedState::uploadEnded(bool done, const QString &error)
 {
     m_uploading = false;
+    m_processing = false;
+    m_serviceUpload.reset();
     m_done = done;
     m_uploadError = error;
     Q_EMIT changed();
 }
 
-QCoro::Task<> VBoxDetailedState::uploadBySftp(QString path)
+QString VBoxDetailedState::recordedHostKey() const
+{
+    const SftpAccount target = account();
+    return SharedPref().getStringValueSF(hostKeySetting(target.host, target.port)).value_or(QString());
+}
+
+QString VBoxDetailedState::serverName() const
+{
+    if (!m_dataPoint)
+        return {};
+    const SftpAccount target = account();
+    return QStringLiteral("%1:%2").arg(target.host).arg(target.port);
+}
+
+QString VBoxDetailedState::presentedFingerprint() const
+{
+    return sshFingerprint(m_presentedKey);
+}
+
+QString VBoxDetailedState::recordedFingerprint() const
+{
+    return m_dataPoint ? sshFingerprint(recordedHostKey()) : QString();
+}
+
+void VBoxDetailedState::askAboutHostKey(const QString &question, const QString &presentedKey)
+{
+    m_hostKeyQuestion = question;
+    m_presentedKey = presentedKey;
+    Q_EMIT changed();
+}
+
+void VBoxDetailedState::trustHostKey()
+{
+    if (m_hostKeyQuestion.isEmpty())
+        return;
+    m_hostKeyQuestion.clear();
+    Q_EMIT changed();
+    uploadBySftp(m_uploadPath, m_presentedKey, true);
+}
+
+void VBoxDetailedState::refuseHostKey()
+{
+    if (m_hostKeyQuestion.isEmpty())
+        return;
+    const bool changedKey = m_hostKeyQuestion == u"changed";
+    m_hostKeyQuestion.clear();
+    const QString message = changedKey ? sftpFailureMessage(SftpFailure::HostKeyChanged, account())
+                                       : uploadmessages::hostKeyRefused(serverName());
+    console::print(QStringLiteral("SFTP upload failed: ") + message);
+    uploadEnded(false, message);
+}
+
+QCoro::Task<> VBoxDetailedState::uploadBySftp(QString path, QString expectedKey, bool agreed)
 {
     QPointer<VBoxDetailedState> alive(this);
     const SftpAccount target = account();
-    const QString keySetting = hostKeySetting(target.host, target.port);
-    const QString knownKey = SharedPref().getStringValueSF(keySetting).value_or(QString());
     SftpResult result;
     result.failure = SftpFailure::TransferBroken;
     QPointer<SftpClient> client(m_sftp.get());
     const QMetaObject::Connection progress =
         connect(client.data(), &SftpClient::progress, this, &VBoxDetailedState::reportProgress);
     try {
-        result = co_await client->upload(path, m_dataPoint->ftpPfad.value_or(QString()), knownKey);
+        result = co_await client->upload(path, m_dataPoint->ftpPfad.value_or(QString()), expectedKey);
     } catch (const std::exception &error) {
         console::print(QStringLiteral("Exception SFTP upload: ") + QString::fromUtf8(error.what()));
     }
     if (!alive)
         co_return;
     disconnect(progress);
-    // A host seen the first time is known from now on; a changed key is never recorded.
-    if (knownKey.isEmpty() && !result.hostKey.isEmpty())
-        SharedPref().addStringValueToSF(keySetting, result.hostKey);
+    // A key the user agreed to is known from the first login it let through.
+    if (agreed && result.loggedIn && result.hostKey == expectedKey)
+        SharedPref().addStringValueToSF(hostKeySetting(target.host, target.port), expectedKey);
+    if (result.failure == SftpFailure::HostKeyUnknown) {
+        askAboutHostKey(QStringLiteral("new"), result.hostKey);
+        co_return;
+    }
+    if (result.failure == SftpFailure::HostKeyChanged) {
+        askAboutHostKey(QStringLiteral("changed"), result.hostKey);
+        co_return;
+    }
+    if (result.failure == SftpFailure::Cancelled) {
+        uploadEnded(false, uploadmessages::cancelled(false));
+        co_return;
+    }
     const QString message = sftpFailureMessage(result.failure, target);
     if (!message.isEmpty()) {
         console::print(QStringLiteral("SFTP upload failed: ") + message);
@@ -222,13 +301,20 @@ QCoro::Task<> VBoxDetailedState::uploadByService(QString path)
 {
     QPointer<VBoxDetailedState> alive(this);
     std::optional<bool> result;
+    const auto control = std::make_shared<UploadControl>();
+    m_serviceUpload = control;
+    control->onProgress = [alive](qint64 sent, qint64 total) {
+        if (!alive || total < 0)
+            return;
+        alive->reportProgress(total > 0 ? int(std::min<qint64>(100, sent * 100 / total)) : 100);
+        if (sent == total && !alive->m_processing) {
+            alive->m_processing = true; // the service has the whole file and works on it
+            Q_EMIT alive->changed();
+        }
+    };
     try {
         Repository repository(m_context);
-        UploadProgress progress = [alive](qint64 sent, qint64 total) {
-            if (alive && total > 0)
-                alive->reportProgress(int(std::min<qint64>(100, sent * 100 / total)));
-        };
-        result = co_await repository.vBoxUpload(*m_dataPoint, path, std::move(progress));
+        result = co_await repository.vBoxUpload(*m_dataPoint, path, control);
     } catch (const std::exception &error) {
         console::print(QStringLiteral("Exception vBoxUpload: ") + QString::fromUtf8(error.what()));
     }
@@ -237,10 +323,19 @@ QCoro::Task<> VBoxDetailedState::uploadByService(QString path)
     // The service client has told the user about a refusal itself, but stays silent when
     // offline or when the file or the connection failed: a press must never go unanswered.
     QString message;
-    if (!result) {
+    if (result == false) {
+        message = uploadmessages::serviceRefusal(control->refusal());
+    } else if (!result) {
         const bool offline = m_context.probe && m_context.probe->connectionType() == ConnectionType::None;
-        message = offline ? uploadOfflineText : uploadFailedText;
-        showErrorToast(message);
+        const UploadControl::Break breakage = control->breakage();
+        if (breakage == UploadControl::Break::Cancelled)
+            message = uploadmessages::cancelled(m_processing);
+        else if (offline && breakage == UploadControl::Break::None)
+            message = uploadmessages::offline();
+        else
+            message = uploadmessages::serviceBreak(breakage, m_processing, HttpClient::transferTimeout());
+        if (breakage != UploadControl::Break::Cancelled)
+            showErrorToast(message);
     }
     uploadEnded(result.value_or(false), message);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/ServiceContext.h"
+#include "api/UploadControl.h"
 #include "platform/SftpClient.h"
 #include "records/DatenpunktModel.h"
 
@@ -36,11 +37,23 @@ class VBoxDetailedState : public QObject
     Q_PROPERTY(QString fileName READ fileName NOTIFY changed)
     Q_PROPERTY(QString extension READ extension NOTIFY changed)
     Q_PROPERTY(int iconCodePoint READ iconCodePoint NOTIFY changed)
-    // Set once the chosen file fits the filter; stays set for the visit.
+    // Whether the chosen file fits the filter; checked again whenever the file changes.
     Q_PROPERTY(bool compatible READ compatible NOTIFY changed)
+    // From the press of the upload button to the upload's end, a question about the
+    // server's key included.
     Q_PROPERTY(bool uploading READ uploading NOTIFY changed)
     // Percent of the running or last upload; -1 before the first report.
     Q_PROPERTY(int progress READ progress NOTIFY changed)
+    // The whole file went out to the service, which has not answered yet.
+    Q_PROPERTY(bool processing READ processing NOTIFY changed)
+    // A question about the SFTP server's key awaits the user: "new" (first contact) or
+    // "changed" (another key than the recorded one); "" otherwise. No password was sent.
+    Q_PROPERTY(QString hostKeyQuestion READ hostKeyQuestion NOTIFY changed)
+    // "host:port" of the SFTP server, and the fingerprints of the key it presented and of
+    // the recorded one ("SHA256:…", as OpenSSH shows them).
+    Q_PROPERTY(QString serverName READ serverName NOTIFY changed)
+    Q_PROPERTY(QString presentedFingerprint READ presentedFingerprint NOTIFY changed)
+    Q_PROPERTY(QString recordedFingerprint READ recordedFingerprint NOTIFY changed)
     // The German message of the last failed upload; "" otherwise.
     Q_PROPERTY(QString uploadError READ uploadError NOTIFY changed)
     // The upload is done: the success dialog shows.
@@ -69,6 +82,11 @@ public:
     bool compatible() const { return m_compatible; }
     bool uploading() const { return m_uploading; }
     int progress() const { return m_progress; }
+    bool processing() const { return m_processing; }
+    QString hostKeyQuestion() const { return m_hostKeyQuestion; }
+    QString serverName() const;
+    QString presentedFingerprint() const;
+    QString recordedFingerprint() const;
     QString uploadError() const { return m_uploadError; }
     bool done() const { return m_done; }
     const std::optional<DatenpunktModel> &dataPoint() const { return m_dataPoint; }
@@ -78,6 +96,13 @@ public:
     // "Datei jetzt hochladen": uploads the chosen file; nothing happens without a path,
     // before the data point is there, or while an upload runs.
     Q_INVOKABLE void upload();
+    // "Abbrechen", or leaving step 2 while the upload runs: stops it. An SFTP upload
+    // leaves the server as it was; one through the service is aborted.
+    Q_INVOKABLE void cancelUpload();
+    // The answers to the question about the server's key: trusting it lets the upload
+    // go on (the key is recorded once the login succeeded); refusing ends the upload.
+    Q_INVOKABLE void trustHostKey();
+    Q_INVOKABLE void refuseHostKey();
     // "Ok" of the success dialog: the file is no longer chosen and the SFTP client goes.
     Q_INVOKABLE void finish();
 
@@ -91,12 +116,15 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> loadDataPoint();
-    QCoro::Task<> uploadBySftp(QString path);
+    // `expectedKey`: the key the server must present; `agreed`: the user has just trusted it.
+    QCoro::Task<> uploadBySftp(QString path, QString expectedKey, bool agreed);
     QCoro::Task<> uploadByService(QString path);
     void checkCompatible();
     void reportProgress(int percent);
+    void askAboutHostKey(const QString &question, const QString &presentedKey);
     void uploadEnded(bool done, const QString &error);
     SftpAccount account() const;
+    QString recordedHostKey() const;
 
     FileCubit *m_files;
     ServiceContext m_context;
@@ -111,6 +139,11 @@ private:
     bool m_compatible = false;
     bool m_uploading = false;
     int m_progress = -1;
+    bool m_processing = false;
+    QString m_uploadPath;                           // the file of the running upload
+    std::shared_ptr<UploadControl> m_serviceUpload; // the running upload through the service
+    QString m_hostKeyQuestion;
+    QString m_presentedKey; // the key the question is about
     QString m_uploadError;
     bool m_done = false;
 };

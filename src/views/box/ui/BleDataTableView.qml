@@ -12,7 +12,9 @@ ColumnLayout {
 
     // Each {deviceId, name, rssi}.
     property var results: []
-    // The sort state; before any tap the first column is marked, descending, and the rows unsorted.
+    // The sort state; before any tap, and again with every new result, the rows are
+    // unsorted and no header shows an arrow (the first column is marked, descending,
+    // so that a first tap on it sorts ascending).
     readonly property QtObject sortState: QtObject {
         property int sortColumn: 0
         property bool sortAscending: false
@@ -43,7 +45,11 @@ ColumnLayout {
 
     objectName: "bleDataTable"
     spacing: 0
-    onResultsChanged: sortState.sorted = false
+    onResultsChanged: {
+        sortState.sorted = false
+        sortState.sortColumn = 0
+        sortState.sortAscending = false
+    }
 
     RowLayout {
         Layout.fillWidth: true

@@ -38,120 +38,149 @@ Page {
         anchors.fill: parent
         currentIndex: bar.currentTab
 
-        RefreshableTab {
+        // The number field and the scan button stay on top; below them the installation
+        // list, which scrolls by itself, or while there is none the loading circle or
+        // the button that adds the typed number.
+        ColumnLayout {
             objectName: "montageTab"
-            onRefreshRequested: deviceState.refreshMontage()
+            spacing: 0
 
-            // The number field (six tenths) and the scan button (four tenths).
             Item {
-                id: inputRow
-
                 Layout.fillWidth: true
-                implicitHeight: 40
+                implicitHeight: inputRow.implicitHeight + 22
 
-                SearchWidget {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: (inputRow.width - 8) * 0.6
-                    searchText: deviceState.searchText
-                    onChanged: text => deviceState.searchZaehler(text)
-                }
-                Button {
-                    id: scanButton
+                // The number field (six tenths) and the scan button (four tenths).
+                Item {
+                    id: inputRow
 
-                    objectName: "zaehlerScanButton"
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: (inputRow.width - 8) * 0.4
-                    text: "Zähler Scan"
-                    font.capitalization: Font.MixedCase
-                    Accessible.name: "Zähler Scan"
-                    background: Rectangle {
-                        radius: 4
-                        color: scanButton.down ? Qt.darker(Globals.greenColor, 1.2) : Globals.greenColor
-                        border.width: scanButton.visualFocus ? 2 : 0
-                        border.color: ThemeBloc.text
+                    x: (parent.width - width) / 2
+                    y: 12
+                    width: Math.min(parent.width - 24, 800)
+                    implicitHeight: 40
+
+                    SearchWidget {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: (inputRow.width - 8) * 0.6
+                        searchText: deviceState.searchText
+                        onChanged: text => deviceState.searchZaehler(text)
                     }
-                    contentItem: Item {
-                        implicitHeight: 24
+                    Button {
+                        id: scanButton
 
-                        Row {
-                            anchors.centerIn: parent
-                            spacing: 6
+                        objectName: "zaehlerScanButton"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: (inputRow.width - 8) * 0.4
+                        text: "Zähler Scan"
+                        font.capitalization: Font.MixedCase
+                        Accessible.name: "Zähler Scan"
+                        background: Rectangle {
+                            radius: 4
+                            color: scanButton.down ? Qt.darker(Globals.greenColor, 1.2) : Globals.greenColor
+                            border.width: scanButton.visualFocus ? 2 : 0
+                            border.color: ThemeBloc.text
+                        }
+                        contentItem: Item {
+                            implicitHeight: 24
 
-                            FontIcon {
-                                size: 20
-                                codePoint: 0xf206 // qr_code_scanner
-                                color: Globals.whiteColor
-                            }
-                            Label {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: "Zähler Scan"
-                                font.pixelSize: 14
-                                font.bold: true
-                                color: Globals.whiteColor
+                            Row {
+                                anchors.centerIn: parent
+                                spacing: 6
+
+                                FontIcon {
+                                    size: 20
+                                    codePoint: 0xf206 // qr_code_scanner
+                                    color: Globals.whiteColor
+                                }
+                                Label {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: "Zähler Scan"
+                                    font.pixelSize: 14
+                                    font.bold: true
+                                    color: Globals.whiteColor
+                                }
                             }
                         }
+                        onClicked: deviceState.scanMeterCode()
                     }
-                    onClicked: deviceState.scanMeterCode()
                 }
             }
 
-            CircularLoader {
-                Layout.alignment: Qt.AlignHCenter
-                visible: deviceState.loading
-            }
+            RefreshableTab {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                visible: !montageList.visible
+                onRefreshRequested: deviceState.refreshMontage()
 
-            Button {
-                id: addButton
-
-                objectName: "hinzufuegenButton"
-                Layout.alignment: Qt.AlignHCenter
-                visible: !deviceState.loading && HinweisCubit.count === 0
-                enabled: deviceState.searchText.length === 8
-                text: "Hinzufügen"
-                font.capitalization: Font.MixedCase
-                Accessible.name: "Hinzufügen"
-                contentItem: RowLayout {
-                    spacing: 6
-
-                    FontIcon {
-                        size: 20
-                        codePoint: 0xe145 // add
-                        color: addButton.enabled ? ThemeBloc.accent : "grey"
-                    }
-                    Label {
-                        text: "Hinzufügen"
-                        font.pixelSize: 14
-                        font.bold: true
-                        color: addButton.enabled ? ThemeBloc.accent : "grey"
-                    }
+                CircularLoader {
+                    Layout.alignment: Qt.AlignHCenter
+                    visible: deviceState.loading
                 }
-                onClicked: {
-                    deviceState.addNewZaehlerToBox(deviceState.searchText, "")
-                    screen.forceActiveFocus()
+
+                Button {
+                    id: addButton
+
+                    objectName: "hinzufuegenButton"
+                    Layout.alignment: Qt.AlignHCenter
+                    visible: !deviceState.loading && HinweisCubit.count === 0
+                    enabled: deviceState.searchText.length === 8
+                    text: "Hinzufügen"
+                    font.capitalization: Font.MixedCase
+                    Accessible.name: "Hinzufügen"
+                    contentItem: RowLayout {
+                        spacing: 6
+
+                        FontIcon {
+                            size: 20
+                            codePoint: 0xe145 // add
+                            color: addButton.enabled ? ThemeBloc.accent : "grey"
+                        }
+                        Label {
+                            text: "Hinzufügen"
+                            font.pixelSize: 14
+                            font.bold: true
+                            color: addButton.enabled ? ThemeBloc.accent : "grey"
+                        }
+                    }
+                    onClicked: {
+                        deviceState.addNewZaehlerToBox(deviceState.searchText, "")
+                        screen.forceActiveFocus()
+                    }
                 }
             }
 
             BuildZaehlerTabMontage {
+                id: montageList
+
                 Layout.fillWidth: true
+                Layout.fillHeight: true
                 visible: !deviceState.loading && HinweisCubit.count > 0
                 deviceId: screen.deviceId
+                onRefreshRequested: deviceState.refreshMontage()
             }
         }
 
-        RefreshableTab {
+        // The saved list scrolls by itself; while it is loading or empty, the loading circle.
+        Item {
             objectName: "geraeteListeTab"
-            onRefreshRequested: deviceState.refreshSavedList()
 
-            CircularLoader {
-                Layout.alignment: Qt.AlignHCenter
-                visible: deviceState.loading || BoxData.savedList.count === 0
+            RefreshableTab {
+                anchors.fill: parent
+                visible: !savedList.visible
+                onRefreshRequested: deviceState.refreshSavedList()
+
+                CircularLoader {
+                    Layout.alignment: Qt.AlignHCenter
+                }
             }
 
             BuildZaehlerTabFull {
-                Layout.fillWidth: true
+                id: savedList
+
+                anchors.fill: parent
                 visible: !deviceState.loading && BoxData.savedList.count > 0
                 model: BoxData.savedList
+                onRefreshRequested: deviceState.refreshSavedList()
             }
         }
     }

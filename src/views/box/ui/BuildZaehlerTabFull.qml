@@ -5,95 +5,94 @@ import Tessaria
 
 // The box's saved list, one card per meter: number, manufacturer, type and note,
 // then the signal level and the meter's value ("---" where the box sent none).
-ColumnLayout {
+// Only the cards on screen are made. Pulled down past its top it asks for a refresh.
+RefreshableListView {
     id: list
-
-    property var model
 
     objectName: "buildZaehlerTabFull"
     spacing: 8
+    topMargin: 12
+    bottomMargin: 12
 
-    Repeater {
-        model: list.model
+    delegate: ListCard {
+        id: card
 
-        ListCard {
-            id: card
+        required property var nr
+        required property var hersteller
+        required property var typName
+        required property var hinweis
+        required property var rssi
+        required property var wert
+        readonly property color textColor: ThemeBloc.text
+        readonly property var view: ListView.view
 
-            required property var nr
-            required property var hersteller
-            required property var typName
-            required property var hinweis
-            required property var rssi
-            required property var wert
-            readonly property color textColor: ThemeBloc.text
+        function shown(value) {
+            return value === undefined || value === null || value === "" ? "---" : String(value)
+        }
 
-            function shown(value) {
-                return value === undefined || value === null || value === "" ? "---" : String(value)
-            }
+        objectName: "savedMeter_" + nr
+        x: view ? (view.width - width) / 2 : 0
+        width: view ? Math.min(view.width - 24, 800) : 320
+        implicitHeight: cardContent.implicitHeight + 20
+        Accessible.name: "Zähler " + nr
 
-            objectName: "savedMeter_" + nr
-            Layout.fillWidth: true
-            implicitHeight: cardContent.implicitHeight + 20
-            Accessible.name: "Zähler " + nr
+        ColumnLayout {
+            id: cardContent
 
-            ColumnLayout {
-                id: cardContent
+            anchors.fill: parent
+            anchors.margins: 10
+            spacing: 4
 
-                anchors.fill: parent
-                anchors.margins: 10
-                spacing: 4
-
-                RowLayout {
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        spacing: 0
-
-                        Label {
-                            text: card.nr
-                            font.pixelSize: 16
-                            font.bold: true
-                            color: card.textColor
-                        }
-                        Label {
-                            text: "Hersteller : " + card.shown(card.hersteller)
-                            color: card.textColor
-                        }
-                    }
-                    ColumnLayout {
-                        spacing: 0
-
-                        Label {
-                            Layout.alignment: Qt.AlignRight
-                            text: card.typName
-                            font.pixelSize: 14
-                            font.bold: true
-                            color: card.textColor
-                        }
-                        Label {
-                            objectName: "savedMeterNote"
-                            Layout.alignment: Qt.AlignRight
-                            visible: text !== ""
-                            text: card.hinweis || ""
-                            color: card.textColor
-                        }
-                    }
-                }
-                Rectangle {
+            RowLayout {
+                ColumnLayout {
                     Layout.fillWidth: true
-                    implicitHeight: 1
-                    color: ThemeBloc.outline
+                    spacing: 0
+
+                    Label {
+                        text: card.nr
+                        font.pixelSize: 16
+                        font.bold: true
+                        color: card.textColor
+                    }
+                    Label {
+                        text: "Hersteller : " + card.shown(card.hersteller)
+                        color: card.textColor
+                    }
                 }
-                RowLayout {
+                ColumnLayout {
+                    spacing: 0
+
                     Label {
-                        Layout.fillWidth: true
-                        text: "Signalpegel: " + (card.rssi === undefined || card.rssi === null
-                                                 ? "---" : card.rssi + " dbm")
+                        Layout.alignment: Qt.AlignRight
+                        text: card.typName
+                        font.pixelSize: 14
+                        font.bold: true
                         color: card.textColor
                     }
                     Label {
-                        text: "Wert: " + card.shown(card.wert).replace(".", ",")
+                        objectName: "savedMeterNote"
+                        Layout.alignment: Qt.AlignRight
+                        visible: text !== ""
+                        text: card.hinweis || ""
                         color: card.textColor
                     }
+                }
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: 1
+                color: ThemeBloc.outline
+            }
+            RowLayout {
+                Label {
+                    Layout.fillWidth: true
+                    text: "Signalpegel: " + (card.rssi === undefined || card.rssi === null
+                                             ? "---" : card.rssi + " dbm")
+                    color: card.textColor
+                }
+                Label {
+                    text: "Wert: " + card.shown(card.wert).replace(".", ",")
+                    color: card.textColor
                 }
             }
         }

@@ -20,8 +20,8 @@ AbstractButton {
     property MontageListState listState
     readonly property bool waiting: saved && typ === "00"
     readonly property color textColor: saved ? Globals.blackColor : Globals.whiteColor
-    readonly property bool hasMaker: hersteller !== undefined && hersteller !== null && hersteller !== ""
-                                     && hersteller !== "@@@"
+    // An empty manufacturer (a number added by hand) still shows its parentheses.
+    readonly property bool hasMaker: hersteller !== undefined && hersteller !== null && hersteller !== "@@@"
     // The widths of the signal at the start and of the note field at the end.
     readonly property real signalWidth: 70
     readonly property real noteWidth: Math.min(220, availableWidth * 0.35)
@@ -80,6 +80,7 @@ AbstractButton {
                 color: row.textColor
             }
             Label {
+                objectName: "montageType_" + row.nr
                 width: parent.width
                 text: row.typName + (row.hasMaker ? " (" + row.hersteller + ")" : "")
                 font.pixelSize: 16

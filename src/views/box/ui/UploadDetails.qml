@@ -140,11 +140,35 @@ ColumnLayout {
         objectName: "uploadProgressBar"
         Layout.fillWidth: true
         visible: details.detailedState.uploading || details.detailedState.progress >= 0
-        indeterminate: details.detailedState.uploading && details.detailedState.progress < 0
+        indeterminate: details.detailedState.uploading
+                       && (details.detailedState.progress < 0 || details.detailedState.processing)
         from: 0
         to: 100
         value: Math.max(0, details.detailedState.progress)
         Accessible.name: "Fortschritt des Uploads"
+    }
+
+    Label {
+        objectName: "uploadProcessingText"
+        visible: details.detailedState.uploading && details.detailedState.processing
+        Layout.fillWidth: true
+        text: "Die Datei ist übertragen. Der Dienst verarbeitet sie …"
+        wrapMode: Text.Wrap
+        font.pixelSize: 16
+        color: details.textColor
+    }
+
+    Button {
+        objectName: "cancelUploadButton"
+        Layout.alignment: Qt.AlignHCenter
+        visible: details.detailedState.uploading
+        text: "Abbrechen"
+        flat: true
+        font.pixelSize: 16
+        Accessible.name: "Upload abbrechen"
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        onClicked: details.detailedState.cancelUpload()
     }
 
     Label {

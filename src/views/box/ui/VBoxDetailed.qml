@@ -7,8 +7,8 @@ import Tessaria
 // Step 2 of the upload: the property and its data point's file format, the chosen
 // file and whether it fits, and the upload with its progress. The loader shows until
 // the data point is there; when none can be loaded the screen says why and offers
-// to try again or to go back.
-Page {
+// to try again or to go back. Leaving it while the upload runs asks first.
+GuardedPage {
     id: screen
 
     property alias dataPointId: detailedState.dataPointId
@@ -21,6 +21,16 @@ Page {
     }
 
     objectName: "vBoxDetailed"
+    leaveNeedsQuestion: detailedState.uploading
+    onLeaveAsked: {
+        if (detailedState.hostKeyQuestion !== "") {
+            // Nothing was sent yet: leaving answers the question with "no".
+            detailedState.refuseHostKey()
+            screen.StackView.view.pop()
+            return
+        }
+        leaveDialog.open()
+    }
     background: Rectangle {
         color: ThemeBloc.background
     }
@@ -40,6 +50,16 @@ Page {
         onDoneChanged: {
             if (done)
                 successDialog.open()
+        }
+        onHostKeyQuestionChanged: {
+            if (hostKeyQuestion !== "")
+                hostKeyDialog.open()
+            else
+                hostKeyDialog.close()
+        }
+        onUploadingChanged: {
+            if (!uploading)
+                leaveDialog.close()
         }
     }
 
@@ -75,6 +95,29 @@ Page {
             nr: screen.field("nr")
             strasse: screen.field("strasse")
             plzOrt: screen.field("plz") + " " + screen.field("ort")
+        }
+    }
+
+    HostKeyDialog {
+        id: hostKeyDialog
+
+        screenWidth: screen.width
+        question: detailedState.hostKeyQuestion
+        serverName: detailedState.serverName
+        presentedFingerprint: detailedState.presentedFingerprint
+        recordedFingerprint: detailedState.recordedFingerprint
+        onAccepted: detailedState.trustHostKey()
+        onRejected: detailedState.refuseHostKey()
+    }
+
+    LeaveUploadDialog {
+        id: leaveDialog
+
+        screenWidth: screen.width
+        afterLastByte: detailedState.processing
+        onAccepted: {
+            detailedState.cancelUpload()
+            screen.StackView.view.pop()
         }
     }
 

@@ -50,11 +50,19 @@ Page {
     function goBack() {
         const navigator = navigators.itemAt(startState.currentTabIndex) as StackView
         if (navigator && navigator.depth > 1) {
-            navigator.pop()
+            if (screen.mayLeaveTop(navigator))
+                navigator.pop()
             return
         }
         if (!startState.backFromFirstScreen() && Platform.isMobile)
             Qt.quit()
+    }
+
+    // Whether the top screen of `navigator` may be closed now; a screen that must ask
+    // first (GuardedPage) is asked, and closes itself once the user agrees.
+    function mayLeaveTop(navigator) {
+        const guarded = navigator.currentItem as GuardedPage
+        return !guarded || guarded.mayLeave()
     }
 
     StartScreenState {
@@ -62,7 +70,7 @@ Page {
 
         onFirstScreenRequested: tabName => {
             const navigator = screen.navigatorOf(tabName)
-            if (navigator)
+            if (navigator && screen.mayLeaveTop(navigator))
                 navigator.pop(null)
         }
     }

@@ -8,6 +8,7 @@
 #include "utilities/NotificationHelper.h"
 #include "utilities/SettingsKeys.h"
 #include "utilities/SharedPref.h"
+#include "views/zaehler/bloc/ConsumptionCheck.h"
 #include "views/zaehler/bloc/ZWDialogCubit.h"
 
 #include <QPointer>
@@ -53,6 +54,17 @@ void SettingScreenState::switchAutoNextMeter(bool on)
         return;
     SharedPref().addBoolToSF(settingskeys::autoNextMeter, on);
     Q_EMIT autoNextMeterOnChanged();
+}
+
+bool SettingScreenState::consumptionCheckOn() const
+{
+    return ConsumptionCheck::isOn();
+}
+
+void SettingScreenState::switchConsumptionCheck(bool on)
+{
+    ConsumptionCheck::switchOn(on);
+    Q_EMIT consumptionCheckOnChanged();
 }
 
 void SettingScreenState::switchTheme(bool light)

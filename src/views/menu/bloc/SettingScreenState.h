@@ -7,7 +7,8 @@
 
 // The state of the settings screen, made anew each time it opens: the theme
 // choice, the monthly reminder switch, the take-over message switch and whether the
-// reading screen moves on to the next unread meter by itself after a save.
+// reading screen moves on to the next unread meter by itself after a save, and whether
+// it asks before saving a value far above the meter's history.
 class SettingScreenState : public QObject
 {
     Q_OBJECT
@@ -18,6 +19,7 @@ class SettingScreenState : public QObject
     Q_PROPERTY(bool reminderBusy READ reminderBusy NOTIFY reminderBusyChanged)
     Q_PROPERTY(bool takeOverMessageOn READ takeOverMessageOn NOTIFY takeOverMessageOnChanged)
     Q_PROPERTY(bool autoNextMeterOn READ autoNextMeterOn NOTIFY autoNextMeterOnChanged)
+    Q_PROPERTY(bool consumptionCheckOn READ consumptionCheckOn NOTIFY consumptionCheckOnChanged)
 
 public:
     explicit SettingScreenState(QObject *parent = nullptr);
@@ -32,6 +34,7 @@ public:
     bool reminderBusy() const { return m_reminderBusy; }
     bool takeOverMessageOn() const;
     bool autoNextMeterOn() const;
+    bool consumptionCheckOn() const;
 
     // Draws the app in the light or dark theme and keeps the choice.
     Q_INVOKABLE void switchTheme(bool light);
@@ -39,6 +42,8 @@ public:
     Q_INVOKABLE void switchTakeOverMessage(bool on);
     // After each save, on to the next unread meter by itself, or only when asked.
     Q_INVOKABLE void switchAutoNextMeter(bool on);
+    // Asks, or not, before a value far above the meter's history is saved.
+    Q_INVOKABLE void switchConsumptionCheck(bool on);
     // Asks the platform whether the monthly reminder is scheduled.
     Q_INVOKABLE void readReminder();
     // Schedules or cancels the monthly reading reminder and says what became of it.
@@ -51,6 +56,7 @@ Q_SIGNALS:
     void reminderBusyChanged();
     void takeOverMessageOnChanged();
     void autoNextMeterOnChanged();
+    void consumptionCheckOnChanged();
 
 private:
     QCoro::Task<> runReadReminder();

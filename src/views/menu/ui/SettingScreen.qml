@@ -1,11 +1,10 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tessaria
 
 // "Einstellungen": the theme, the take-over message of the reading workflow, moving on
-// to the next unread meter after a save and, in
+// to the next unread meter after a save, the consumption check and, in
 // test builds on phones and tablets, the monthly reading reminder.
 Page {
     id: screen
@@ -53,16 +52,11 @@ Page {
                 label: "Darstellung: " + settings.themeLabel
                 labelObjectName: "themeLabel"
 
-                Switch {
+                SettingSwitch {
                     objectName: "themeSwitch"
                     Accessible.name: "Helle Darstellung"
-                    Material.accent: Globals.greenColor
-                    checked: settings.lightTheme
-                    onToggled: {
-                        const light = checked
-                        checked = Qt.binding(() => settings.lightTheme)
-                        settings.switchTheme(light)
-                    }
+                    stored: settings.lightTheme
+                    onSwitched: on => settings.switchTheme(on)
                 }
             }
 
@@ -80,17 +74,12 @@ Page {
                 visible: screen.showsReminders
                 label: "Monatliche Ablese Benachrichtigung"
 
-                Switch {
+                SettingSwitch {
                     objectName: "reminderSwitch"
                     Accessible.name: "Monatliche Ablese Benachrichtigung"
-                    Material.accent: Globals.greenColor
                     enabled: !settings.reminderBusy
-                    checked: settings.reminderOn
-                    onToggled: {
-                        const on = checked
-                        checked = Qt.binding(() => settings.reminderOn)
-                        settings.switchReminder(on)
-                    }
+                    stored: settings.reminderOn
+                    onSwitched: on => settings.switchReminder(on)
                 }
             }
 
@@ -108,33 +97,36 @@ Page {
                 Layout.fillWidth: true
                 label: "Meldung Ablesewerte übernehmen"
 
-                Switch {
+                SettingSwitch {
                     objectName: "takeOverMessageSwitch"
                     Accessible.name: "Meldung Ablesewerte übernehmen"
-                    Material.accent: Globals.greenColor
-                    checked: settings.takeOverMessageOn
-                    onToggled: {
-                        const on = checked
-                        checked = Qt.binding(() => settings.takeOverMessageOn)
-                        settings.switchTakeOverMessage(on)
-                    }
+                    stored: settings.takeOverMessageOn
+                    onSwitched: on => settings.switchTakeOverMessage(on)
                 }
             }
 
             SettingRow {
-                width: parent.width
+                Layout.fillWidth: true
                 label: "Nach dem Speichern zum nächsten Zähler"
 
-                Switch {
+                SettingSwitch {
                     objectName: "autoNextMeterSwitch"
                     Accessible.name: "Nach dem Speichern automatisch zum nächsten ungelesenen Zähler"
-                    Material.accent: Globals.greenColor
-                    checked: settings.autoNextMeterOn
-                    onToggled: {
-                        const on = checked
-                        checked = Qt.binding(() => settings.autoNextMeterOn)
-                        settings.switchAutoNextMeter(on)
-                    }
+                    stored: settings.autoNextMeterOn
+                    onSwitched: on => settings.switchAutoNextMeter(on)
+                }
+            }
+
+            SettingRow {
+                Layout.fillWidth: true
+                label: "Verbrauch prüfen"
+
+                SettingSwitch {
+                    objectName: "consumptionCheckSwitch"
+                    Accessible.name: "Verbrauch prüfen"
+                    Accessible.description: "Vor dem Speichern nachfragen, wenn ein Wert weit über dem bisherigen Verbrauch liegt"
+                    stored: settings.consumptionCheckOn
+                    onSwitched: on => settings.switchConsumptionCheck(on)
                 }
             }
 

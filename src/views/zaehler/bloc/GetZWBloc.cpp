@@ -1,9 +1,12 @@
 #include "views/zaehler/bloc/GetZWBloc.h"
 
 #include "api/DetermineState.h"
+#include "api/OfflineQueue.h"
+#include "api/QueueSender.h"
 #include "api/Repository.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
+#include "utilities/SessionBinding.h"
 #include "utilities/SettingsKeys.h"
 #include "views/records/RecordMaps.h"
 
@@ -54,11 +57,13 @@ GetZWBloc::GetZWBloc(QObject *parent) : GetZWBloc(ServiceContext::app(), parent)
 }
 
 GetZWBloc::GetZWBloc(ServiceContext context, QObject *parent)
-    : StateNotifier(parent), Bloc(this, ZWInitState{}),
+    : StateNotifier(parent), Bloc(this, ZWInitState{}), m_context(context),
       // Without network access (a tool, a broken start) each handling ends in ZWError.
       m_repository(context.network ? std::make_shared<Repository>(context, Globals::instance().meterScope()) : nullptr),
       m_isZaehlerView(Globals::instance().isZaehlerView())
 {
+    if (m_context.sender)
+        connect(m_context.sender, &QueueSender::entryFinished, this, &GetZWBloc::followOutcome);
 }
 
 GetZWBloc::~GetZWBloc() = default;
@@ -66,7 +71,17 @@ GetZWBloc::~GetZWBloc() = default;
 QVariantList GetZWBloc::readings() const
 {
     const auto *loaded = std::get_if<ZWLoaded>(&state());
-    return loaded ? recordmaps::toList(loaded->readings) : QVariantList();
+    if (!loaded)
+        return {};
+    QVariantList rows;
+    for (const ZaehlerWertModel &reading : loaded->readings) {
+        QVariantMap row = recordmaps::toMap(reading);
+        const QString date = reading.date.value_or(QString());
+        row.insert(QStringLiteral("mark"), loaded->marks.value(date));
+        row.insert(QStringLiteral("message"), loaded->messages.value(date));
+        rows.append(row);
+    }
+    return rows;
 }
 
 QString GetZWBloc::errorMessage() const
@@ -105,9 +120,7 @@ QCoro::Task<> GetZWBloc::handle(ZWEvent event)
         break;
     case ZWEvents::saveZW:
     case ZWEvents::deleteZW:
-        // The stored value decides whether the reading is saved or deleted.
-        co_await saveOrDelete(std::move(event));
-        break;
+        break; // saved at once by queueChange(), never queued behind other work
     }
 }
 
@@ -138,41 +151,87 @@ QCoro::Task<> GetZWBloc::loadHistory(bool refresh)
         co_return;
     }
     m_lastHistory = answer->zwList.value_or(QList<ZaehlerWertModel>());
-    emitState(ZWLoaded{*m_lastHistory});
+    emitState(shownHistory());
 }
 
-QCoro::Task<> GetZWBloc::saveOrDelete(ZWEvent event)
+ZWLoaded GetZWBloc::shownHistory() const
 {
-    QPointer<GetZWBloc> alive(this);
+    ZWLoaded shown{m_lastHistory.value_or(QList<ZaehlerWertModel>()), {}, {}};
+    if (!m_context.store)
+        return shown;
+    ZaehlerWertResponse history(shown.readings, QString());
+    try {
+        const QString loginname = SessionBinding::read().loginname;
+        for (const QueueEntry &entry : OfflineQueue(*m_context.store).entriesOf(loginname)) {
+            const ReadingChange &change = entry.change;
+            if (change.identZaehler != m_zaehlerIdent || change.isZaehler != m_isZaehlerView)
+                continue;
+            // A refused deletion leaves the service's reading as it is, marked.
+            if (!(entry.refusal && change.isDeletion()))
+                history = withChange(history, change);
+            shown.marks.insert(change.datum, entry.refusal ? QStringLiteral("abgelehnt") : QStringLiteral("wartet"));
+            if (entry.refusal)
+                shown.messages.insert(change.datum, entry.refusal->message);
+        }
+    } catch (const std::exception &error) {
+        console::print(QStringLiteral("Exception queued readings: ") + QString::fromUtf8(error.what()));
+    }
+    shown.readings = history.zwList.value_or(QList<ZaehlerWertModel>());
+    return shown;
+}
+
+void GetZWBloc::followOutcome(const QueueOutcome &outcome)
+{
+    const ReadingChange &change = outcome.change;
+    if (change.identZaehler != m_zaehlerIdent || change.isZaehler != m_isZaehlerView)
+        return;
+    if (outcome.outcome == SendOutcome::Confirmed && m_lastHistory) {
+        ZaehlerWertResponse history(*m_lastHistory, QString());
+        m_lastHistory = withChange(history, change).zwList.value_or(QList<ZaehlerWertModel>());
+    }
+    if (std::holds_alternative<ZWLoaded>(state()))
+        emitState(shownHistory());
+    if (outcome.outcome == SendOutcome::Refused) {
+        Q_EMIT changeRefused();
+        add({ZWEvents::refreshList}); // a refused deletion: the service's reading shows again
+    }
+}
+
+bool GetZWBloc::queueChange(const ZWEvent &event)
+{
+    std::optional<StoreKey> key;
     try {
         const std::shared_ptr<Repository> service = repository();
         std::optional<QString> value = event.value;
         if (value)
             value->replace(u',', u'.');
         const bool hasDate = isPresent(event.date);
-        bool accepted = false;
         if (hasDate && isPresent(value) && *value != deleteMark) {
-            const double number = readingValue(*value);
-            accepted = co_await service->saveZW(event.zaehlerIdent, *event.date, number);
-            console::print(QStringLiteral("Saved: ") + boolText(accepted));
+            key = service->queueSave(event.zaehlerIdent, *event.date, readingValue(*value));
+            console::print(QStringLiteral("Saved: ") + boolText(key.has_value()));
         } else if (hasDate && value == deleteMark) {
-            accepted = co_await service->deleteZW(event.zaehlerIdent, *event.date);
-            console::print(QStringLiteral("Deleted: ") + boolText(accepted));
+            key = service->queueDelete(event.zaehlerIdent, *event.date);
+            console::print(QStringLiteral("Deleted: ") + boolText(key.has_value()));
         } else {
             showErrorToast(QStringLiteral("Speichern nicht möglich. Überprüfen Sie ihre Eingaben."));
-            co_return;
         }
-        const int queued = co_await service->savedZaehlerWerte();
-        if (!alive)
-            co_return;
-        if (accepted)
-            emitState(SavedZW{queued});
-        else
-            Q_EMIT changeRefused();
     } catch (const std::exception &error) {
-        if (alive)
-            emitState(ZWError{QString::fromUtf8(error.what())});
+        showErrorToast(QString::fromUtf8(error.what()));
     }
+    if (!key) {
+        Q_EMIT changeRefused();
+        return false;
+    }
+    int queued = 0;
+    try {
+        queued = int(OfflineQueue(*m_context.store).countOf(SessionBinding::read().loginname));
+    } catch (const std::exception &error) {
+        console::print(QStringLiteral("Exception savedZaehlerWerte: ") + QString::fromUtf8(error.what()));
+    }
+    emitState(SavedZW{queued});
+    if (m_context.sender)
+        m_context.sender->sendDirect(*key);
+    return true;
 }
 
 std::optional<double> GetZWBloc::lastValueBefore(const QString &date) const

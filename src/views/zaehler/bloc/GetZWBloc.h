@@ -6,6 +6,7 @@
 #include "state/VariantIndex.h"
 #include "utilities/SharedPref.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -17,6 +18,7 @@
 #include <variant>
 
 class Repository;
+struct QueueOutcome;
 
 namespace ZWEventsNs {
 Q_NAMESPACE
@@ -25,9 +27,8 @@ Q_ENUM_NS(ZWEvents)
 } // namespace ZWEventsNs
 using ZWEventsNs::ZWEvents;
 
-// An event with the reading it saves or deletes. The reading is taken from the
-// settings store ("zaehlerIdent", "zwSaveDate", "zwSaveWert") when the event is
-// sent, so that a second save sent while the first one waits cannot replace it.
+// An event of the history, or the reading to save or delete as the settings store
+// ("zaehlerIdent", "zwSaveDate", "zwSaveWert") holds it when the save is pressed.
 struct ZWEvent {
     ZWEvents kind;
     QString zaehlerIdent = {};
@@ -43,13 +44,17 @@ struct ZWLoading {
 };
 struct ZWLoaded {
     QList<ZaehlerWertModel> readings;
+    // The readings whose change waits in the user's queue, by date: "wartet", or
+    // "abgelehnt" with the service's message.
+    QHash<QString, QString> marks;
+    QHash<QString, QString> messages;
     bool operator==(const ZWLoaded &) const = default;
 };
 struct ZWError {
     QString message;
     bool operator==(const ZWError &) const = default;
 };
-// A save or a delete was accepted, by the service or into the offline queue.
+// A save or a delete is safe in the offline queue; the app's sender sends it.
 struct SavedZW {
     int queued; // readings waiting in the offline queue
     bool operator==(const SavedZW &) const = default;
@@ -79,16 +84,20 @@ public:
     ~GetZWBloc() override;
 
     Status status() const { return Status(state().index()); }
-    // The loaded history as maps with "date" and "zWert"; empty in other states.
+    // The loaded history as maps with "date", "zWert", "mark" ("", "wartet", "abgelehnt")
+    // and "message" (a refusal's); empty in other states.
     QVariantList readings() const;
     QString errorMessage() const;
     int queued() const;
 
     Q_INVOKABLE void fetchList() { add({ZWEvents::fetchList}); }
     Q_INVOKABLE void refreshList() { add({ZWEvents::refreshList}); }
-    // Save or delete the reading that is stored in the settings store now.
-    Q_INVOKABLE void saveZW() { add(preparedChange(ZWEvents::saveZW)); }
-    Q_INVOKABLE void deleteZW() { add(preparedChange(ZWEvents::deleteZW)); }
+    // Save or delete the reading that is stored in the settings store now: written to the
+    // offline queue at once, before anything else, and handed to the app's sender, which
+    // outlives the screen. True when the change is safe; false, after a German message,
+    // when it is not (the screen then keeps the value in its field).
+    Q_INVOKABLE bool saveZW() { return queueChange(preparedChange(ZWEvents::saveZW)); }
+    Q_INVOKABLE bool deleteZW() { return queueChange(preparedChange(ZWEvents::deleteZW)); }
 
     // Whether `valueText` ("12,5") lies below the newest loaded reading dated before
     // `date` ("dd.MM.yyyy"): a value a reader should confirm (the meter may have been
@@ -98,8 +107,8 @@ public:
     std::optional<double> lastValueBefore(const QString &date) const;
 
 Q_SIGNALS:
-    // The service refused a save or a delete (it has shown its message); a screen
-    // that already took a deleted row away shows the loaded history again.
+    // A save or a delete could not be queued, or the service refused it (its message has
+    // been shown); a screen that already took a deleted row away shows the history again.
     void changeRefused();
 
 protected:
@@ -109,10 +118,14 @@ protected:
 private:
     ZWEvent preparedChange(ZWEvents kind) const;
     QCoro::Task<> loadHistory(bool refresh);
-    QCoro::Task<> saveOrDelete(ZWEvent event);
+    bool queueChange(const ZWEvent &event);
+    // The loaded history with the user's waiting changes of the meter applied and marked.
+    ZWLoaded shownHistory() const;
+    void followOutcome(const QueueOutcome &outcome);
     // The repository for one handling; it outlives a holder that goes away meanwhile.
     std::shared_ptr<Repository> repository() const;
 
+    ServiceContext m_context;
     std::shared_ptr<Repository> m_repository;
     SharedPref m_prefs;
     bool m_isZaehlerView;

@@ -8,8 +8,7 @@
 #include "store/LocalStore.h"
 #include "utilities/Console.h"
 #include "utilities/Globals.h"
-#include "utilities/SettingsKeys.h"
-#include "utilities/SharedPref.h"
+#include "utilities/SessionBinding.h"
 #include "views/zaehler/bloc/OfflineQueueResend.h"
 #include "views/zaehler/bloc/QueueTexts.h"
 
@@ -99,7 +98,7 @@ void OfflineQueueListState::refresh()
     m_entries.clear();
     m_keys.clear();
     if (m_context.store) {
-        const QString loginname = SharedPref().getStringValueSF(settingskeys::loginname).value_or(QString());
+        const QString loginname = SessionBinding::read().loginname;
         const QHash<QString, QString> numbers = cachedMeterNumbers(*m_context.store);
         for (const QueueEntry &queued : OfflineQueue(*m_context.store).entriesOf(loginname)) {
             const ReadingChange &change = queued.change;

@@ -2,8 +2,7 @@
 
 #include "api/OfflineQueue.h"
 #include "platform/ConnectivityProbe.h"
-#include "utilities/SettingsKeys.h"
-#include "utilities/SharedPref.h"
+#include "utilities/SessionBinding.h"
 #include "views/zaehler/bloc/OfflineQueueResend.h"
 
 #include <QPointer>
@@ -38,11 +37,8 @@ bool QueueAutoSender::isDue() const
 {
     if (m_running || !m_context.store || (m_inFront && !m_inFront()))
         return false;
-    const SharedPref prefs;
-    if (prefs.getStringValueSF(settingskeys::sessionId).value_or(QString()).isEmpty())
-        return false;
-    const QString loginname = prefs.getStringValueSF(settingskeys::loginname).value_or(QString());
-    return OfflineQueue(*m_context.store).hasEntriesOf(loginname);
+    const SessionBinding session = SessionBinding::read();
+    return session.isOpen() && OfflineQueue(*m_context.store).hasEntriesOf(session.loginname);
 }
 
 void QueueAutoSender::runWhenDue()

@@ -31,6 +31,15 @@ QString othersWaiting(qsizetype count)
     return QStringLiteral("Auf diesem Gerät warten %1 Werte anderer Benutzer auf deren Anmeldung.").arg(count);
 }
 
+QString damaged(qsizetype count)
+{
+    if (count <= 0)
+        return {};
+    if (count == 1)
+        return QStringLiteral("1 gespeicherter Wert ist beschädigt und kann nicht gesendet werden.");
+    return QStringLiteral("%1 gespeicherte Werte sind beschädigt und können nicht gesendet werden.").arg(count);
+}
+
 QString moment(const QDateTime &at)
 {
     return at.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));

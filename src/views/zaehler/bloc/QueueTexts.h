@@ -10,6 +10,8 @@ namespace queuetexts {
 QString lastSent(const QDateTime &sent, const QDateTime &now);
 // The line about other users' entries waiting on this device; "" when none wait.
 QString othersWaiting(qsizetype count);
+// The line about queue entries that cannot be read, which nobody can send; "" when none.
+QString damaged(qsizetype count);
 // "dd.MM.yyyy HH:mm", local time.
 QString moment(const QDateTime &at);
 

@@ -6,6 +6,7 @@
 #include "state/SavedPostsCubit.h"
 #include "utilities/Clock.h"
 #include "utilities/Console.h"
+#include "utilities/SessionBinding.h"
 #include "utilities/SettingsKeys.h"
 #include "utilities/SharedPref.h"
 #include "views/zaehler/bloc/OfflineQueueResend.h"
@@ -37,7 +38,7 @@ void SavedZaehlerWerteState::refresh()
     if (!m_context.store)
         return;
     const SharedPref prefs;
-    const QString loginname = prefs.getStringValueSF(settingskeys::loginname).value_or(QString());
+    const QString loginname = SessionBinding::read().loginname;
     const OfflineQueue queue(*m_context.store);
     HolderRegistry *registry = HolderRegistry::current();
     if (registry)
@@ -45,7 +46,10 @@ void SavedZaehlerWerteState::refresh()
 
     const QDateTime sent = QDateTime::fromString(
         prefs.getStringValueSF(settingskeys::queueLastSent(loginname)).value_or(QString()), Qt::ISODate);
-    const QString othersLine = queuetexts::othersWaiting(queue.countOfOthers(loginname));
+    const QString othersLine = QStringList{queuetexts::othersWaiting(queue.countOfOthers(loginname)),
+                                           queuetexts::damaged(queue.countDamaged())}
+                                   .join(u' ')
+                                   .trimmed();
     const QString lastSentLine = queuetexts::lastSent(sent, Clock::now());
     if (othersLine == m_othersLine && lastSentLine == m_lastSentLine)
         return;

@@ -34,6 +34,15 @@ Item {
         }
     }
 
+    // Gives the current page's value field the keyboard.
+    function focusValue() {
+        for (let i = 0; i < pages.count; ++i) {
+            const page = pages.itemAt(i)
+            if (i === view.currentIndex && page && page.item)
+                page.item.focusValue()
+        }
+    }
+
     implicitHeight: view.height + navigation.implicitHeight
     Component.onCompleted: {
         view.currentIndex = currentPosition
@@ -79,6 +88,7 @@ Item {
                     readonly property MeterCarousel carousel: pageItem ? pageItem.SwipeView.view.parent as MeterCarousel : null
 
                     function clearInputs() { inputs.clear() }
+                    function focusValue() { inputs.focusValue() }
 
                     spacing: 10
                     bottomPadding: 8

@@ -24,6 +24,10 @@ Item {
         wertField.text = ""
     }
 
+    function focusValue() {
+        wertField.forceActiveFocus()
+    }
+
     // Keeps the leading part that reads as a value: digits, at most one comma, at
     // most three decimals. A point counts as the comma: many decimal keypads offer
     // only a point, and dropping it would turn "12.5" typed key by key into 125.

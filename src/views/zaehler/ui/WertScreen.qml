@@ -20,7 +20,8 @@ Page {
     property int currentPosition: Math.max(0, Math.min(index, meters.length - 1))
     // The date the field settled on, "dd.MM.yyyy": a save uses it.
     property string readingDate
-    // A save that waits for the reader to confirm a value below the last one.
+    // A save that waits for the reader to confirm a value below the last one, or one
+    // far above the meter's history.
     property string pendingValue
     // A save was sent from this page and its outcome has not come yet.
     property bool savePending: false
@@ -62,13 +63,25 @@ Page {
             belowLastDialog.open()
             return
         }
+        const question = consumptionCheck.question(readingDate, valueText)
+        if (question !== "") {
+            pendingValue = valueText
+            highConsumptionDialog.question = question
+            highConsumptionDialog.open()
+            return
+        }
         sendSave(valueText)
     }
 
+    // The value is in the offline queue before the field empties; when it cannot be
+    // written it stays in the field (the reader has been told why).
     function sendSave(valueText) {
         handOver.prepareSave(readingDate, valueText)
         savePending = true
-        zwBloc.saveZW()
+        if (!zwBloc.saveZW()) {
+            savePending = false
+            return
+        }
         carousel.clearInputs()
         ShowZWSaveCubit.showZWBtn(false)
     }
@@ -125,6 +138,12 @@ Page {
                 screen.saveWentThrough()
         }
         onChangeRefused: screen.savePending = false
+    }
+
+    ConsumptionCheck {
+        id: consumptionCheck
+
+        bloc: zwBloc
     }
 
     NextMeterState {
@@ -201,5 +220,19 @@ Page {
         screenWidth: screen.width
         onAccepted: screen.sendSave(screen.pendingValue)
         onClosed: screen.pendingValue = ""
+    }
+
+    HighConsumptionDialog {
+        id: highConsumptionDialog
+
+        screenWidth: screen.width
+        onAccepted: screen.sendSave(screen.pendingValue)
+        // "Korrigieren": the value stays, and the reader goes on typing in its field
+        // (once the dialog is gone, which hands the focus back to the window).
+        onClosed: {
+            if (highConsumptionDialog.result !== Dialog.Accepted)
+                carousel.focusValue()
+            screen.pendingValue = ""
+        }
     }
 }

@@ -6,7 +6,8 @@ import Tessaria
 // The history card of the reading screen, drawn from the screen's GetZWBloc: the
 // readings newest first under "Datum" and "Wert". Pulling the list down reloads it
 // from the service. A row slid to the left offers "Löschen" (not to tenants);
-// sliding it all the way out deletes at once. The row leaves the list at once.
+// sliding it all the way out deletes at once. The row leaves the list at once. A reading
+// whose change waits in the queue says "wartet", a refused one "abgelehnt" with the reason.
 Rectangle {
     id: card
 
@@ -16,12 +17,20 @@ Rectangle {
     // The reading of `date` is to be deleted.
     signal deleteRequested(string date)
 
+    // Rows change in place: only a reading that is gone leaves with the remove transition,
+    // and no row of the earlier list lingers beside the new ones.
     function showLoaded() {
-        const rows = []
-        for (const reading of bloc.readings)
-            rows.push({date: reading.date, zWert: reading.zWert})
-        readings.clear()
-        readings.append(rows)
+        const shown = bloc.readings
+        for (let i = 0; i < shown.length; ++i) {
+            const reading = shown[i]
+            const row = {date: reading.date, zWert: reading.zWert, mark: reading.mark, message: reading.message}
+            if (i < readings.count)
+                readings.set(i, row)
+            else
+                readings.append(row)
+        }
+        if (readings.count > shown.length)
+            readings.remove(shown.length, readings.count - shown.length)
     }
 
     function follow() {
@@ -139,6 +148,8 @@ Rectangle {
                 required property int index
                 required property string date
                 required property real zWert
+                required property string mark
+                required property string message
                 // The list lies in the card's column.
                 readonly property ZaehlerWertList card: ListView.view.parent.parent as ZaehlerWertList
 
@@ -146,7 +157,11 @@ Rectangle {
                 width: ListView.view.width
                 height: 40
                 clip: true
-                ListView.onPooled: tile.x = 0
+                // The remove transition folds a row to nothing; a reused row opens again.
+                ListView.onPooled: {
+                    tile.x = 0
+                    height = 40
+                }
 
                 Rectangle {
                     anchors.fill: parent
@@ -179,6 +194,8 @@ Rectangle {
                     height: 40
                     date: row.date
                     value: row.zWert
+                    mark: row.mark
+                    message: row.message
 
                     Behavior on x {
                         enabled: !slide.active

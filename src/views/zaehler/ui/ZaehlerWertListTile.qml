@@ -4,12 +4,16 @@ import QtQuick.Layouts
 import Tessaria
 
 // One reading of the history: its date and its value rounded to three decimals,
-// in the shortest form with a decimal comma (a whole number keeps one decimal: 12,0).
+// in the shortest form with a decimal comma (a whole number keeps one decimal: 12,0),
+// and, while its change is not confirmed by the service, "wartet" or "abgelehnt" with
+// the service's reason.
 Rectangle {
     id: tile
 
     property string date
     property real value
+    property string mark
+    property string message
 
     function valueText(number) {
         let text = String(Globals.toPrecision(number))
@@ -41,5 +45,20 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
         }
         Item { Layout.fillWidth: true }
+    }
+
+    Label {
+        objectName: "zwMark_" + tile.date
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        width: Math.min(implicitWidth, tile.width / 4)
+        visible: tile.mark !== ""
+        text: tile.mark === "abgelehnt" && tile.message !== "" ? "abgelehnt: " + tile.message : tile.mark
+        elide: Text.ElideRight
+        font.pixelSize: 11
+        font.italic: true
+        color: tile.mark === "abgelehnt" ? "#E53935" : ThemeBloc.muted
+        Accessible.name: text
     }
 }
