@@ -8,7 +8,6 @@
 #include "state/HinweisCubit.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <benchmark/benchmark.h>
@@ -115,8 +114,5 @@ BENCHMARK(BM_SavedList100FirstFrame)->Unit(benchmark::kMillisecond)->UseManualTi
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    return bench::runBenchmarks(argc, argv, env);
+    return bench::runScreenBenchmarks(argc, argv, env);
 }
