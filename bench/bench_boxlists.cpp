@@ -69,9 +69,10 @@ void measureMontageList(benchmark::State &state, int count)
     if (!env->ready(state))
         return;
     env->registry.get<HinweisCubit>()->updateMontageList(meters(count));
+    const QString path = QStringLiteral("views/box/ui/BuildZaehlerTabMontage.qml");
+    firstFrameSeconds(path, {}, count, state); // compiles the screen's QML, which is no part of a list's cost
     for (auto _ : state)
-        state.SetIterationTime(
-            firstFrameSeconds(QStringLiteral("views/box/ui/BuildZaehlerTabMontage.qml"), {}, count, state));
+        state.SetIterationTime(firstFrameSeconds(path, {}, count, state));
 }
 
 void measureSavedList(benchmark::State &state, int count)
@@ -80,10 +81,11 @@ void measureSavedList(benchmark::State &state, int count)
         return;
     ZaehlerBoxListModel model;
     model.setEntries(meters(count));
+    const QString path = QStringLiteral("views/box/ui/BuildZaehlerTabFull.qml");
+    const QVariantMap properties{{QStringLiteral("model"), QVariant::fromValue(&model)}};
+    firstFrameSeconds(path, properties, count, state); // as above
     for (auto _ : state)
-        state.SetIterationTime(firstFrameSeconds(QStringLiteral("views/box/ui/BuildZaehlerTabFull.qml"),
-                                                 {{QStringLiteral("model"), QVariant::fromValue(&model)}}, count,
-                                                 state));
+        state.SetIterationTime(firstFrameSeconds(path, properties, count, state));
 }
 
 void BM_MontageList10000FirstFrame(benchmark::State &state)
