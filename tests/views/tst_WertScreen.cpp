@@ -245,7 +245,8 @@ private Q_SLOTS:
         QTRY_COMPARE(app.service().serviceReading(readToday, daysAgo(1)), std::nullopt);
         QVERIFY(idle(readingBloc(app)));
         QCOMPARE(historyRows(app), 1);
-        QCOMPARE(lastShown(), (Messages::Message{Messages::Success, "Wert wurde gelöscht!"}));
+        // The service drops the reading before its answer reaches the app's sender.
+        QTRY_COMPARE(lastShown(), (Messages::Message{Messages::Success, "Wert wurde gelöscht!"}));
 
         // Slid a little: the action shows and deletes when tapped.
         const QString action = "deleteAction_" + daysAgo(366);
