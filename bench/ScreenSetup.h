@@ -12,6 +12,7 @@
 #include "views/records/ListHolder.h"
 
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -93,5 +94,15 @@ struct ScreenSetup : ServiceSetup {
         return drawn ? std::move(screen) : nullptr;
     }
 };
+
+// Runs the screen benchmarks the command line names, drawn off-screen unless the caller
+// chose a platform.
+template <typename Environment> int runScreenBenchmarks(int argc, char **argv, Environment *&env)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    return runBenchmarks(argc, argv, env);
+}
 
 } // namespace bench

@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 namespace {
 
 constexpr int makerCount = 90000;
@@ -57,4 +59,16 @@ BENCHMARK(BM_ManufacturerCountsBareParse)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    // glibc hands freed memory back by heuristics that differ from one process start to the
+    // next, and a round that must fault its memory in again costs several times one that
+    // does not. Fixed thresholds keep every round's memory in the process, so that both
+    // sides measure their work and not the page faults.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -8,7 +8,6 @@
 #include "state/HinweisCubit.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -67,9 +66,10 @@ void measureMontageList(benchmark::State &state, int count)
     if (!env->ready(state))
         return;
     env->registry.get<HinweisCubit>()->updateMontageList(meters(count));
+    const QString path = QStringLiteral("views/box/ui/BuildZaehlerTabMontage.qml");
+    firstFrameSeconds(path, {}, count, state); // compiles the screen's QML, which is no part of a list's cost
     for (auto _ : state)
-        state.SetIterationTime(
-            firstFrameSeconds(QStringLiteral("views/box/ui/BuildZaehlerTabMontage.qml"), {}, count, state));
+        state.SetIterationTime(firstFrameSeconds(path, {}, count, state));
 }
 
 void measureSavedList(benchmark::State &state, int count)
@@ -78,10 +78,11 @@ void measureSavedList(benchmark::State &state, int count)
         return;
     ZaehlerBoxListModel model;
     model.setEntries(meters(count));
+    const QString path = QStringLiteral("views/box/ui/BuildZaehlerTabFull.qml");
+    const QVariantMap properties{{QStringLiteral("model"), QVariant::fromValue(&model)}};
+    firstFrameSeconds(path, properties, count, state); // as above
     for (auto _ : state)
-        state.SetIterationTime(firstFrameSeconds(QStringLiteral("views/box/ui/BuildZaehlerTabFull.qml"),
-                                                 {{QStringLiteral("model"), QVariant::fromValue(&model)}}, count,
-                                                 state));
+        state.SetIterationTime(firstFrameSeconds(path, properties, count, state));
 }
 
 void BM_MontageList10000FirstFrame(benchmark::State &state)
@@ -112,8 +113,5 @@ BENCHMARK(BM_SavedList100FirstFrame)->Unit(benchmark::kMillisecond)->UseManualTi
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    return bench::runBenchmarks(argc, argv, env);
+    return bench::runScreenBenchmarks(argc, argv, env);
 }

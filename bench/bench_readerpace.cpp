@@ -10,7 +10,6 @@
 #include "views/records/ListHolder.h"
 
 #include <QCoroTask>
-#include <QGuiApplication>
 #include <QJsonArray>
 
 #include <benchmark/benchmark.h>
@@ -127,8 +126,5 @@ BENCHMARK(BM_ApartmentListWithoutCounts)->Unit(benchmark::kMillisecond)->UseReal
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    return bench::runBenchmarks(argc, argv, env);
+    return bench::runScreenBenchmarks(argc, argv, env);
 }

@@ -8,7 +8,6 @@
 #include "views/liegenschaften/bloc/GetLSBloc.h"
 
 #include <QCoroTask>
-#include <QGuiApplication>
 #include <QJsonArray>
 
 #include <benchmark/benchmark.h>
@@ -151,8 +150,5 @@ BENCHMARK(BM_MeterListQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    return bench::runBenchmarks(argc, argv, env);
+    return bench::runScreenBenchmarks(argc, argv, env);
 }

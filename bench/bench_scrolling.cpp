@@ -13,7 +13,6 @@
 #include "ScreenSetup.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QSGRendererInterface>
@@ -145,9 +144,6 @@ BENCHMARK(BM_FlickPropertyList)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-    QGuiApplication app(argc, argv);
-    return bench::runBenchmarks(argc, argv, env);
+    return bench::runScreenBenchmarks(argc, argv, env);
 }

@@ -37,6 +37,14 @@ std::map<StoreKey, DecodedEntry> &decodedEntries()
     return decoded;
 }
 
+const DecodedEntry &rememberDecoded(const StoreKey &key, DecodedEntry entry)
+{
+    std::map<StoreKey, DecodedEntry> &decoded = decodedEntries();
+    if (decoded.size() >= decodedEntriesKept)
+        decoded.clear();
+    return decoded.insert_or_assign(key, std::move(entry)).first->second;
+}
+
 // A date of the usual form "dd.MM.yyyy" read by hand: Qt's parser for a format costs more
 // than the rest of a save, which compares the new date with each date of the history.
 QDate plainDate(QStringView text)
@@ -192,7 +200,7 @@ StoreKey OfflineQueue::enqueue(const ReadingChange &change)
 
 void OfflineQueue::markOnTheWay(const QueueEntry &entry)
 {
-    m_store.lightTransaction([&] { queue().put(entry.key, storedForm(entry.change, entry.refusal, true)); });
+    m_store.lightTransaction([&] { write(entry.key, entry.change, entry.refusal, true); });
 }
 
 void OfflineQueue::confirm(const QueueEntry &sent, const std::optional<QueueEntry> &next)
@@ -205,7 +213,7 @@ void OfflineQueue::confirm(const QueueEntry &sent, const std::optional<QueueEntr
             queue().remove(sent.key);
         applyToHistory(sent.change);
         if (next)
-            queue().put(next->key, storedForm(next->change, next->refusal, true));
+            write(next->key, next->change, next->refusal, true);
     });
 }
 
@@ -214,7 +222,17 @@ void OfflineQueue::recordRefusal(const StoreKey &key, const ReadingChange &refus
     const std::optional<QueueEntry> now = entry(key);
     if (!now || !now->change.sameChangeAs(refused))
         return;
-    queue().put(key, storedForm(now->change, refusal));
+    write(key, now->change, refusal, false);
+}
+
+void OfflineQueue::write(const StoreKey &key, const ReadingChange &change, const std::optional<QueueRefusal> &refusal,
+                         bool onTheWay)
+{
+    queue().put(key, storedForm(change, refusal, onTheWay));
+    // Read back by the next step of a run: known without decoding. A rolled-back write
+    // leaves other bytes in the store, which are decoded again.
+    if (const std::optional<QByteArray> bytes = queue().encoded(key))
+        rememberDecoded(key, DecodedEntry{*bytes, change, refusal, onTheWay});
 }
 
 void OfflineQueue::discard(const StoreKey &key)
@@ -234,12 +252,9 @@ std::optional<QueueEntry> OfflineQueue::entry(const StoreKey &key) const
         const std::optional<QVariantMap> stored = queue().get<QVariantMap>(key);
         std::optional<ReadingChange> change = stored ? ReadingChange::fromVariantMap(*stored) : std::nullopt;
         if (change) {
-            if (decoded.size() >= decodedEntriesKept)
-                decoded.clear();
             const bool onTheWay = stored->value(onTheWayKey).toBool();
             const DecodedEntry &entry =
-                decoded.insert_or_assign(key, DecodedEntry{*bytes, std::move(*change), refusalOf(*stored), onTheWay})
-                    .first->second;
+                rememberDecoded(key, DecodedEntry{*bytes, std::move(*change), refusalOf(*stored), onTheWay});
             return QueueEntry{key, entry.change, entry.refusal, entry.mayHaveArrived};
         }
     } catch (const std::exception &error) {

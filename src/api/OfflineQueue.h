@@ -78,6 +78,9 @@ private:
     // The oldest readable entry that `matches`; reads the queue only up to it.
     template <typename Predicate> std::optional<QueueEntry> firstEntry(Predicate matches) const;
     StoreCollection &queue() const;
+    // Writes the entry's stored form; what was written is known decoded.
+    void write(const StoreKey &key, const ReadingChange &change, const std::optional<QueueRefusal> &refusal,
+               bool onTheWay);
     // Applies the change to its meter's cached history, when that can be read.
     void applyToHistory(const ReadingChange &change);
 

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 class NamedCountsReader
@@ -12,11 +14,13 @@ public:
 
     std::optional<QList<NamedCount>> read()
     {
+        // At most one name more than the text has commas: sized once, a list and a table of
+        // 90,000 names are not grown and copied on the way.
+        const qsizetype mostNames = std::count(m_text.begin(), m_text.end(), ',') + 1;
         QList<NamedCount> counts;
-        // About one name in every twelve characters of a typical answer.
-        counts.reserve(m_text.size() / 12 + 1);
+        counts.reserve(mostNames);
         QHash<QByteArrayView, qsizetype> placeOfName; // one past the name's place in `counts`
-        placeOfName.reserve(m_text.size() / 12 + 1);
+        placeOfName.reserve(mostNames);
         skipSpace();
         if (!take('{'))
             return std::nullopt;

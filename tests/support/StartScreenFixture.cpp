@@ -25,6 +25,8 @@ StartScreenFixture::StartScreenFixture(Options options) : m_options(std::move(op
     Globals::instance().setLoginname(QString());
     UrlLauncher::setCurrent(&m_browser);
     LocalNotifications::setCurrent(&m_reminders);
+    if (!m_service.error().isEmpty())
+        return; // open() reports it
     // The app's own session state, so that logout and expiry reach the session switch.
     ServiceContext context = m_service.context();
     context.sessionExpired = authBloc().closeOnExpiry();

@@ -111,6 +111,8 @@ private Q_SLOTS:
                  QStringLiteral("Neuer Schlüssel: ") + sshFingerprint(server.hostKey()));
         QCOMPARE(app.ui().object(QStringLiteral("hostKeyTrust"))->property("text").toString(),
                  QStringLiteral("Neuem Schlüssel vertrauen"));
+        QCOMPARE(text(app, QStringLiteral("hostKeyTitle")), QStringLiteral("Achtung: Schlüssel des Servers geändert!"));
+        QVERIFY(!app.ui().object(QStringLiteral("hostKeyTitle"))->property("truncated").toBool());
         app.ui().screenshot(QStringLiteral("step2-host-key-changed"));
         app.ui().pressKey(Qt::Key_Return); // the default answer refuses
         QVERIFY(dialogCloses(app, QStringLiteral("hostKeyDialog")));

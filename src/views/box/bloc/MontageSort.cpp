@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -13,29 +15,46 @@ int groupOf(const ZaehlerBoxModel &entry)
     return entry.typ.value_or(QString()) == QLatin1String("00") ? 2 : 1;
 }
 
-// Integers first, by value; then the other numbers by text.
-bool numberBefore(const ZaehlerBoxModel &a, const ZaehlerBoxModel &b)
+// What an entry is sorted by, read once per entry: a list of thousands of meters is
+// compared many times more often than it has entries.
+struct SortKey {
+    int group;
+    bool isInteger;
+    qlonglong integer;
+    QString number;
+};
+
+SortKey sortKeyOf(const ZaehlerBoxModel &entry)
 {
-    bool aIsInteger = false;
-    bool bIsInteger = false;
-    const qlonglong aValue = a.nr.value_or(QString()).toLongLong(&aIsInteger);
-    const qlonglong bValue = b.nr.value_or(QString()).toLongLong(&bIsInteger);
-    if (aIsInteger != bIsInteger)
-        return aIsInteger;
-    if (aIsInteger)
-        return aValue < bValue;
-    return a.nr.value_or(QString()) < b.nr.value_or(QString());
+    SortKey key{groupOf(entry), false, 0, entry.nr.value_or(QString())};
+    key.integer = key.number.toLongLong(&key.isInteger);
+    return key;
+}
+
+// By group; in a group integers first, by value; then the other numbers by text.
+bool sortsBefore(const SortKey &a, const SortKey &b)
+{
+    if (a.group != b.group)
+        return a.group < b.group;
+    if (a.isInteger != b.isInteger)
+        return a.isInteger;
+    if (a.isInteger)
+        return a.integer < b.integer;
+    return a.number < b.number;
 }
 
 } // namespace
 
 void sortNewSavedScan(ZaehlerBoxList &list)
 {
-    std::stable_sort(list.begin(), list.end(), [](const ZaehlerBoxEntry &a, const ZaehlerBoxEntry &b) {
-        const int groupA = groupOf(*a);
-        const int groupB = groupOf(*b);
-        return groupA != groupB ? groupA < groupB : numberBefore(*a, *b);
-    });
+    std::vector<std::pair<SortKey, ZaehlerBoxEntry>> keyed;
+    keyed.reserve(list.size());
+    for (const ZaehlerBoxEntry &entry : std::as_const(list))
+        keyed.emplace_back(sortKeyOf(*entry), entry);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto &a, const auto &b) { return sortsBefore(a.first, b.first); });
+    for (qsizetype i = 0; i < list.size(); ++i)
+        list[i] = std::move(keyed[std::size_t(i)].second);
 }
 
 int signalGlyph(std::optional<qint64> rssi)

@@ -28,6 +28,16 @@ Dialog {
         elevation: 6
     }
     title: changedKey ? "Achtung: Schlüssel des Servers geändert!" : "Unbekannter Server"
+    // The warning's title is long for a phone: it wraps instead of losing its end.
+    header: Label {
+        objectName: "hostKeyTitle"
+        text: dialog.title
+        wrapMode: Text.Wrap
+        padding: 24
+        bottomPadding: 0
+        font.bold: true
+        font.pixelSize: 16
+    }
     onOpened: refuseButton.forceActiveFocus()
 
     Column {

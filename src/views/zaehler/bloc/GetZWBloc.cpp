@@ -4,16 +4,15 @@
 #include "api/OfflineQueue.h"
 #include "api/QueueSender.h"
 #include "api/Repository.h"
+#include "utilities/DecimalText.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "utilities/SessionBinding.h"
 #include "utilities/SettingsKeys.h"
 #include "views/records/RecordMaps.h"
 
-#include <QLocale>
 #include <QPointer>
 
-#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -21,14 +20,12 @@ namespace {
 const QString deleteMark = QStringLiteral("-1");
 
 // The value text with its decimal comma read as a number: "12,5" is 12.5, "12," is 12.
-double readingValue(QString text)
+double readingValue(const QString &text)
 {
-    text.replace(u',', u'.');
-    bool ok = false;
-    const double value = QLocale::c().toDouble(text, &ok);
-    if (!ok || !std::isfinite(value))
+    const std::optional<double> value = decimalValue(text);
+    if (!value)
         throw std::runtime_error(QStringLiteral("Kein gültiger Zahlenwert: %1").arg(text).toStdString());
-    return value;
+    return *value;
 }
 
 QString boolText(bool value)
@@ -39,15 +36,6 @@ QString boolText(bool value)
 bool isPresent(const std::optional<QString> &text)
 {
     return text && !text->isEmpty();
-}
-
-std::optional<QDate> recordDate(const QString &text)
-{
-    try {
-        return parseRecordDate(text).date();
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
 }
 
 } // namespace
@@ -236,14 +224,14 @@ bool GetZWBloc::queueChange(const ZWEvent &event)
 
 std::optional<double> GetZWBloc::lastValueBefore(const QString &date) const
 {
-    const std::optional<QDate> day = recordDate(date);
+    const std::optional<QDate> day = recordDay(date);
     // Only the history of the meter that is current now counts.
     if (!day || !m_lastHistory || m_prefs.getStringValueSF(settingskeys::zaehlerIdent) != m_zaehlerIdent)
         return std::nullopt;
     std::optional<double> value;
     std::optional<QDate> newest;
     for (const ZaehlerWertModel &reading : *m_lastHistory) {
-        const std::optional<QDate> readingDay = recordDate(reading.date.value_or(QString()));
+        const std::optional<QDate> readingDay = recordDay(reading.date.value_or(QString()));
         if (!readingDay || !reading.zWert || *readingDay >= *day || (newest && *readingDay <= *newest))
             continue;
         newest = readingDay;
