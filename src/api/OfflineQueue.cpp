@@ -1,6 +1,7 @@
 #include "api/OfflineQueue.h"
 
 #include "api/DetermineState.h"
+#include "api/ReadingLog.h"
 #include "store/LocalStore.h"
 #include "utilities/Console.h"
 #include "utilities/Globals.h"
@@ -219,7 +220,13 @@ void OfflineQueue::recordRefusal(const StoreKey &key, const ReadingChange &refus
 
 void OfflineQueue::discard(const StoreKey &key)
 {
-    queue().remove(key);
+    const std::optional<QueueEntry> discarded = entry(key);
+    // The day's log keeps the reading, marked as discarded.
+    m_store.transaction([&] {
+        queue().remove(key);
+        if (discarded)
+            ReadingLog(m_store).markDiscarded(*discarded);
+    });
 }
 
 std::optional<QueueEntry> OfflineQueue::entry(const StoreKey &key) const
