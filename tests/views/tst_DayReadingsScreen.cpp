@@ -6,6 +6,7 @@
 #include "support/ControlAudit.h"
 #include "support/ReadingScreen.h"
 #include "utilities/Clock.h"
+#include "utilities/Globals.h"
 #include "utilities/Messages.h"
 #include "views/main/bloc/StartScreenState.h"
 
@@ -34,11 +35,12 @@ QString accessibleName(StartScreenFixture &app, const QString &objectName)
 }
 
 // A reading of the meter queued and handed to the sender, as a save on the reading screen.
-void saveReading(StartScreenFixture &app, const QString &meter, double value)
+void saveReading(StartScreenFixture &app, const QString &meter, double value, const QString &date = daysAgo(0))
 {
     ServiceClientFixture &f = app.service();
+    f.choose(QStringLiteral("100"), QStringLiteral("W-100-1"));
     const std::optional<StoreKey> key = Repository(f.context()).queueSave(
-        meter, daysAgo(0), value,
+        meter, date, value,
         ReadingPlace{QStringLiteral("100, Teststraße 1, 12345 Teststadt"), QStringLiteral("1, EG, Muster, Max"),
                      meter, {{QStringLiteral("nr"), QStringLiteral("100")}},
                      {{QStringLiteral("ident"), QStringLiteral("W-100-1")}}});
@@ -79,23 +81,23 @@ private Q_SLOTS:
         app.ui().typeText("320,2");
         QVERIFY(app.ui().click("saveButton"));
         QTRY_COMPARE(lastShown(), (Messages::Message{Messages::Success, "Speichern Erfolgreich"}));
-        // One waits, one is refused; one of yesterday.
-        app.service().probe().setOnline(false);
-        saveReading(app, "Z-100-1-2", 13.5);
-        app.service().probe().setOnline(true);
+        // One is refused, one waits; one of yesterday. Offline from here on, so that nothing
+        // sends the waiting ones.
         app.service().service().setFault(Fault{.status = 200, .refusal = refusal}, apartmentSave);
         saveReading(app, "Z-100-2-1", 7);
         app.service().service().clearFaults();
+        app.service().probe().setOnline(false);
+        saveReading(app, "Z-100-1-2", 13.5);
         Clock::setNow(QDateTime::currentDateTime().addDays(-1));
-        saveReading(app, "Z-100-1-2", 12.9);
+        saveReading(app, "Z-100-1-2", 12.9, daysAgo(1));
         Clock::reset();
 
         QVERIFY(openLog(app));
         QCOMPARE(text(app, "daySummary"), QStringLiteral("3 Werte: 1 übertragen, 1 wartet, 1 abgelehnt"));
         QVERIFY(!app.ui().isShown("emptyDayText"));
         // Newest first, with what the screen knew at the save.
-        QCOMPARE(text(app, "dayReadingState0"), QStringLiteral("abgelehnt: ") + refusal);
-        QCOMPARE(text(app, "dayReadingState1"), QStringLiteral("wartet"));
+        QCOMPARE(text(app, "dayReadingState0"), QStringLiteral("wartet"));
+        QCOMPARE(text(app, "dayReadingState1"), QStringLiteral("abgelehnt: ") + refusal);
         QCOMPARE(text(app, "dayReadingState2"), QStringLiteral("übertragen"));
         const QString sent = accessibleName(app, "dayReading2");
         QVERIFY2(sent.contains(QStringLiteral("Zähler HKV-1, Wert 320,2, übertragen, 100, Teststraße 1, 12345 "
@@ -189,7 +191,8 @@ private Q_SLOTS:
         QCOMPARE(dialog.asked, formFactor == FormFactor::Desktop ? QStringList{"Ablesungen-" + day + ".csv"}
                                                                  : QStringList());
         if (written.isEmpty()) {
-            QVERIFY(!QFile::exists(folder.filePath(chosen)));
+            QVERIFY(chosen.isEmpty() || !QFile::exists(folder.filePath(chosen)));
+            QVERIFY(!QDir(folder.filePath("Documents")).exists());
         } else {
             QFile file(folder.filePath(written));
             QVERIFY(file.open(QIODevice::ReadOnly));

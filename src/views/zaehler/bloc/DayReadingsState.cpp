@@ -143,7 +143,8 @@ QVariantMap DayReadingsState::openRow(int row) const
     QVariantMap opened{{QStringLiteral("screen"), reading.change.isZaehler ? QStringLiteral("ZaehlerScreen.qml")
                                                                            : QStringLiteral("LSZaehlerScreen.qml")},
                        {QStringLiteral("property"), property},
-                       {QStringLiteral("meterToOpen"), reading.change.identZaehler}};
+                       {QStringLiteral("meterToOpen"), reading.change.identZaehler},
+                       {QStringLiteral("propertyMeters"), !reading.change.isZaehler}};
     if (reading.change.isZaehler)
         opened.insert(QStringLiteral("apartment"), apartment);
     return opened;

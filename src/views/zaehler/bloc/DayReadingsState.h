@@ -42,7 +42,7 @@ public:
     // Reads the shown day anew (older entries than the kept days go first).
     Q_INVOKABLE void load();
     // What opens the row's meter: {"screen": the meter list's file, "property",
-    // "apartment", "meterToOpen"}; the chosen property and apartment are stored as the
+    // "apartment", "meterToOpen", "propertyMeters"}; the chosen property and apartment are stored as the
     // lists store them. Empty for a row that does not exist.
     Q_INVOKABLE QVariantMap openRow(int row) const;
     // Writes the shown day as "Ablesungen-YYYY-MM-DD.csv": into the documents folder on

@@ -9,17 +9,17 @@ import Tessaria
 Page {
     id: screen
 
-    // Opens the reading screen of the row's meter through its meter list, as a meter
-    // found by its number opens.
+    // Opens the reading screen of the row's meter on top of its meter list, as a meter
+    // found by its number opens (once the list is there).
     function openReading(row) {
         const opened = dayState.openRow(row)
         if (opened.screen === undefined)
             return
-        screen.StackView.view.push(Qt.resolvedUrl(opened.screen), {
+        const list = screen.StackView.view.push(Qt.resolvedUrl(opened.screen), {
             property: opened.property,
-            apartment: opened.apartment,
-            meterToOpen: opened.meterToOpen
-        })
+            apartment: opened.apartment
+        }) as MeterListScreen
+        list?.openFoundMeter(opened.apartment, opened.meterToOpen, opened.propertyMeters)
     }
 
     objectName: "dayReadingsScreen"
