@@ -6,6 +6,7 @@
 #include "ScreenSetup.h"
 #include "api/ReadingLog.h"
 #include "store/LocalStore.h"
+#include "views/zaehler/bloc/DayReadingsState.h"
 
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -26,6 +27,7 @@ struct Environment : bench::ScreenSetup {
     {
         if (!error.isEmpty())
             return;
+        service.setListLimit(rowCount); // the service's own limit is 1,000 properties
         ReadingLog log(*store);
         store->transaction([&] {
             for (int i = 0; i < rowCount; ++i) {
@@ -96,6 +98,19 @@ void BM_DayReadings2000Drawn(benchmark::State &state)
                  QString());
 }
 BENCHMARK(BM_DayReadings2000Drawn)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The screen state alone, without a screen: tells the screen's share from the log's.
+void BM_DayReadings2000State(benchmark::State &state)
+{
+    if (!env->ready(state))
+        return;
+    for (auto _ : state) {
+        DayReadingsState day(env->context(), nullptr);
+        if (day.rows()->count() != rowCount)
+            state.SkipWithError("the readings were not read");
+    }
+}
+BENCHMARK(BM_DayReadings2000State)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "utilities/Console.h"
 
 #include <array>
+#include <map>
 
 namespace {
 
@@ -35,11 +36,52 @@ constexpr std::array<LogState, 5> allStates{LogState::Waiting, LogState::Sent, L
 
 std::optional<LogState> stateOf(const QString &text)
 {
-    for (const LogState state : allStates) {
-        if (logStateText(state) == text)
-            return state;
+    static const std::array<QString, allStates.size()> texts = [] {
+        std::array<QString, allStates.size()> words;
+        for (std::size_t i = 0; i < allStates.size(); ++i)
+            words[i] = logStateText(allStates[i]);
+        return words;
+    }();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i] == text)
+            return allStates[i];
     }
     return std::nullopt;
+}
+
+// "yyyy-MM-ddTHH:mm:ss.zzz" read by hand: Qt's parser for a format costs more than the
+// rest of reading an entry, and a screen reads the day's entries at once.
+QDateTime momentOf(QStringView text)
+{
+    if (text.size() != 23 || text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':' ||
+        text[16] != u':' || text[19] != u'.')
+        return {};
+    const auto number = [text](qsizetype from, qsizetype length) {
+        int value = 0;
+        for (const QChar c : text.sliced(from, length)) {
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        return value;
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2), number(20, 3));
+    return date.isValid() && time.isValid() ? QDateTime(date, time) : QDateTime();
+}
+
+// What an entry's stored bytes decoded to, kept while the bytes stay the same: the screen
+// reads the whole day again after each change the sender reports.
+struct DecodedEntry {
+    QByteArray bytes;
+    LoggedReading reading;
+};
+constexpr std::size_t decodedEntriesKept = 8192;
+
+std::map<StoreKey, DecodedEntry> &decodedEntries()
+{
+    static std::map<StoreKey, DecodedEntry> decoded;
+    return decoded;
 }
 
 bool isOpen(LogState state)
@@ -138,19 +180,29 @@ StoreCollection &ReadingLog::open() const
 
 std::optional<LoggedReading> ReadingLog::read(const StoreKey &key) const
 {
+    const std::optional<QByteArray> bytes = log().encoded(key);
+    if (!bytes)
+        return std::nullopt;
+    std::map<StoreKey, DecodedEntry> &decoded = decodedEntries();
+    if (const auto known = decoded.find(key); known != decoded.end() && known->second.bytes == *bytes)
+        return known->second.reading;
     try {
         const std::optional<QVariantMap> stored = log().get<QVariantMap>(key);
         if (!stored)
             return std::nullopt;
         const std::optional<ReadingChange> change = ReadingChange::fromVariantMap(stored->value(changeKey).toMap());
         const std::optional<LogState> state = stateOf(stored->value(stateKey).toString());
-        const QDateTime at = QDateTime::fromString(stored->value(atKey).toString(), momentFormat);
+        const QDateTime at = momentOf(stored->value(atKey).toString());
         if (!change || !state || !at.isValid())
             return std::nullopt;
         ReadingPlace place{stored->value(propertyKey).toString(), stored->value(apartmentKey).toString(),
                            stored->value(meterKey).toString(), stored->value(propertyRecordKey).toMap(),
                            stored->value(apartmentRecordKey).toMap()};
-        return LoggedReading{key, at, *change, std::move(place), *state, stored->value(messageKey).toString()};
+        LoggedReading reading{key, at, *change, std::move(place), *state, stored->value(messageKey).toString()};
+        if (decoded.size() >= decodedEntriesKept)
+            decoded.clear();
+        decoded.insert_or_assign(key, DecodedEntry{*bytes, reading});
+        return reading;
     } catch (const std::exception &error) {
         console::print(QStringLiteral("Log entry %1 cannot be read: %2")
                            .arg(describeKey(key), QString::fromUtf8(error.what())));
