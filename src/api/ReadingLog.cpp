@@ -204,8 +204,8 @@ std::optional<LoggedReading> ReadingLog::read(const StoreKey &key) const
         decoded.insert_or_assign(key, DecodedEntry{*bytes, reading});
         return reading;
     } catch (const std::exception &error) {
-        console::print(QStringLiteral("Log entry %1 cannot be read: %2")
-                           .arg(describeKey(key), QString::fromUtf8(error.what())));
+        console::print(
+            QStringLiteral("Log entry %1 cannot be read: %2").arg(describeKey(key), QString::fromUtf8(error.what())));
     }
     return std::nullopt;
 }

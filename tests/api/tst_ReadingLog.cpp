@@ -62,10 +62,7 @@ class TestReadingLog : public QObject
         f->sender().sendDirect(*key);
         QVERIFY(QTest::qWaitFor([this] { return !f->sender().isRunning(); }, 10000));
     }
-    void resend()
-    {
-        await(Repository(f->context()).checkForConnectionAndTrySubmit({}));
-    }
+    void resend() { await(Repository(f->context()).checkForConnectionAndTrySubmit({})); }
     void discardAll()
     {
         OfflineQueue queue(f->store());
@@ -98,24 +95,24 @@ private Q_SLOTS:
         const QString refused = QStringLiteral("abgelehnt: ") + refusal;
         QTest::newRow("saved online") << QStringList{"save"} << QStringList{"übertragen"};
         QTest::newRow("saved offline") << QStringList{"offline", "save"} << QStringList{"wartet"};
-        QTest::newRow("saved offline, re-sent") << QStringList{"offline", "save", "online", "resend"}
-                                                << QStringList{"übertragen"};
+        QTest::newRow("saved offline, re-sent")
+            << QStringList{"offline", "save", "online", "resend"} << QStringList{"übertragen"};
         QTest::newRow("the server fails") << QStringList{"fail", "save"} << QStringList{"wartet"};
         QTest::newRow("refused") << QStringList{"refuse", "save"} << QStringList{refused};
         QTest::newRow("refused, re-sent and taken")
             << QStringList{"refuse", "save", "heal", "resend"} << QStringList{"übertragen"};
-        QTest::newRow("refused, then discarded") << QStringList{"refuse", "save", "discard"}
-                                                 << QStringList{"verworfen"};
-        QTest::newRow("saved twice offline") << QStringList{"offline", "save", "save"}
-                                             << QStringList{"wartet", "ersetzt"};
-        QTest::newRow("saved twice offline, re-sent") << QStringList{"offline", "save", "save", "online", "resend"}
-                                                      << QStringList{"übertragen", "ersetzt"};
-        QTest::newRow("refused, then corrected") << QStringList{"refuse", "save", "heal", "save"}
-                                                 << QStringList{"übertragen", "ersetzt"};
-        QTest::newRow("saved, then deleted offline") << QStringList{"offline", "save", "delete"}
-                                                     << QStringList{"ersetzt"};
-        QTest::newRow("sent, then saved again") << QStringList{"save", "save"}
-                                                << QStringList{"übertragen", "übertragen"};
+        QTest::newRow("refused, then discarded")
+            << QStringList{"refuse", "save", "discard"} << QStringList{"verworfen"};
+        QTest::newRow("saved twice offline")
+            << QStringList{"offline", "save", "save"} << QStringList{"wartet", "ersetzt"};
+        QTest::newRow("saved twice offline, re-sent")
+            << QStringList{"offline", "save", "save", "online", "resend"} << QStringList{"übertragen", "ersetzt"};
+        QTest::newRow("refused, then corrected")
+            << QStringList{"refuse", "save", "heal", "save"} << QStringList{"übertragen", "ersetzt"};
+        QTest::newRow("saved, then deleted offline")
+            << QStringList{"offline", "save", "delete"} << QStringList{"ersetzt"};
+        QTest::newRow("sent, then saved again")
+            << QStringList{"save", "save"} << QStringList{"übertragen", "übertragen"};
     }
     void theStateFollowsTheSender()
     {
@@ -158,7 +155,8 @@ private Q_SLOTS:
         f->reopenStore();
         QCOMPARE(today().size(), 1);
         QVERIFY(today(QStringLiteral("mieter")).isEmpty());
-        QVERIFY(ReadingLog(f->store()).readingsOf(QStringLiteral("ableser"), QDate::currentDate().addDays(-1)).isEmpty());
+        QVERIFY(
+            ReadingLog(f->store()).readingsOf(QStringLiteral("ableser"), QDate::currentDate().addDays(-1)).isEmpty());
     }
 
     void entriesOlderThanThirtyDaysArePruned_data()

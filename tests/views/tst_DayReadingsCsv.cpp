@@ -9,16 +9,26 @@ Q_DECLARE_METATYPE(LoggedReading)
 namespace {
 
 const QByteArray bom = QByteArrayLiteral("\xEF\xBB\xBF");
-const QByteArray header = QByteArrayLiteral("Datum;Uhrzeit;Liegenschaft;Wohnung;Z\xC3\xA4hler-Nr.;Ablesedatum;Wert;Status;"
-                                            "Meldung\r\n");
+const QByteArray header =
+    QByteArrayLiteral("Datum;Uhrzeit;Liegenschaft;Wohnung;Z\xC3\xA4hler-Nr.;Ablesedatum;Wert;Status;"
+                      "Meldung\r\n");
 
 LoggedReading reading(const QString &property, const QString &apartment, const QString &meter, double value,
                       LogState state = LogState::Sent, const QString &message = {})
 {
-    const ReadingChange change{QStringLiteral("ableser"), {}, QStringLiteral("100"), QStringLiteral("Z-100-1-1"),
-                               QStringLiteral("16.12.2026"), value, true};
-    return LoggedReading{QStringLiteral("k"), QDateTime(QDate(2026, 12, 17), QTime(9, 5, 59)), change,
-                         ReadingPlace{property, apartment, meter, {}, {}}, state, message};
+    const ReadingChange change{QStringLiteral("ableser"),
+                               {},
+                               QStringLiteral("100"),
+                               QStringLiteral("Z-100-1-1"),
+                               QStringLiteral("16.12.2026"),
+                               value,
+                               true};
+    return LoggedReading{QStringLiteral("k"),
+                         QDateTime(QDate(2026, 12, 17), QTime(9, 5, 59)),
+                         change,
+                         ReadingPlace{property, apartment, meter, {}, {}},
+                         state,
+                         message};
 }
 
 } // namespace

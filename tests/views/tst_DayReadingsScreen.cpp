@@ -39,11 +39,14 @@ void saveReading(StartScreenFixture &app, const QString &meter, double value, co
 {
     ServiceClientFixture &f = app.service();
     f.choose(QStringLiteral("100"), QStringLiteral("W-100-1"));
-    const std::optional<StoreKey> key = Repository(f.context()).queueSave(
-        meter, date, value,
-        ReadingPlace{QStringLiteral("100, Teststraße 1, 12345 Teststadt"), QStringLiteral("1, EG, Muster, Max"),
-                     meter, {{QStringLiteral("nr"), QStringLiteral("100")}},
-                     {{QStringLiteral("ident"), QStringLiteral("W-100-1")}}});
+    const std::optional<StoreKey> key =
+        Repository(f.context())
+            .queueSave(meter, date, value,
+                       ReadingPlace{QStringLiteral("100, Teststraße 1, 12345 Teststadt"),
+                                    QStringLiteral("1, EG, Muster, Max"),
+                                    meter,
+                                    {{QStringLiteral("nr"), QStringLiteral("100")}},
+                                    {{QStringLiteral("ident"), QStringLiteral("W-100-1")}}});
     QVERIFY(key);
     f.sender().sendDirect(*key);
     QVERIFY(QTest::qWaitFor([&f] { return !f.sender().isRunning(); }, 10000));
@@ -157,13 +160,16 @@ private Q_SLOTS:
 
         const QString name = QStringLiteral("Ablesungen-") + QDate::currentDate().toString("yyyy-MM-dd") + ".csv";
         QTest::newRow("desktop") << FormFactor::Desktop << "Export/tag.csv"
-                                 << "Export/tag.csv" << "„tag.csv“ wurde gespeichert.";
-        QTest::newRow("desktop, cancelled") << FormFactor::Desktop << "" << "" << "";
-        QTest::newRow("desktop, no such folder")
-            << FormFactor::Desktop << "fehlt/tag.csv" << ""
-            << "Die Datei „tag.csv“ konnte nicht gespeichert werden: ";
-        QTest::newRow("phone") << FormFactor::Phone << "" << "Documents/" + name
-                               << "„" + name + "“ wurde im Ordner Dokumente gespeichert.";
+                                 << "Export/tag.csv"
+                                 << "„tag.csv“ wurde gespeichert.";
+        QTest::newRow("desktop, cancelled") << FormFactor::Desktop << ""
+                                            << ""
+                                            << "";
+        QTest::newRow("desktop, no such folder") << FormFactor::Desktop << "fehlt/tag.csv"
+                                                 << ""
+                                                 << "Die Datei „tag.csv“ konnte nicht gespeichert werden: ";
+        QTest::newRow("phone") << FormFactor::Phone << ""
+                               << "Documents/" + name << "„" + name + "“ wurde im Ordner Dokumente gespeichert.";
     }
     void theDayIsExported()
     {
@@ -188,8 +194,8 @@ private Q_SLOTS:
         qputenv("HOME", home);
 
         const QString day = QDate::currentDate().toString("yyyy-MM-dd");
-        QCOMPARE(dialog.asked, formFactor == FormFactor::Desktop ? QStringList{"Ablesungen-" + day + ".csv"}
-                                                                 : QStringList());
+        QCOMPARE(dialog.asked,
+                 formFactor == FormFactor::Desktop ? QStringList{"Ablesungen-" + day + ".csv"} : QStringList());
         if (written.isEmpty()) {
             QVERIFY(chosen.isEmpty() || !QFile::exists(folder.filePath(chosen)));
             QVERIFY(!QDir(folder.filePath("Documents")).exists());
@@ -197,13 +203,13 @@ private Q_SLOTS:
             QFile file(folder.filePath(written));
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QByteArray bytes = file.readAll();
-            QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "Datum;Uhrzeit;Liegenschaft;"));
+            QVERIFY(bytes.startsWith("\xEF\xBB\xBF"
+                                     "Datum;Uhrzeit;Liegenschaft;"));
             QVERIFY(bytes.contains(";Z-100-1-2;" + daysAgo(0).toUtf8() + ";13,5;"));
         }
         // Nothing but the file (no temporary file) is left in the export folder.
-        QCOMPARE(QDir(folder.filePath("Export")).entryList(QDir::Files), chosen.startsWith("Export")
-                                                                             ? QStringList{"tag.csv"}
-                                                                             : QStringList());
+        QCOMPARE(QDir(folder.filePath("Export")).entryList(QDir::Files),
+                 chosen.startsWith("Export") ? QStringList{"tag.csv"} : QStringList());
         if (told.isEmpty())
             QVERIFY(shown().isEmpty());
         else

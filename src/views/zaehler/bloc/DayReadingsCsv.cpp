@@ -8,9 +8,9 @@ namespace dayreadingscsv {
 
 namespace {
 
-const QStringList header{QStringLiteral("Datum"),     QStringLiteral("Uhrzeit"),     QStringLiteral("Liegenschaft"),
-                         QStringLiteral("Wohnung"),   QStringLiteral("Zähler-Nr."),  QStringLiteral("Ablesedatum"),
-                         QStringLiteral("Wert"),      QStringLiteral("Status"),      QStringLiteral("Meldung")};
+const QStringList header{QStringLiteral("Datum"),   QStringLiteral("Uhrzeit"),    QStringLiteral("Liegenschaft"),
+                         QStringLiteral("Wohnung"), QStringLiteral("Zähler-Nr."), QStringLiteral("Ablesedatum"),
+                         QStringLiteral("Wert"),    QStringLiteral("Status"),     QStringLiteral("Meldung")};
 
 QString field(const QString &text)
 {

@@ -57,7 +57,8 @@ DayReadingsState::DayReadingsState(ServiceContext context, QObject *parent)
       m_today(Clock::now().toLocalTime().date())
 {
     // The states change as the sender reports (a confirmation takes the entry out of the queue).
-    m_follower = new StoreChangeFollower(m_context.store, [this] { load(); }, this);
+    m_follower = new StoreChangeFollower(
+        m_context.store, [this] { load(); }, this);
     load();
 }
 
@@ -126,10 +127,10 @@ QStringList DayReadingsState::dayNames() const
     return names;
 }
 
-QVariantMap DayReadingsState::openRow(int row) const
+QVariant DayReadingsState::openRow(int row) const
 {
     if (row < 0 || row >= m_rows->count())
-        return {};
+        return QVariantMap();
     const LoggedReading &reading = m_rows->readings().at(row);
     const QVariantMap &property = reading.place.propertyRecord;
     const QVariantMap &apartment = reading.place.apartmentRecord;

@@ -43,8 +43,9 @@ public:
     Q_INVOKABLE void load();
     // What opens the row's meter: {"screen": the meter list's file, "property",
     // "apartment", "meterToOpen", "propertyMeters"}; the chosen property and apartment are stored as the
-    // lists store them. Empty for a row that does not exist.
-    Q_INVOKABLE QVariantMap openRow(int row) const;
+    // lists store them. Empty for a row that does not exist. A QVariant, so that QML reads its
+    // keys as those of a JavaScript object.
+    Q_INVOKABLE QVariant openRow(int row) const;
     // Writes the shown day as "Ablesungen-YYYY-MM-DD.csv": into the documents folder on
     // phones and tablets, where the user chooses on desktops. The user is told where it went
     // or why it could not be written.

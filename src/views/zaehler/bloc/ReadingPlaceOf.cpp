@@ -36,9 +36,8 @@ ReadingPlace readingPlaceOf(const QVariantMap &property, const QVariantMap &apar
         }
     }
     return ReadingPlace{
-        joined(property, {{QStringLiteral("nr")}, {QStringLiteral("strasse")}, {QStringLiteral("plz"), QStringLiteral("ort")}}),
-        joined(apartment, {{QStringLiteral("nr")}, {QStringLiteral("lage")}, {QStringLiteral("nutzer")}}),
-        meterNumber,
-        property,
-        apartment};
+        joined(property,
+               {{QStringLiteral("nr")}, {QStringLiteral("strasse")}, {QStringLiteral("plz"), QStringLiteral("ort")}}),
+        joined(apartment, {{QStringLiteral("nr")}, {QStringLiteral("lage")}, {QStringLiteral("nutzer")}}), meterNumber,
+        property, apartment};
 }

@@ -41,7 +41,7 @@ QVariant DayReadingsModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> DayReadingsModel::roleNames() const
 {
-    return {{TimeRole, "time"},           {PropertyRole, "propertyName"}, {ApartmentRole, "apartmentName"},
-            {MeterRole, "meterNumber"},   {ValueRole, "valueText"},       {StateRole, "stateText"},
-            {MessageRole, "message"},     {RefusedRole, "refused"}};
+    return {{TimeRole, "time"},         {PropertyRole, "propertyName"}, {ApartmentRole, "apartmentName"},
+            {MeterRole, "meterNumber"}, {ValueRole, "valueText"},       {StateRole, "stateText"},
+            {MessageRole, "message"},   {RefusedRole, "refused"}};
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Tessaria
 
 // The logged readings of one day, newest first: time, meter and value, property and
