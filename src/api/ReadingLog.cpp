@@ -5,6 +5,7 @@
 #include "store/LocalStore.h"
 #include "utilities/Clock.h"
 #include "utilities/Console.h"
+#include "utilities/DecimalText.h"
 
 #include <array>
 #include <map>
@@ -56,15 +57,7 @@ QDateTime momentOf(QStringView text)
     if (text.size() != 23 || text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':' ||
         text[16] != u':' || text[19] != u'.')
         return {};
-    const auto number = [text](qsizetype from, qsizetype length) {
-        int value = 0;
-        for (const QChar c : text.sliced(from, length)) {
-            if (c < u'0' || c > u'9')
-                return -1;
-            value = value * 10 + (c.unicode() - u'0');
-        }
-        return value;
-    };
+    const auto number = [text](qsizetype from, qsizetype length) { return plainDigits(text.sliced(from, length)); };
     const QDate date(number(0, 4), number(5, 2), number(8, 2));
     const QTime time(number(11, 2), number(14, 2), number(17, 2), number(20, 3));
     return date.isValid() && time.isValid() ? QDateTime(date, time) : QDateTime();
