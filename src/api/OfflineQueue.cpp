@@ -1,8 +1,10 @@
 #include "api/OfflineQueue.h"
 
 #include "api/DetermineState.h"
+#include "api/ReadingLog.h"
 #include "store/LocalStore.h"
 #include "utilities/Console.h"
+#include "utilities/DecimalText.h"
 #include "utilities/Globals.h"
 
 #include <QDate>
@@ -51,18 +53,9 @@ QDate plainDate(QStringView text)
 {
     if (text.size() != 10 || text[2] != u'.' || text[5] != u'.')
         return {};
-    const auto number = [text](qsizetype from, qsizetype length) {
-        int value = 0;
-        for (const QChar c : text.sliced(from, length)) {
-            if (c < u'0' || c > u'9')
-                return -1;
-            value = value * 10 + (c.unicode() - u'0');
-        }
-        return value;
-    };
-    const int day = number(0, 2);
-    const int month = number(3, 2);
-    const int year = number(6, 4);
+    const int day = plainDigits(text.sliced(0, 2));
+    const int month = plainDigits(text.sliced(3, 2));
+    const int year = plainDigits(text.sliced(6, 4));
     return day < 0 || month < 0 || year < 0 ? QDate() : QDate(year, month, day);
 }
 
@@ -237,7 +230,13 @@ void OfflineQueue::write(const StoreKey &key, const ReadingChange &change, const
 
 void OfflineQueue::discard(const StoreKey &key)
 {
-    queue().remove(key);
+    const std::optional<QueueEntry> discarded = entry(key);
+    // The day's log keeps the reading, marked as discarded.
+    m_store.transaction([&] {
+        queue().remove(key);
+        if (discarded)
+            ReadingLog(m_store).markDiscarded(*discarded);
+    });
 }
 
 std::optional<QueueEntry> OfflineQueue::entry(const StoreKey &key) const
