@@ -2,6 +2,7 @@
 
 #include "api/DetermineState.h"
 #include "api/ReadingLog.h"
+#include "store/DecodedCache.h"
 #include "store/LocalStore.h"
 #include "utilities/Console.h"
 #include "utilities/DecimalText.h"
@@ -10,7 +11,6 @@
 #include <QDate>
 
 #include <algorithm>
-#include <map>
 #include <set>
 
 namespace {
@@ -21,30 +21,18 @@ std::set<StoreKey> &keysBeingSent()
     return keys;
 }
 
-// What an entry's stored bytes decoded to. Decoding is most of the queue's cost (a save
-// looks for the same reading among all entries, a re-send run reads each entry several
-// times), and between two reads an entry rarely changes: what was decoded is used again
-// while the entry's bytes are the same.
+// What an entry's stored bytes decoded to: a save looks for the same reading among all
+// entries, a re-send run reads each entry several times.
 struct DecodedEntry {
-    QByteArray bytes;
     ReadingChange change;
     std::optional<QueueRefusal> refusal;
     bool mayHaveArrived;
 };
-constexpr std::size_t decodedEntriesKept = 4096;
 
-std::map<StoreKey, DecodedEntry> &decodedEntries()
+DecodedCache<DecodedEntry> &decodedEntries()
 {
-    static std::map<StoreKey, DecodedEntry> decoded;
+    static DecodedCache<DecodedEntry> decoded(4096);
     return decoded;
-}
-
-const DecodedEntry &rememberDecoded(const StoreKey &key, DecodedEntry entry)
-{
-    std::map<StoreKey, DecodedEntry> &decoded = decodedEntries();
-    if (decoded.size() >= decodedEntriesKept)
-        decoded.clear();
-    return decoded.insert_or_assign(key, std::move(entry)).first->second;
 }
 
 // A date of the usual form "dd.MM.yyyy" read by hand: Qt's parser for a format costs more
@@ -225,7 +213,7 @@ void OfflineQueue::write(const StoreKey &key, const ReadingChange &change, const
     // Read back by the next step of a run: known without decoding. A rolled-back write
     // leaves other bytes in the store, which are decoded again.
     if (const std::optional<QByteArray> bytes = queue().encoded(key))
-        rememberDecoded(key, DecodedEntry{*bytes, change, refusal, onTheWay});
+        decodedEntries().remember(key, *bytes, DecodedEntry{change, refusal, onTheWay});
 }
 
 void OfflineQueue::discard(const StoreKey &key)
@@ -244,16 +232,15 @@ std::optional<QueueEntry> OfflineQueue::entry(const StoreKey &key) const
     const std::optional<QByteArray> bytes = queue().encoded(key);
     if (!bytes)
         return std::nullopt;
-    std::map<StoreKey, DecodedEntry> &decoded = decodedEntries();
-    if (const auto known = decoded.find(key); known != decoded.end() && known->second.bytes == *bytes)
-        return QueueEntry{key, known->second.change, known->second.refusal, known->second.mayHaveArrived};
+    if (const DecodedEntry *known = decodedEntries().find(key, *bytes))
+        return QueueEntry{key, known->change, known->refusal, known->mayHaveArrived};
     try {
         const std::optional<QVariantMap> stored = queue().get<QVariantMap>(key);
         std::optional<ReadingChange> change = stored ? ReadingChange::fromVariantMap(*stored) : std::nullopt;
         if (change) {
             const bool onTheWay = stored->value(onTheWayKey).toBool();
             const DecodedEntry &entry =
-                rememberDecoded(key, DecodedEntry{*bytes, std::move(*change), refusalOf(*stored), onTheWay});
+                decodedEntries().remember(key, *bytes, DecodedEntry{std::move(*change), refusalOf(*stored), onTheWay});
             return QueueEntry{key, entry.change, entry.refusal, entry.mayHaveArrived};
         }
     } catch (const std::exception &error) {

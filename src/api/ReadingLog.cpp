@@ -2,13 +2,13 @@
 
 #include "api/OfflineQueue.h"
 #include "api/QueueSender.h"
+#include "store/DecodedCache.h"
 #include "store/LocalStore.h"
 #include "utilities/Clock.h"
 #include "utilities/Console.h"
 #include "utilities/DecimalText.h"
 
 #include <array>
-#include <map>
 
 namespace {
 
@@ -63,17 +63,11 @@ QDateTime momentOf(QStringView text)
     return date.isValid() && time.isValid() ? QDateTime(date, time) : QDateTime();
 }
 
-// What an entry's stored bytes decoded to, kept while the bytes stay the same: the screen
-// reads the whole day again after each change the sender reports.
-struct DecodedEntry {
-    QByteArray bytes;
-    LoggedReading reading;
-};
-constexpr std::size_t decodedEntriesKept = 8192;
-
-std::map<StoreKey, DecodedEntry> &decodedEntries()
+// Decoded log entries: the screen reads the whole day again after each change the sender
+// reports.
+DecodedCache<LoggedReading> &decodedEntries()
 {
-    static std::map<StoreKey, DecodedEntry> decoded;
+    static DecodedCache<LoggedReading> decoded(8192);
     return decoded;
 }
 
@@ -176,9 +170,8 @@ std::optional<LoggedReading> ReadingLog::read(const StoreKey &key) const
     const std::optional<QByteArray> bytes = log().encoded(key);
     if (!bytes)
         return std::nullopt;
-    std::map<StoreKey, DecodedEntry> &decoded = decodedEntries();
-    if (const auto known = decoded.find(key); known != decoded.end() && known->second.bytes == *bytes)
-        return known->second.reading;
+    if (const LoggedReading *known = decodedEntries().find(key, *bytes))
+        return *known;
     try {
         const std::optional<QVariantMap> stored = log().get<QVariantMap>(key);
         if (!stored)
@@ -192,10 +185,7 @@ std::optional<LoggedReading> ReadingLog::read(const StoreKey &key) const
                            stored->value(meterKey).toString(), stored->value(propertyRecordKey).toMap(),
                            stored->value(apartmentRecordKey).toMap()};
         LoggedReading reading{key, at, *change, std::move(place), *state, stored->value(messageKey).toString()};
-        if (decoded.size() >= decodedEntriesKept)
-            decoded.clear();
-        decoded.insert_or_assign(key, DecodedEntry{*bytes, reading});
-        return reading;
+        return decodedEntries().remember(key, *bytes, std::move(reading));
     } catch (const std::exception &error) {
         console::print(
             QStringLiteral("Log entry %1 cannot be read: %2").arg(describeKey(key), QString::fromUtf8(error.what())));
