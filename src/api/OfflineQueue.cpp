@@ -1,14 +1,16 @@
 #include "api/OfflineQueue.h"
 
 #include "api/DetermineState.h"
+#include "api/ReadingLog.h"
+#include "store/DecodedCache.h"
 #include "store/LocalStore.h"
 #include "utilities/Console.h"
+#include "utilities/DecimalText.h"
 #include "utilities/Globals.h"
 
 #include <QDate>
 
 #include <algorithm>
-#include <map>
 #include <set>
 
 namespace {
@@ -19,30 +21,18 @@ std::set<StoreKey> &keysBeingSent()
     return keys;
 }
 
-// What an entry's stored bytes decoded to. Decoding is most of the queue's cost (a save
-// looks for the same reading among all entries, a re-send run reads each entry several
-// times), and between two reads an entry rarely changes: what was decoded is used again
-// while the entry's bytes are the same.
+// What an entry's stored bytes decoded to: a save looks for the same reading among all
+// entries, a re-send run reads each entry several times.
 struct DecodedEntry {
-    QByteArray bytes;
     ReadingChange change;
     std::optional<QueueRefusal> refusal;
     bool mayHaveArrived;
 };
-constexpr std::size_t decodedEntriesKept = 4096;
 
-std::map<StoreKey, DecodedEntry> &decodedEntries()
+DecodedCache<DecodedEntry> &decodedEntries()
 {
-    static std::map<StoreKey, DecodedEntry> decoded;
+    static DecodedCache<DecodedEntry> decoded(4096);
     return decoded;
-}
-
-const DecodedEntry &rememberDecoded(const StoreKey &key, DecodedEntry entry)
-{
-    std::map<StoreKey, DecodedEntry> &decoded = decodedEntries();
-    if (decoded.size() >= decodedEntriesKept)
-        decoded.clear();
-    return decoded.insert_or_assign(key, std::move(entry)).first->second;
 }
 
 // A date of the usual form "dd.MM.yyyy" read by hand: Qt's parser for a format costs more
@@ -51,18 +41,9 @@ QDate plainDate(QStringView text)
 {
     if (text.size() != 10 || text[2] != u'.' || text[5] != u'.')
         return {};
-    const auto number = [text](qsizetype from, qsizetype length) {
-        int value = 0;
-        for (const QChar c : text.sliced(from, length)) {
-            if (c < u'0' || c > u'9')
-                return -1;
-            value = value * 10 + (c.unicode() - u'0');
-        }
-        return value;
-    };
-    const int day = number(0, 2);
-    const int month = number(3, 2);
-    const int year = number(6, 4);
+    const int day = plainDigits(text.sliced(0, 2));
+    const int month = plainDigits(text.sliced(3, 2));
+    const int year = plainDigits(text.sliced(6, 4));
     return day < 0 || month < 0 || year < 0 ? QDate() : QDate(year, month, day);
 }
 
@@ -232,12 +213,18 @@ void OfflineQueue::write(const StoreKey &key, const ReadingChange &change, const
     // Read back by the next step of a run: known without decoding. A rolled-back write
     // leaves other bytes in the store, which are decoded again.
     if (const std::optional<QByteArray> bytes = queue().encoded(key))
-        rememberDecoded(key, DecodedEntry{*bytes, change, refusal, onTheWay});
+        decodedEntries().remember(key, *bytes, DecodedEntry{change, refusal, onTheWay});
 }
 
 void OfflineQueue::discard(const StoreKey &key)
 {
-    queue().remove(key);
+    const std::optional<QueueEntry> discarded = entry(key);
+    // The day's log keeps the reading, marked as discarded.
+    m_store.transaction([&] {
+        queue().remove(key);
+        if (discarded)
+            ReadingLog(m_store).markDiscarded(*discarded);
+    });
 }
 
 std::optional<QueueEntry> OfflineQueue::entry(const StoreKey &key) const
@@ -245,16 +232,15 @@ std::optional<QueueEntry> OfflineQueue::entry(const StoreKey &key) const
     const std::optional<QByteArray> bytes = queue().encoded(key);
     if (!bytes)
         return std::nullopt;
-    std::map<StoreKey, DecodedEntry> &decoded = decodedEntries();
-    if (const auto known = decoded.find(key); known != decoded.end() && known->second.bytes == *bytes)
-        return QueueEntry{key, known->second.change, known->second.refusal, known->second.mayHaveArrived};
+    if (const DecodedEntry *known = decodedEntries().find(key, *bytes))
+        return QueueEntry{key, known->change, known->refusal, known->mayHaveArrived};
     try {
         const std::optional<QVariantMap> stored = queue().get<QVariantMap>(key);
         std::optional<ReadingChange> change = stored ? ReadingChange::fromVariantMap(*stored) : std::nullopt;
         if (change) {
             const bool onTheWay = stored->value(onTheWayKey).toBool();
             const DecodedEntry &entry =
-                rememberDecoded(key, DecodedEntry{*bytes, std::move(*change), refusalOf(*stored), onTheWay});
+                decodedEntries().remember(key, *bytes, DecodedEntry{std::move(*change), refusalOf(*stored), onTheWay});
             return QueueEntry{key, entry.change, entry.refusal, entry.mayHaveArrived};
         }
     } catch (const std::exception &error) {

@@ -53,7 +53,7 @@ public:
     void confirm(const QueueEntry &sent, const std::optional<QueueEntry> &next = std::nullopt);
     // Records the service's refusal with the entry, when it still holds that change.
     void recordRefusal(const StoreKey &key, const ReadingChange &refused, const QueueRefusal &refusal);
-    // The user's explicit choice: the entry leaves the queue unsent.
+    // The user's explicit choice: the entry leaves the queue unsent (the day's log marks it).
     void discard(const StoreKey &key);
 
     // The readable entries, oldest first; unreadable ones are skipped (and stay).

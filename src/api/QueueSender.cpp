@@ -2,6 +2,7 @@
 
 #include "api/DetermineState.h"
 #include "api/OfflineQueue.h"
+#include "api/ReadingLog.h"
 #include "api/ServiceError.h"
 #include "platform/ConnectivityProbe.h"
 #include "store/LocalStore.h"
@@ -57,6 +58,14 @@ QueueSender::QueueSender(ServiceContext context, QObject *parent) : QObject(pare
 {
     m_context.sender = this;
     qRegisterMetaType<QueueOutcome>();
+    // The day's log follows every outcome.
+    connect(this, &QueueSender::entryFinished, this, [this](const QueueOutcome &outcome) {
+        try {
+            ReadingLog(*m_context.store).follow(outcome);
+        } catch (const std::exception &error) {
+            printException(QStringLiteral("Exception reading log: "), error);
+        }
+    });
 }
 
 QueueSender::~QueueSender() = default;

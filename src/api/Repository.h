@@ -5,6 +5,7 @@
 #include "api/OfflineQueue.h"
 #include "api/OrderedMap.h"
 #include "api/ReadingChange.h"
+#include "api/ReadingLog.h"
 #include "api/ServiceContext.h"
 #include "api/UploadControl.h"
 #include "records/AccountModel.h"
@@ -96,8 +97,9 @@ public:
     // Durable at the tap: the change, with the session's login name of this moment, is in
     // the offline queue (and the meter's cached history shows it) when this returns, before
     // anything goes on the way; the app's sender then sends it. Nothing, after a German
-    // message, when it could not be written.
-    std::optional<StoreKey> queueSave(const QString &identZaehler, const QString &datum, double wert);
+    // message, when it could not be written. A save is logged with `place` in the same write.
+    std::optional<StoreKey> queueSave(const QString &identZaehler, const QString &datum, double wert,
+                                      const ReadingPlace &place = {});
     std::optional<StoreKey> queueDelete(const QString &identZaehler, const QString &datum);
     // Queues the change and waits for the sender's outcome: false when it was refused or
     // could not be queued; true when the service confirmed it or it waits in the queue.
@@ -157,7 +159,7 @@ private:
 
     QString validityCacheKey(const QString &identZaehler) const;
     ReadingChange makeChange(const QString &identZaehler, const QString &datum) const;
-    std::optional<StoreKey> queueChange(const ReadingChange &change);
+    std::optional<StoreKey> queueChange(const ReadingChange &change, const ReadingPlace &place);
     QCoro::Task<bool> sendNow(std::optional<StoreKey> key);
 
     ServiceContext m_context;

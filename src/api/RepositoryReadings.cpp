@@ -3,6 +3,7 @@
 
 #include "api/OfflineQueue.h"
 #include "api/QueueSender.h"
+#include "api/ReadingLog.h"
 #include "api/ServiceError.h"
 #include "store/LocalStore.h"
 #include "utilities/Console.h"
@@ -23,10 +24,16 @@ ReadingChange Repository::makeChange(const QString &identZaehler, const QString 
     return ReadingChange{loginname, sessionId, chosenProperty(), identZaehler, datum, 0.0, m_isZaehlerView};
 }
 
-std::optional<StoreKey> Repository::queueChange(const ReadingChange &change)
+std::optional<StoreKey> Repository::queueChange(const ReadingChange &change, const ReadingPlace &place)
 {
     try {
-        return OfflineQueue(*m_context.store).enqueue(change);
+        // The day's log shows the reading from the moment it is queued, or neither happened.
+        std::optional<StoreKey> key;
+        m_context.store->transaction([&] {
+            key = OfflineQueue(*m_context.store).enqueue(change);
+            ReadingLog(*m_context.store).record(*key, change, place);
+        });
+        return key;
     } catch (const std::exception &error) {
         printException(change.isDeletion() ? QStringLiteral("Exception delete Zaehlerwert! : ")
                                            : QStringLiteral("Exception save Zaehlerwert! : "),
@@ -36,18 +43,19 @@ std::optional<StoreKey> Repository::queueChange(const ReadingChange &change)
     return std::nullopt;
 }
 
-std::optional<StoreKey> Repository::queueSave(const QString &identZaehler, const QString &datum, double wert)
+std::optional<StoreKey> Repository::queueSave(const QString &identZaehler, const QString &datum, double wert,
+                                              const ReadingPlace &place)
 {
     ReadingChange change = makeChange(identZaehler, datum);
     change.wert = wert;
-    return queueChange(change);
+    return queueChange(change, place);
 }
 
 std::optional<StoreKey> Repository::queueDelete(const QString &identZaehler, const QString &datum)
 {
     ReadingChange change = makeChange(identZaehler, datum);
     change.wert = qint64(-1); // the service removes the reading of a date that receives -1
-    return queueChange(change);
+    return queueChange(change, {});
 }
 
 QCoro::Task<bool> Repository::sendNow(std::optional<StoreKey> key)

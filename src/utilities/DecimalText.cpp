@@ -26,3 +26,14 @@ std::optional<double> decimalValue(QString text)
         return std::nullopt;
     return value;
 }
+
+int plainDigits(QStringView digits)
+{
+    int value = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}

@@ -53,6 +53,15 @@ Page {
             }
 
             SettingsCard {
+                objectName: "cardHeuteAbgelesen"
+                width: parent.width
+                visible: screen.accountBloc.kannAblesen
+                label: "Heute abgelesen"
+                iconCodePoint: 0xE889 // history
+                onClicked: screen.StackView.view.push(dayReadingsScreen)
+            }
+
+            SettingsCard {
                 objectName: "cardVerbraeuche"
                 width: parent.width
                 visible: screen.isMieter
@@ -124,6 +133,12 @@ Page {
         id: offlineQueueScreen
 
         OfflineQueueScreen {}
+    }
+
+    Component {
+        id: dayReadingsScreen
+
+        DayReadingsScreen {}
     }
 
     Component {

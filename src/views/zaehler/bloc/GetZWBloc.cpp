@@ -10,6 +10,7 @@
 #include "utilities/SessionBinding.h"
 #include "utilities/SettingsKeys.h"
 #include "views/records/RecordMaps.h"
+#include "views/zaehler/bloc/ReadingPlaceOf.h"
 
 #include <QPointer>
 
@@ -195,7 +196,8 @@ bool GetZWBloc::queueChange(const ZWEvent &event)
             value->replace(u',', u'.');
         const bool hasDate = isPresent(event.date);
         if (hasDate && isPresent(value) && *value != deleteMark) {
-            key = service->queueSave(event.zaehlerIdent, *event.date, readingValue(*value));
+            key = service->queueSave(event.zaehlerIdent, *event.date, readingValue(*value),
+                                     readingPlaceOf(m_chosenProperty, m_chosenApartment, m_meters, event.zaehlerIdent));
             console::print(QStringLiteral("Saved: ") + boolText(key.has_value()));
         } else if (hasDate && value == deleteMark) {
             key = service->queueDelete(event.zaehlerIdent, *event.date);

@@ -73,6 +73,11 @@ class GetZWBloc : public StateNotifier, public Bloc<ZWEvent, ZWState>
     Q_PROPERTY(QVariantList readings READ readings NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
     Q_PROPERTY(int queued READ queued NOTIFY stateChanged)
+    // Where the reading screen is, for the day's log of saved readings: the property and
+    // apartment it was opened with and its meters (records as field maps).
+    Q_PROPERTY(QVariantMap chosenProperty MEMBER m_chosenProperty NOTIFY placeChanged)
+    Q_PROPERTY(QVariantMap chosenApartment MEMBER m_chosenApartment NOTIFY placeChanged)
+    Q_PROPERTY(QVariantList meters MEMBER m_meters NOTIFY placeChanged)
 
 public:
     // The states' order in ZWState is the order of Status.
@@ -110,6 +115,7 @@ Q_SIGNALS:
     // A save or a delete could not be queued, or the service refused it (its message has
     // been shown); a screen that already took a deleted row away shows the history again.
     void changeRefused();
+    void placeChanged();
 
 protected:
     QCoro::Task<> handle(ZWEvent event) override;
@@ -131,6 +137,9 @@ private:
     bool m_isZaehlerView;
     QString m_zaehlerIdent; // the meter whose history was loaded last
     std::optional<QList<ZaehlerWertModel>> m_lastHistory;
+    QVariantMap m_chosenProperty;
+    QVariantMap m_chosenApartment;
+    QVariantList m_meters;
 };
 
 static_assert(std::variant_size_v<ZWState> == 5 && readsAs<ZWState, ZWInitState>(GetZWBloc::Status::Init) &&

@@ -133,6 +133,9 @@ Page {
         id: zwBloc
 
         objectName: "zwBloc"
+        chosenProperty: screen.property
+        chosenApartment: screen.apartment ?? ({})
+        meters: screen.meters
         onStateChanged: {
             if (screen.savePending && zwBloc.status === GetZWBloc.Saved)
                 screen.saveWentThrough()
