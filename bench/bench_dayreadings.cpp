@@ -38,11 +38,29 @@ struct Environment : bench::ScreenSetup {
                                            QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
                                            100.0 + i / 7.0,
                                            true};
-                const ReadingPlace place{QStringLiteral("%1, Messweg %1, 11111 Messstadt").arg(1 + i / 20),
+                const QString property = QString::number(1 + i / 20);
+                // The records as the property and apartment lists hand them over.
+                const QVariantMap propertyRecord{{QStringLiteral("abrBis"), QStringLiteral("31.12.2026")},
+                                                 {QStringLiteral("abrVon"), QStringLiteral("01.01.2026")},
+                                                 {QStringLiteral("ident"), QStringLiteral("LS-") + property},
+                                                 {QStringLiteral("nr"), property},
+                                                 {QStringLiteral("ort"), QStringLiteral("Messstadt")},
+                                                 {QStringLiteral("plz"), QStringLiteral("11111")},
+                                                 {QStringLiteral("strasse"), QStringLiteral("Messweg ") + property},
+                                                 {QStringLiteral("hatBoxDP"), false},
+                                                 {QStringLiteral("status"), 0},
+                                                 {QStringLiteral("hatZaehlerLS"), false}};
+                const QVariantMap apartmentRecord{{QStringLiteral("ident"), QStringLiteral("W-%1").arg(i)},
+                                                  {QStringLiteral("nr"), i % 20},
+                                                  {QStringLiteral("lage"), QStringLiteral("OG")},
+                                                  {QStringLiteral("ort"), QStringLiteral("Messstadt")},
+                                                  {QStringLiteral("plz"), QStringLiteral("11111")},
+                                                  {QStringLiteral("strasse"), QStringLiteral("Messweg ") + property},
+                                                  {QStringLiteral("status"), 0},
+                                                  {QStringLiteral("nutzer"), QStringLiteral("Nutzer %1").arg(i % 20)}};
+                const ReadingPlace place{QStringLiteral("%1, Messweg %1, 11111 Messstadt").arg(property),
                                          QStringLiteral("%1, OG, Nutzer %1").arg(i % 20),
-                                         QStringLiteral("HKV-") + QString::number(i),
-                                         {{QStringLiteral("nr"), QString::number(1 + i / 20)}},
-                                         {{QStringLiteral("ident"), QStringLiteral("W-%1").arg(i)}}};
+                                         QStringLiteral("HKV-") + QString::number(i), propertyRecord, apartmentRecord};
                 log.record(StoreKey(qint64(i)), change, place);
             }
         });
@@ -59,14 +77,15 @@ int shownCount(const QQuickItem &screen, const QString &holderName)
     return rows ? rows->property("count").toInt() : -1;
 }
 
-void measureDrawn(benchmark::State &state, const QString &path, const QString &holderName, const QString &cacheKey)
+// `beforeEach` runs untimed before each drawing.
+template <typename Prepare>
+void measureDrawn(benchmark::State &state, const QString &path, const QString &holderName, Prepare beforeEach)
 {
     if (!env->ready(state))
         return;
     for (auto _ : state) {
         state.PauseTiming();
-        if (!cacheKey.isEmpty())
-            env->forget(cacheKey);
+        beforeEach();
         state.ResumeTiming();
         auto drawn = env->drawScreen(path, holderName, {});
         if (!drawn || shownCount(*drawn, holderName) != rowCount)
@@ -80,7 +99,7 @@ void measureDrawn(benchmark::State &state, const QString &path, const QString &h
 void BM_PropertyTable2000Drawn(benchmark::State &state)
 {
     measureDrawn(state, QStringLiteral("views/liegenschaften/ui/LiegenschaftenScreen.qml"), QStringLiteral("lsBloc"),
-                 cachekeys::ls(login));
+                 [] { env->forget(cachekeys::ls(login)); });
 }
 BENCHMARK(BM_PropertyTable2000Drawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -88,14 +107,23 @@ BENCHMARK(BM_PropertyTable2000Drawn)->Unit(benchmark::kMillisecond)->UseRealTime
 void BM_PropertyTable2000DrawnCached(benchmark::State &state)
 {
     measureDrawn(state, QStringLiteral("views/liegenschaften/ui/LiegenschaftenScreen.qml"), QStringLiteral("lsBloc"),
-                 QString());
+                 [] {});
 }
 BENCHMARK(BM_PropertyTable2000DrawnCached)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The first open after the app's start: every entry of the day is decoded from the store.
+void BM_DayReadings2000FirstDrawn(benchmark::State &state)
+{
+    measureDrawn(state, QStringLiteral("views/zaehler/ui/DayReadingsScreen.qml"), QStringLiteral("dayReadingsState"),
+                 [] { ReadingLog::forgetDecoded(); });
+}
+BENCHMARK(BM_DayReadings2000FirstDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A later open: the entries are known decoded while their stored bytes stay the same.
 void BM_DayReadings2000Drawn(benchmark::State &state)
 {
     measureDrawn(state, QStringLiteral("views/zaehler/ui/DayReadingsScreen.qml"), QStringLiteral("dayReadingsState"),
-                 QString());
+                 [] {});
 }
 BENCHMARK(BM_DayReadings2000Drawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 

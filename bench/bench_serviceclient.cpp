@@ -3,6 +3,7 @@
 // re-send of 1,000 queued readings and one durable offline save.
 #include "BenchService.h"
 #include "api/DetermineState.h"
+#include "api/ReadingLog.h"
 #include "api/Repository.h"
 #include "platform/FakeConnectivityProbe.h"
 #include "state/SavedPostsCubit.h"
@@ -128,10 +129,19 @@ void BM_QueueResend(benchmark::State &state)
     StoreCollection &queue = env->store->collection(globals::offlineQueueCollection);
     for (auto _ : state) {
         state.PauseTiming();
+        // Each queued as a save queues it: with its entry in the day's log.
         env->store->transaction([&queue] {
             queue.clear();
-            for (int i = 0; i < queuedCount; ++i)
-                queue.add(env->change(i).toVariantMap());
+            ReadingLog log(*env->store);
+            for (int i = 0; i < queuedCount; ++i) {
+                const ReadingChange change = env->change(i);
+                const ReadingPlace place{QStringLiteral("1, Messweg 1, 11111 Messstadt"),
+                                         QStringLiteral("1, OG, Nutzer 1"),
+                                         QStringLiteral("HKV-") + QString::number(i),
+                                         {{QStringLiteral("nr"), QStringLiteral("1")}},
+                                         {{QStringLiteral("ident"), change.identZaehler}}};
+                log.record(queue.add(change.toVariantMap()), change, place);
+            }
         });
         Messages::instance().clearHistory();
         state.ResumeTiming();

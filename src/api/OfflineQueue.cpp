@@ -1,6 +1,7 @@
 #include "api/OfflineQueue.h"
 
 #include "api/DetermineState.h"
+#include "api/QueueSender.h"
 #include "api/ReadingLog.h"
 #include "store/DecodedCache.h"
 #include "store/LocalStore.h"
@@ -74,13 +75,12 @@ QVariantMap storedForm(const ReadingChange &change, const std::optional<QueueRef
     return stored;
 }
 
-std::optional<QueueRefusal> refusalOf(const QVariantMap &stored)
+std::optional<QueueRefusal> refusalOf(const QVariant &message, const QVariant &at)
 {
-    const QVariant message = stored.value(refusedKey);
     if (message.typeId() != QMetaType::QString)
         return std::nullopt;
-    const QDateTime at = QDateTime::fromString(stored.value(refusedAtKey).toString(), Qt::ISODateWithMs);
-    return QueueRefusal{message.toString(), at.isValid() ? at.toLocalTime() : QDateTime()};
+    const QDateTime moment = QDateTime::fromString(at.toString(), Qt::ISODateWithMs);
+    return QueueRefusal{message.toString(), moment.isValid() ? moment.toLocalTime() : QDateTime()};
 }
 
 } // namespace
@@ -195,6 +195,7 @@ void OfflineQueue::confirm(const QueueEntry &sent, const std::optional<QueueEntr
         applyToHistory(sent.change);
         if (next)
             write(next->key, next->change, next->refusal, true);
+        ReadingLog(m_store).follow(sent.key, sent.change, SendOutcome::Confirmed);
     });
 }
 
@@ -203,7 +204,10 @@ void OfflineQueue::recordRefusal(const StoreKey &key, const ReadingChange &refus
     const std::optional<QueueEntry> now = entry(key);
     if (!now || !now->change.sameChangeAs(refused))
         return;
-    write(key, now->change, refusal, false);
+    m_store.transaction([&] {
+        write(key, now->change, refusal, false);
+        ReadingLog(m_store).follow(key, refused, SendOutcome::Refused, refusal.message);
+    });
 }
 
 void OfflineQueue::write(const StoreKey &key, const ReadingChange &change, const std::optional<QueueRefusal> &refusal,
@@ -235,12 +239,25 @@ std::optional<QueueEntry> OfflineQueue::entry(const StoreKey &key) const
     if (const DecodedEntry *known = decodedEntries().find(key, *bytes))
         return QueueEntry{key, known->change, known->refusal, known->mayHaveArrived};
     try {
-        const std::optional<QVariantMap> stored = queue().get<QVariantMap>(key);
-        std::optional<ReadingChange> change = stored ? ReadingChange::fromVariantMap(*stored) : std::nullopt;
-        if (change) {
-            const bool onTheWay = stored->value(onTheWayKey).toBool();
-            const DecodedEntry &entry =
-                decodedEntries().remember(key, *bytes, DecodedEntry{std::move(*change), refusalOf(*stored), onTheWay});
+        ReadingChangeFields fields;
+        QVariant refusal;
+        QVariant refusedAt;
+        bool onTheWay = false;
+        queue().readMapFields(key, [&](QStringView field, ValueReader &value) {
+            if (fields.take(field, value))
+                return;
+            if (field == refusedKey)
+                refusal = value.readVariant();
+            else if (field == refusedAtKey)
+                refusedAt = value.readVariant();
+            else if (field == onTheWayKey)
+                onTheWay = value.readVariant().toBool();
+            else
+                value.skipValue();
+        });
+        if (std::optional<ReadingChange> change = fields.change()) {
+            const DecodedEntry &entry = decodedEntries().remember(
+                key, *bytes, DecodedEntry{std::move(*change), refusalOf(refusal, refusedAt), onTheWay});
             return QueueEntry{key, entry.change, entry.refusal, entry.mayHaveArrived};
         }
     } catch (const std::exception &error) {

@@ -47,11 +47,12 @@ public:
     // The entry's send begins: from now on the service may hold it (lighter sync, as confirm()).
     void markOnTheWay(const QueueEntry &entry);
     // The service confirmed `sent`: it leaves the queue, unless a newer change replaced it
-    // meanwhile, and the cached history shows it. `next`, when given, is marked on its way
-    // in the same write. Committed with the store's lighter sync: after a power loss the
+    // meanwhile, the cached history shows it and the day's log marks it sent. `next`, when
+    // given, is marked on its way in the same write. Committed with the store's lighter sync: after a power loss the
     // entry may be sent once more, never lost.
     void confirm(const QueueEntry &sent, const std::optional<QueueEntry> &next = std::nullopt);
-    // Records the service's refusal with the entry, when it still holds that change.
+    // Records the service's refusal with the entry, when it still holds that change, and
+    // in the day's log.
     void recordRefusal(const StoreKey &key, const ReadingChange &refused, const QueueRefusal &refusal);
     // The user's explicit choice: the entry leaves the queue unsent (the day's log marks it).
     void discard(const StoreKey &key);

@@ -58,10 +58,13 @@ QueueSender::QueueSender(ServiceContext context, QObject *parent) : QObject(pare
 {
     m_context.sender = this;
     qRegisterMetaType<QueueOutcome>();
-    // The day's log follows every outcome.
+    // The day's log follows a change that stays waiting; the queue's own writes of a
+    // confirmation or a refusal take it along.
     connect(this, &QueueSender::entryFinished, this, [this](const QueueOutcome &outcome) {
+        if (outcome.outcome != SendOutcome::Waiting)
+            return;
         try {
-            ReadingLog(*m_context.store).follow(outcome);
+            ReadingLog(*m_context.store).follow(outcome.key, outcome.change, outcome.outcome);
         } catch (const std::exception &error) {
             printException(QStringLiteral("Exception reading log: "), error);
         }

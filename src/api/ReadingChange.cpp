@@ -1,5 +1,7 @@
 #include "api/ReadingChange.h"
 
+#include "store/ValueReader.h"
+
 namespace {
 const QString loginnameKey = QStringLiteral("Loginname");
 const QString sessionIdKey = QStringLiteral("SessionId");
@@ -16,9 +18,8 @@ QVariant textVariant(const QString &text)
 }
 
 // A stored null survives as a null QString; any other type is no text.
-std::optional<QString> readText(const QVariantMap &map, const QString &key)
+std::optional<QString> textOf(const QVariant &value)
 {
-    const QVariant value = map.value(key);
     if (value.isNull())
         return QString();
     if (value.typeId() != QMetaType::QString)
@@ -81,31 +82,10 @@ QVariantMap ReadingChange::toVariantMap() const
 
 std::optional<ReadingChange> ReadingChange::fromVariantMap(const QVariantMap &map)
 {
-    const auto loginname = readText(map, loginnameKey);
-    // Older entries carry the session id of their time; it is never sent again.
-    const auto sessionId = map.contains(sessionIdKey) ? readText(map, sessionIdKey) : QString();
-    const auto lsNr = readText(map, lsNrKey);
-    const auto identZaehler = readText(map, identZaehlerKey);
-    const QVariant inner = map.value(zaehlerwertKey);
-    const QVariant isZaehler = map.value(isZaehlerKey);
-    if (!loginname || !sessionId || !lsNr || !identZaehler || inner.typeId() != QMetaType::QVariantMap ||
-        isZaehler.typeId() != QMetaType::Bool)
-        return std::nullopt;
-
-    const QVariantMap zaehlerwert = inner.toMap();
-    const auto datum = readText(zaehlerwert, datumKey);
-    const QVariant wert = zaehlerwert.value(wertKey);
-    ReadingChange change{*loginname, *sessionId,        *lsNr, *identZaehler, datum.value_or(QString()),
-                         0.0,        isZaehler.toBool()};
-    if (wert.typeId() == QMetaType::LongLong)
-        change.wert = wert.toLongLong();
-    else if (wert.typeId() == QMetaType::Double)
-        change.wert = wert.toDouble();
-    else
-        return std::nullopt;
-    if (!datum)
-        return std::nullopt;
-    return change;
+    ReadingChangeFields fields;
+    for (auto field = map.cbegin(); field != map.cend(); ++field)
+        fields.take(field.key(), field.value());
+    return fields.change();
 }
 
 bool ReadingChange::sameChangeAs(const ReadingChange &other) const
@@ -114,3 +94,68 @@ bool ReadingChange::sameChangeAs(const ReadingChange &other) const
     withOtherSession.sessionId = other.sessionId;
     return withOtherSession == other;
 }
+
+bool ReadingChangeFields::take(QStringView key, ValueReader &value)
+{
+    if (key != zaehlerwertKey)
+        return (key == loginnameKey || key == sessionIdKey || key == lsNrKey || key == identZaehlerKey ||
+                key == isZaehlerKey) &&
+               take(key, value.readVariant());
+    m_datum = QVariant();
+    value.readMapFields([this](QStringView inner, ValueReader &innerValue) {
+        if (inner == datumKey)
+            m_datum = innerValue.readVariant();
+        else if (inner == wertKey)
+            m_wert = innerValue.readVariant();
+        else
+            innerValue.skipValue();
+    });
+    return true;
+}
+
+bool ReadingChangeFields::take(QStringView key, const QVariant &value)
+{
+    if (key == loginnameKey) {
+        m_loginname = value;
+    } else if (key == sessionIdKey) {
+        m_sessionId = value;
+    } else if (key == lsNrKey) {
+        m_lsNr = value;
+    } else if (key == identZaehlerKey) {
+        m_identZaehler = value;
+    } else if (key == isZaehlerKey) {
+        m_isZaehler = value;
+    } else if (key == zaehlerwertKey) {
+        if (value.typeId() != QMetaType::QVariantMap)
+            return true; // no map: the change stays unreadable
+        const QVariantMap inner = value.toMap();
+        m_datum = inner.value(datumKey);
+        m_wert = inner.value(wertKey);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::optional<ReadingChange> ReadingChangeFields::change() const
+{
+    const auto loginname = textOf(m_loginname);
+    // Older entries carry the session id of their time; it is never sent again.
+    const auto sessionId = m_sessionId ? textOf(*m_sessionId) : QString();
+    const auto lsNr = textOf(m_lsNr);
+    const auto identZaehler = textOf(m_identZaehler);
+    if (!loginname || !sessionId || !lsNr || !identZaehler || !m_datum || m_isZaehler.typeId() != QMetaType::Bool)
+        return std::nullopt;
+    const auto datum = textOf(*m_datum);
+    if (!datum)
+        return std::nullopt;
+    ReadingChange change{*loginname, *sessionId, *lsNr, *identZaehler, *datum, 0.0, m_isZaehler.toBool()};
+    if (m_wert.typeId() == QMetaType::LongLong)
+        change.wert = m_wert.toLongLong();
+    else if (m_wert.typeId() == QMetaType::Double)
+        change.wert = m_wert.toDouble();
+    else
+        return std::nullopt;
+    return change;
+}
+

@@ -3,9 +3,12 @@
 #include "api/OrderedMap.h"
 
 #include <QString>
+#include <QStringView>
 #include <QVariantMap>
 
 #include <optional>
+
+class ValueReader;
 
 // One saved or deleted reading: the body sent to the service and the entry kept
 // in the offline queue. A deletion is a save of the value -1. The queue entry
@@ -40,4 +43,25 @@ struct ReadingChange {
     bool sameChangeAs(const ReadingChange &other) const;
 
     bool operator==(const ReadingChange &) const = default;
+};
+
+// Gathers a change from the fields of its stored map one at a time, so that a reader of a
+// larger stored map (a queue entry, a log entry) builds no map on the way.
+class ReadingChangeFields
+{
+public:
+    // Takes the field if it is one of a change's, reading its value; false for any other key.
+    bool take(QStringView key, ValueReader &value);
+    bool take(QStringView key, const QVariant &value);
+    // The change; nothing when a field is missing or of the wrong type.
+    std::optional<ReadingChange> change() const;
+
+private:
+    QVariant m_loginname;
+    std::optional<QVariant> m_sessionId; // only in entries of older versions
+    QVariant m_lsNr;
+    QVariant m_identZaehler;
+    std::optional<QVariant> m_datum; // nothing while "Zaehlerwert" is missing or no map
+    QVariant m_wert;
+    QVariant m_isZaehler;
 };

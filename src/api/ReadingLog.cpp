@@ -13,9 +13,11 @@
 namespace {
 
 // The log itself, keyed by the local moment of the save ("yyyy-MM-ddTHH:mm:ss.zzz#n"), so
-// that a day is a run of keys and the oldest come first; and the keys of the entries that
-// still follow a queued change, each with that change's queue key.
+// that a day is a run of keys and the oldest come first; and, under each queued change's
+// key, the keys of the entries that still follow it (a list, nearly always of one).
 const QString logCollection = QStringLiteral("readingLog");
+const QString followersCollection = QStringLiteral("readingLogFollowers");
+// The first form of the followers: each following entry's key with its queue key.
 const QString openCollection = QStringLiteral("readingLogOpen");
 
 const QString atKey = QStringLiteral("Zeit");
@@ -74,13 +76,6 @@ DecodedCache<LoggedReading> &decodedEntries()
 bool isOpen(LogState state)
 {
     return state == LogState::Waiting || state == LogState::Refused;
-}
-
-QVariant keyVariant(const StoreKey &key)
-{
-    if (const auto *number = std::get_if<qint64>(&key))
-        return *number;
-    return std::get<QString>(key);
 }
 
 std::optional<StoreKey> keyOf(const QVariant &variant)
@@ -160,9 +155,36 @@ StoreCollection &ReadingLog::log() const
     return m_store.collection(logCollection);
 }
 
-StoreCollection &ReadingLog::open() const
+StoreCollection &ReadingLog::followers()
 {
-    return m_store.collection(openCollection);
+    StoreCollection &followers = m_store.collection(followersCollection);
+    StoreCollection &firstForm = m_store.collection(openCollection);
+    if (!firstForm.isEmpty()) {
+        m_store.transaction([&] {
+            for (const StoreKey &logKey : firstForm.keys()) {
+                const std::optional<StoreKey> queueKey = keyOf(firstForm.get<QVariant>(logKey).value_or(QVariant()));
+                const QString *text = std::get_if<QString>(&logKey);
+                if (queueKey && text)
+                    setFollowers(*queueKey, followersOf(*queueKey) << *text);
+            }
+            firstForm.clear();
+        });
+    }
+    return followers;
+}
+
+QStringList ReadingLog::followersOf(const StoreKey &queueKey) const
+{
+    return m_store.collection(followersCollection).get<QVariant>(queueKey).value_or(QVariant()).toStringList();
+}
+
+void ReadingLog::setFollowers(const StoreKey &queueKey, const QStringList &logKeys)
+{
+    StoreCollection &followers = m_store.collection(followersCollection);
+    if (logKeys.isEmpty())
+        followers.remove(queueKey);
+    else
+        followers.put(queueKey, QVariant(logKeys).toList());
 }
 
 std::optional<LoggedReading> ReadingLog::read(const StoreKey &key) const
@@ -173,24 +195,65 @@ std::optional<LoggedReading> ReadingLog::read(const StoreKey &key) const
     if (const LoggedReading *known = decodedEntries().find(key, *bytes))
         return *known;
     try {
-        const std::optional<QVariantMap> stored = log().get<QVariantMap>(key);
-        if (!stored)
+        // Field by field: the place's records, about half of an entry, stay undecoded.
+        ReadingChangeFields change;
+        QString at;
+        QString state;
+        LoggedReading reading;
+        log().readMapFields(key, [&](QStringView field, ValueReader &value) {
+            if (field == changeKey)
+                value.readMapFields([&change](QStringView changeField, ValueReader &changeValue) {
+                    if (!change.take(changeField, changeValue))
+                        changeValue.skipValue();
+                });
+            else if (field == atKey)
+                at = value.readVariant().toString();
+            else if (field == stateKey)
+                state = value.readVariant().toString();
+            else if (field == propertyKey)
+                reading.place.property = value.readVariant().toString();
+            else if (field == apartmentKey)
+                reading.place.apartment = value.readVariant().toString();
+            else if (field == meterKey)
+                reading.place.meterNumber = value.readVariant().toString();
+            else if (field == messageKey)
+                reading.message = value.readVariant().toString();
+            else
+                value.skipValue();
+        });
+        std::optional<ReadingChange> readChange = change.change();
+        const std::optional<LogState> logState = stateOf(state);
+        reading.at = momentOf(at);
+        if (!readChange || !logState || !reading.at.isValid())
             return std::nullopt;
-        const std::optional<ReadingChange> change = ReadingChange::fromVariantMap(stored->value(changeKey).toMap());
-        const std::optional<LogState> state = stateOf(stored->value(stateKey).toString());
-        const QDateTime at = momentOf(stored->value(atKey).toString());
-        if (!change || !state || !at.isValid())
-            return std::nullopt;
-        ReadingPlace place{stored->value(propertyKey).toString(), stored->value(apartmentKey).toString(),
-                           stored->value(meterKey).toString(), stored->value(propertyRecordKey).toMap(),
-                           stored->value(apartmentRecordKey).toMap()};
-        LoggedReading reading{key, at, *change, std::move(place), *state, stored->value(messageKey).toString()};
+        reading.key = key;
+        reading.change = std::move(*readChange);
+        reading.state = *logState;
         return decodedEntries().remember(key, *bytes, std::move(reading));
     } catch (const std::exception &error) {
         console::print(
             QStringLiteral("Log entry %1 cannot be read: %2").arg(describeKey(key), QString::fromUtf8(error.what())));
     }
     return std::nullopt;
+}
+
+ReadingPlace ReadingLog::placeOf(const LoggedReading &reading) const
+{
+    ReadingPlace place = reading.place;
+    try {
+        log().readMapFields(reading.key, [&](QStringView field, ValueReader &value) {
+            if (field == propertyRecordKey)
+                place.propertyRecord = value.read<QVariantMap>();
+            else if (field == apartmentRecordKey)
+                place.apartmentRecord = value.read<QVariantMap>();
+            else
+                value.skipValue();
+        });
+    } catch (const std::exception &error) {
+        console::print(QStringLiteral("Log entry %1 cannot be read: %2")
+                           .arg(describeKey(reading.key), QString::fromUtf8(error.what())));
+    }
+    return place;
 }
 
 void ReadingLog::write(const LoggedReading &reading)
@@ -204,16 +267,13 @@ void ReadingLog::write(const LoggedReading &reading)
                                        {apartmentRecordKey, storable(reading.place.apartmentRecord)},
                                        {stateKey, logStateText(reading.state)},
                                        {messageKey, reading.message}});
-    if (!isOpen(reading.state))
-        open().remove(reading.key);
 }
 
-QList<LoggedReading> ReadingLog::openEntries(const StoreKey &queueKey, const ReadingChange &change) const
+QList<LoggedReading> ReadingLog::openEntries(const StoreKey &queueKey, const ReadingChange &change)
 {
     QList<LoggedReading> found;
-    for (const StoreKey &key : open().keys()) {
-        if (keyOf(open().get<QVariant>(key).value_or(QVariant())) != queueKey)
-            continue;
+    followers(); // an older store's followers in today's form
+    for (const QString &key : followersOf(queueKey)) {
         std::optional<LoggedReading> reading = read(key);
         if (reading && isOpen(reading->state) && sameReading(reading->change, change))
             found.append(std::move(*reading));
@@ -221,11 +281,22 @@ QList<LoggedReading> ReadingLog::openEntries(const StoreKey &queueKey, const Rea
     return found;
 }
 
-void ReadingLog::setState(LoggedReading reading, LogState state, const QString &message)
+void ReadingLog::setState(const StoreKey &queueKey, const LoggedReading &reading, LogState state,
+                          const QString &message)
 {
-    reading.state = state;
-    reading.message = state == LogState::Refused ? message : QString();
-    write(reading);
+    // Only the state changes: the stored entry keeps its place's records and every other field.
+    std::optional<QVariantMap> stored = log().get<QVariantMap>(reading.key);
+    if (!stored)
+        return;
+    stored->insert(stateKey, logStateText(state));
+    stored->insert(messageKey, state == LogState::Refused ? message : QString());
+    log().put(reading.key, *stored);
+    const QString *logKey = std::get_if<QString>(&reading.key);
+    if (!isOpen(state) && logKey) {
+        QStringList following = followersOf(queueKey);
+        following.removeAll(*logKey);
+        setFollowers(queueKey, following);
+    }
 }
 
 void ReadingLog::record(const StoreKey &queueKey, const ReadingChange &change, const ReadingPlace &place)
@@ -233,7 +304,7 @@ void ReadingLog::record(const StoreKey &queueKey, const ReadingChange &change, c
     m_store.transaction([&] {
         // The queue holds one change per reading: an older one under this key was replaced.
         for (const LoggedReading &older : openEntries(queueKey, change))
-            setState(older, LogState::Replaced);
+            setState(queueKey, older, LogState::Replaced);
         if (!change.isDeletion()) {
             const QDateTime at = Clock::now().toLocalTime();
             const QString moment = at.toString(momentFormat);
@@ -242,31 +313,32 @@ void ReadingLog::record(const StoreKey &queueKey, const ReadingChange &change, c
                 ++n;
             const QString key = moment + u'#' + QString::number(n);
             write(LoggedReading{key, at, change, place, LogState::Waiting, {}});
-            open().put(key, keyVariant(queueKey));
+            setFollowers(queueKey, followersOf(queueKey) << key);
         }
         prune();
     });
 }
 
-void ReadingLog::follow(const QueueOutcome &outcome)
+void ReadingLog::follow(const StoreKey &queueKey, const ReadingChange &change, SendOutcome outcome,
+                        const QString &message)
 {
-    const QList<LoggedReading> entries = openEntries(outcome.key, outcome.change);
+    const QList<LoggedReading> entries = openEntries(queueKey, change);
     if (entries.isEmpty())
         return;
     m_store.lightTransaction([&] {
         for (const LoggedReading &reading : entries) {
             // An older value of the reading that the sent one replaced meanwhile stays as it is.
-            if (!reading.change.sameChangeAs(outcome.change))
+            if (!reading.change.sameChangeAs(change))
                 continue;
-            switch (outcome.outcome) {
+            switch (outcome) {
             case SendOutcome::Confirmed:
-                setState(reading, LogState::Sent);
+                setState(queueKey, reading, LogState::Sent);
                 break;
             case SendOutcome::Refused:
-                setState(reading, LogState::Refused, outcome.message);
+                setState(queueKey, reading, LogState::Refused, message);
                 break;
             case SendOutcome::Waiting:
-                setState(reading, LogState::Waiting);
+                setState(queueKey, reading, LogState::Waiting);
                 break;
             }
         }
@@ -278,7 +350,7 @@ void ReadingLog::markDiscarded(const QueueEntry &entry)
     m_store.transaction([&] {
         for (const LoggedReading &reading : openEntries(entry.key, entry.change)) {
             if (reading.change.sameChangeAs(entry.change))
-                setState(reading, LogState::Discarded);
+                setState(entry.key, reading, LogState::Discarded);
         }
     });
 }
@@ -301,24 +373,36 @@ QList<LoggedReading> ReadingLog::readingsOf(const QString &loginname, QDate day)
     return readings;
 }
 
+void ReadingLog::forgetDecoded()
+{
+    decodedEntries().clear();
+}
+
 void ReadingLog::prune()
 {
     const QString firstDay = firstKeptDay();
+    const auto isOld = [&firstDay](const StoreKey &key) {
+        const QString *text = std::get_if<QString>(&key);
+        return text && *text < firstDay;
+    };
+    // Nearly always nothing to do: the oldest entry is young enough.
+    const std::optional<StoreKey> oldest = log().keyAt(0);
+    if (!oldest || !isOld(*oldest))
+        return;
     std::vector<StoreKey> old;
     for (const StoreKey &key : log().keys()) {
-        const QString *text = std::get_if<QString>(&key);
-        if (!text)
-            continue;
-        if (*text >= firstDay)
+        if (!isOld(key))
             break;
         old.push_back(key);
     }
-    if (old.empty())
-        return;
     m_store.transaction([&] {
-        for (const StoreKey &key : old) {
+        for (const StoreKey &key : old)
             log().remove(key);
-            open().remove(key);
+        // Entries that waited longer than the log keeps anything stop following their change.
+        for (const StoreKey &queueKey : followers().keys()) {
+            QStringList following = followersOf(queueKey);
+            following.removeIf([this](const QString &logKey) { return !log().contains(logKey); });
+            setFollowers(queueKey, following);
         }
     });
 }

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <optional>
@@ -14,7 +15,7 @@
 class LocalStore;
 class StoreCollection;
 struct QueueEntry;
-struct QueueOutcome;
+enum class SendOutcome;
 
 // Where a reading was taken, as the reading screen named it at the save: the texts the
 // log shows, and the property and apartment records (field maps) that open the meter again.
@@ -37,7 +38,7 @@ struct LoggedReading {
     StoreKey key;
     QDateTime at; // local time of the save
     ReadingChange change;
-    ReadingPlace place;
+    ReadingPlace place; // the records only through ReadingLog::placeOf
     LogState state = LogState::Waiting;
     QString message; // the service's message of a refusal
 };
@@ -57,24 +58,35 @@ public:
     // refused entry of the same reading under that key is marked replaced (by a newer value
     // or a deletion). Entries older than the kept days go. Joins a running transaction.
     void record(const StoreKey &queueKey, const ReadingChange &change, const ReadingPlace &place);
-    // The sender's outcome for a queued change: sent, refused with its message, or waiting.
-    void follow(const QueueOutcome &outcome);
+    // The sender's outcome for the change queued under `queueKey`: sent, refused with its
+    // message, or waiting. Joins a running transaction.
+    void follow(const StoreKey &queueKey, const ReadingChange &change, SendOutcome outcome,
+                const QString &message = {});
     // The user discarded the queued change unsent.
     void markDiscarded(const QueueEntry &entry);
 
-    // The user's readings of the day, newest first.
+    // The user's readings of the day, newest first; their places without the records.
     QList<LoggedReading> readingsOf(const QString &loginname, QDate day) const;
+    // The reading's place with the property and apartment records that open its meter again.
+    ReadingPlace placeOf(const LoggedReading &reading) const;
     // Removes the entries older than the kept days (by the app's clock).
     void prune();
+    // Forgets every decoded entry, so that the next read decodes them afresh as the first
+    // one after the app's start does (for measures of a first open).
+    static void forgetDecoded();
 
 private:
     StoreCollection &log() const;
-    StoreCollection &open() const;
+    // The log keys following each queued change, by queue key.
+    StoreCollection &followers();
+    QStringList followersOf(const StoreKey &queueKey) const;
+    void setFollowers(const StoreKey &queueKey, const QStringList &logKeys);
     std::optional<LoggedReading> read(const StoreKey &key) const;
     void write(const LoggedReading &reading);
     // The entries still following the queued change `queueKey` of the same reading as `change`.
-    QList<LoggedReading> openEntries(const StoreKey &queueKey, const ReadingChange &change) const;
-    void setState(LoggedReading reading, LogState state, const QString &message = {});
+    QList<LoggedReading> openEntries(const StoreKey &queueKey, const ReadingChange &change);
+    void setState(const StoreKey &queueKey, const LoggedReading &reading, LogState state,
+                  const QString &message = {});
 
     LocalStore &m_store;
 };

@@ -30,6 +30,8 @@ public:
         return m_values.insert_or_assign(key, Entry{std::move(bytes), std::move(value)}).first->second.value;
     }
 
+    void clear() { m_values.clear(); }
+
 private:
     struct Entry {
         QByteArray bytes;

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class LocalStore;
@@ -45,6 +46,9 @@ public:
     // The stored form of the value under `key` (shared, not copied), for a reader that
     // keeps what it decoded from it; nothing when the key is absent.
     std::optional<QByteArray> encoded(const StoreKey &key) const;
+    // Reads the map under `key` field by field (ValueReader::readMapFields); false when the
+    // key is absent. Throws StoreReadError like get().
+    template <typename Field> bool readMapFields(const StoreKey &key, Field &&field) const;
     // Every value in key order; throws StoreReadError like get().
     template <typename T> QList<T> values() const;
 
@@ -96,6 +100,21 @@ template <typename T> std::optional<T> StoreCollection::get(const StoreKey &key)
     if (entry == m_entries.end())
         return std::nullopt;
     return decode<T>(key, entry->second);
+}
+
+template <typename Field> bool StoreCollection::readMapFields(const StoreKey &key, Field &&field) const
+{
+    const auto entry = m_entries.find(key);
+    if (entry == m_entries.end())
+        return false;
+    try {
+        ValueReader reader(entry->second, m_layouts);
+        reader.readMapFields(std::forward<Field>(field));
+        reader.expectEnd();
+    } catch (const StoreReadError &error) {
+        failRead(key, error);
+    }
+    return true;
 }
 
 template <typename T> QList<T> StoreCollection::values() const

@@ -7,6 +7,8 @@
 
 #include <QByteArrayView>
 #include <QList>
+#include <QStringView>
+#include <QVarLengthArray>
 #include <QString>
 #include <QVariant>
 #include <QtEndian>
@@ -28,6 +30,10 @@ public:
     // only through the layout of its stored type id, which must be T's.
     template <typename T> T read();
     QVariant readVariant();
+    // Reads a map key by key: `field(key, reader)` reads that key's value with the reader
+    // (read<T>(), readVariant()) or skips it (skipValue()), so that a reader that needs a
+    // few fields of a large map builds only those. `key` lives only during the call.
+    template <typename Field> void readMapFields(Field &&field);
 
     template <typename Record> Record readRecord();
     // Reads into a default-constructed record (every field null).
@@ -75,6 +81,7 @@ private:
     qint64 readInt64();
     double readDouble();
     QString readUtf16();
+    template <qsizetype Prealloc> QStringView readUtf16Into(QVarLengthArray<char16_t, Prealloc> &text);
     void skipUtf16();
     bool readBoolAfter(ValueTag tag) const;
     const RecordLayout &readRecordLayout();
@@ -113,6 +120,25 @@ template <typename T> T ValueReader::read()
         static_assert(!std::is_arithmetic_v<T>, "integers are read as qint64");
         return readRecord<T>();
     }
+}
+
+template <typename Field> void ValueReader::readMapFields(Field &&field)
+{
+    expect(ValueTag::Map, readTag());
+    const quint32 count = readLength();
+    QVarLengthArray<char16_t, 32> key;
+    for (quint32 i = 0; i < count; ++i)
+        field(readUtf16Into(key), *this);
+}
+
+template <qsizetype Prealloc> QStringView ValueReader::readUtf16Into(QVarLengthArray<char16_t, Prealloc> &text)
+{
+    const quint32 length = readLength();
+    require(qsizetype(length) * 2);
+    text.resize(qsizetype(length));
+    qFromLittleEndian<char16_t>(m_pos, length, text.data());
+    m_pos += qsizetype(length) * 2;
+    return QStringView(text.data(), text.size());
 }
 
 template <typename Record> Record ValueReader::readRecord()

@@ -63,6 +63,21 @@ class TestReadingLog : public QObject
         QVERIFY(QTest::qWaitFor([this] { return !f->sender().isRunning(); }, 10000));
     }
     void resend() { await(Repository(f->context()).checkForConnectionAndTrySubmit({})); }
+    // The store as the log's first form kept it: each following entry's key with its queue key.
+    void toFirstForm()
+    {
+        StoreCollection &followers = f->store().collection(QStringLiteral("readingLogFollowers"));
+        StoreCollection &firstForm = f->store().collection(QStringLiteral("readingLogOpen"));
+        QVERIFY(!followers.isEmpty());
+        f->store().transaction([&] {
+            for (const StoreKey &queueKey : followers.keys()) {
+                for (const QString &logKey : followers.get<QVariant>(queueKey)->toStringList())
+                    firstForm.put(logKey, std::get<qint64>(queueKey));
+            }
+            followers.clear();
+        });
+        f->reopenStore();
+    }
     void discardAll()
     {
         OfflineQueue queue(f->store());
@@ -86,7 +101,8 @@ private Q_SLOTS:
     void cleanupTestCase() { ServiceClientFixture::verifyNoSecretsLeaked(); }
 
     // Steps: "offline", "online", "save", "delete", "resend", "discard", "refuse" (the
-    // service refuses the saves from now on), "fail" (it fails with 503), "heal".
+    // service refuses the saves from now on), "fail" (it fails with 503), "heal", "first
+    // form" (the store turned into the one the log's first form wrote).
     void theStateFollowsTheSender_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -111,6 +127,10 @@ private Q_SLOTS:
             << QStringList{"refuse", "save", "heal", "save"} << QStringList{"übertragen", "ersetzt"};
         QTest::newRow("saved, then deleted offline")
             << QStringList{"offline", "save", "delete"} << QStringList{"ersetzt"};
+        QTest::newRow("saved offline in the first form, re-sent")
+            << QStringList{"offline", "save", "first form", "online", "resend"} << QStringList{"übertragen"};
+        QTest::newRow("refused in the first form, then discarded")
+            << QStringList{"refuse", "save", "first form", "discard"} << QStringList{"verworfen"};
         QTest::newRow("sent, then saved again")
             << QStringList{"save", "save"} << QStringList{"übertragen", "übertragen"};
     }
@@ -133,6 +153,8 @@ private Q_SLOTS:
                 f->service().setFault(Fault::withStatus(503), apartmentSave);
             else if (step == "heal")
                 f->service().clearFaults();
+            else if (step == "first form")
+                toFirstForm();
             if (QTest::currentTestFailed())
                 return;
         }
@@ -142,7 +164,7 @@ private Q_SLOTS:
         QCOMPARE(newest.place.property, place.property);
         QCOMPARE(newest.place.apartment, place.apartment);
         QCOMPARE(newest.place.meterNumber, place.meterNumber);
-        QCOMPARE(newest.place.apartmentRecord, place.apartmentRecord);
+        QCOMPARE(ReadingLog(f->store()).placeOf(newest).apartmentRecord, place.apartmentRecord);
         QCOMPARE(newest.change.identZaehler, meter);
         QCOMPARE(newest.change.datum, daysAgo(0));
     }

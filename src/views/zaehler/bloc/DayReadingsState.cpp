@@ -132,8 +132,11 @@ QVariant DayReadingsState::openRow(int row) const
     if (row < 0 || row >= m_rows->count())
         return QVariantMap();
     const LoggedReading &reading = m_rows->readings().at(row);
-    const QVariantMap &property = reading.place.propertyRecord;
-    const QVariantMap &apartment = reading.place.apartmentRecord;
+    if (!m_context.store)
+        return QVariantMap();
+    const ReadingPlace place = ReadingLog(*m_context.store).placeOf(reading);
+    const QVariantMap &property = place.propertyRecord;
+    const QVariantMap &apartment = place.apartmentRecord;
     // As the property and apartment lists store the choice.
     const SharedPref prefs;
     prefs.addStringValueToSF(settingskeys::lsNr, reading.change.lsNr);
