@@ -10,6 +10,9 @@ Item {
         objectName: "saveFileDialog"
         title: "Speichern unter"
         fileMode: FileDialog.SaveFile
+        acceptLabel: "Speichern"
+        rejectLabel: "Abbrechen"
+        defaultSuffix: "csv"
         nameFilters: ["CSV-Dateien (*.csv)", "Alle Dateien (*)"]
         onAccepted: SaveFileDialogRequests.answer(selectedFile)
         onRejected: SaveFileDialogRequests.cancel()

@@ -11,6 +11,7 @@
 #include "views/main/bloc/StartScreenState.h"
 
 #include <QAccessible>
+#include <QDir>
 #include <QFile>
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -198,7 +199,7 @@ private Q_SLOTS:
                  formFactor == FormFactor::Desktop ? QStringList{"Ablesungen-" + day + ".csv"} : QStringList());
         if (written.isEmpty()) {
             QVERIFY(chosen.isEmpty() || !QFile::exists(folder.filePath(chosen)));
-            QVERIFY(!QDir(folder.filePath("Documents")).exists());
+            QVERIFY(QDir(folder.filePath("Documents")).entryList(QDir::Files).isEmpty());
         } else {
             QFile file(folder.filePath(written));
             QVERIFY(file.open(QIODevice::ReadOnly));
@@ -215,6 +216,39 @@ private Q_SLOTS:
         else
             QVERIFY2(!shown().isEmpty() && shown().constLast().text.startsWith(told),
                      qPrintable(shown().isEmpty() ? QString() : shown().constLast().text));
+    }
+
+    // The window's own save dialog (Qt Quick's file dialog, as on a desktop without a native
+    // one): it opens in the documents folder with the day's name, and its choice is written.
+    void theWindowsSaveDialogWritesTheChosenFile()
+    {
+        QTemporaryDir folder;
+        const QByteArray home = qgetenv("HOME");
+        qputenv("HOME", folder.path().toUtf8());
+        StartScreenFixture app({FormFactor::Desktop});
+        QVERIFY(app.start());
+        saveReading(app, "Z-100-1-2", 13.5);
+        QVERIFY(openLog(app));
+        QVERIFY(app.ui().click("exportCsvButton"));
+        qputenv("HOME", home);
+
+        QObject *dialog = app.ui().object("saveFileDialog");
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        const QString name = QStringLiteral("Ablesungen-") + QDate::currentDate().toString("yyyy-MM-dd") + ".csv";
+        QCOMPARE(dialog->property("selectedFile").toUrl().fileName(), name);
+        const QString documents = QDir(folder.path()).filePath("Documents");
+        QCOMPARE(QDir::cleanPath(dialog->property("currentFolder").toUrl().toLocalFile()), documents);
+        app.ui().screenshot("save-dialog");
+
+        const QString chosen = QDir(documents).filePath(name);
+        dialog->setProperty("selectedFile", QUrl::fromLocalFile(chosen));
+        QVERIFY(QMetaObject::invokeMethod(dialog, "accept"));
+        QTRY_VERIFY(QFile::exists(chosen));
+        QFile file(chosen);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains(";13,5;"));
+        QTRY_VERIFY(!shown().isEmpty() && shown().constLast().text == "„" + name + "“ wurde gespeichert.");
     }
 };
 

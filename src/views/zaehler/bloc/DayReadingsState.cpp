@@ -170,7 +170,10 @@ void DayReadingsState::exportCsv() const
         showErrorToast(QStringLiteral("Der Speichern-Dialog steht nicht zur Verfügung."));
         return;
     }
-    dialog->ask(name, documentsFolder(), [bytes](const QString &path) {
+    // The dialog opens in the documents folder, made if this is the first file put there.
+    const QString folder = documentsFolder();
+    QDir().mkpath(folder);
+    dialog->ask(name, folder, [bytes](const QString &path) {
         if (!path.isEmpty() && writeSafely(path, bytes))
             showSuccessToast(QStringLiteral("„%1“ wurde gespeichert.").arg(QFileInfo(path).fileName()));
     });
