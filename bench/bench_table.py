@@ -66,6 +66,13 @@ MEASURES = [
      "bench_boxlists", "pair", "BM_MontageList10000FirstFrame", "BM_MontageList100FirstFrame", 1.5),
     ("P16", "First frame of the box's saved list with 10,000 meters, against 100",
      "bench_boxlists", "pair", "BM_SavedList10000FirstFrame", "BM_SavedList100FirstFrame", 1.5),
+    ("Day", "First open of \"Heute abgelesen\" with 2,000 readings, against the 2,000-row property "
+     "table from its cached list", "bench_dayreadings", "pair", "BM_DayReadings2000FirstDrawn",
+     "BM_PropertyTable2000DrawnCached", 1.2),
+    ("Day", "The same, against the property table as it opens (query and drawing)", "bench_dayreadings",
+     "pair", "BM_DayReadings2000FirstDrawn", "BM_PropertyTable2000Drawn", 1.2),
+    ("Day", "A later open (the entries known decoded), against the table from its cached list",
+     "bench_dayreadings", "pair", "BM_DayReadings2000Drawn", "BM_PropertyTable2000DrawnCached", 1.2),
 ]
 
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
