@@ -158,4 +158,3 @@ std::optional<ReadingChange> ReadingChangeFields::change() const
         return std::nullopt;
     return change;
 }
-

@@ -34,8 +34,8 @@ const QString queueKeyKey = QStringLiteral("Warteschlange");
 const QString momentFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
 const QString dayFormat = QStringLiteral("yyyy-MM-dd");
 
-constexpr std::array<LogState, 5> allStates{LogState::Waiting, LogState::Sent, LogState::Refused, LogState::Discarded,
-                                            LogState::Replaced};
+constexpr std::array<LogState, 6> allStates{LogState::Waiting,   LogState::Sent,     LogState::Refused,
+                                            LogState::Discarded, LogState::Replaced, LogState::Deleted};
 
 std::optional<LogState> stateOf(const QString &text)
 {
@@ -142,6 +142,8 @@ QString logStateText(LogState state)
         return QStringLiteral("verworfen");
     case LogState::Replaced:
         return QStringLiteral("ersetzt");
+    case LogState::Deleted:
+        return QStringLiteral("gelöscht");
     }
     return {};
 }
@@ -322,6 +324,10 @@ void ReadingLog::record(const StoreKey &queueKey, const ReadingChange &change, c
 void ReadingLog::follow(const StoreKey &queueKey, const ReadingChange &change, SendOutcome outcome,
                         const QString &message)
 {
+    if (change.isDeletion() && outcome == SendOutcome::Confirmed) {
+        markDeleted(change);
+        return;
+    }
     const QList<LoggedReading> entries = openEntries(queueKey, change);
     if (entries.isEmpty())
         return;
@@ -343,6 +349,19 @@ void ReadingLog::follow(const StoreKey &queueKey, const ReadingChange &change, S
             }
         }
     });
+}
+
+void ReadingLog::markDeleted(const ReadingChange &deletion)
+{
+    for (const StoreKey &key : log().keys()) {
+        const std::optional<LoggedReading> reading = read(key);
+        if (!reading || reading->state != LogState::Sent || !sameReading(reading->change, deletion))
+            continue;
+        if (std::optional<QVariantMap> stored = log().get<QVariantMap>(key)) {
+            stored->insert(stateKey, logStateText(LogState::Deleted));
+            log().put(key, *stored);
+        }
+    }
 }
 
 void ReadingLog::markDiscarded(const QueueEntry &entry)

@@ -28,7 +28,7 @@ struct ReadingPlace {
 };
 
 // What became of a logged reading. Waiting and refused ones still follow the sender.
-enum class LogState { Waiting, Sent, Refused, Discarded, Replaced };
+enum class LogState { Waiting, Sent, Refused, Discarded, Replaced, Deleted };
 
 // The German word of the state, as the log stores and shows it.
 QString logStateText(LogState state);
@@ -59,7 +59,8 @@ public:
     // or a deletion). Entries older than the kept days go. Joins a running transaction.
     void record(const StoreKey &queueKey, const ReadingChange &change, const ReadingPlace &place);
     // The sender's outcome for the change queued under `queueKey`: sent, refused with its
-    // message, or waiting. Joins a running transaction.
+    // message, or waiting; a confirmed deletion marks the reading's sent entries deleted.
+    // Joins a running transaction.
     void follow(const StoreKey &queueKey, const ReadingChange &change, SendOutcome outcome,
                 const QString &message = {});
     // The user discarded the queued change unsent.
@@ -85,8 +86,9 @@ private:
     void write(const LoggedReading &reading);
     // The entries still following the queued change `queueKey` of the same reading as `change`.
     QList<LoggedReading> openEntries(const StoreKey &queueKey, const ReadingChange &change);
-    void setState(const StoreKey &queueKey, const LoggedReading &reading, LogState state,
-                  const QString &message = {});
+    // The service deleted the reading: every entry of it that was sent says so.
+    void markDeleted(const ReadingChange &deletion);
+    void setState(const StoreKey &queueKey, const LoggedReading &reading, LogState state, const QString &message = {});
 
     LocalStore &m_store;
 };

@@ -7,9 +7,9 @@
 
 #include <QByteArrayView>
 #include <QList>
+#include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
-#include <QString>
 #include <QVariant>
 #include <QtEndian>
 

@@ -127,6 +127,13 @@ private Q_SLOTS:
             << QStringList{"refuse", "save", "heal", "save"} << QStringList{"übertragen", "ersetzt"};
         QTest::newRow("saved, then deleted offline")
             << QStringList{"offline", "save", "delete"} << QStringList{"ersetzt"};
+        QTest::newRow("sent, then deleted") << QStringList{"save", "delete"} << QStringList{"gelöscht"};
+        QTest::newRow("sent, then deleted offline")
+            << QStringList{"save", "offline", "delete"} << QStringList{"übertragen"};
+        QTest::newRow("sent, then deleted offline, re-sent")
+            << QStringList{"save", "offline", "delete", "online", "resend"} << QStringList{"gelöscht"};
+        QTest::newRow("sent twice, then deleted")
+            << QStringList{"save", "save", "delete"} << QStringList{"gelöscht", "gelöscht"};
         QTest::newRow("saved offline in the first form, re-sent")
             << QStringList{"offline", "save", "first form", "online", "resend"} << QStringList{"übertragen"};
         QTest::newRow("refused in the first form, then discarded")

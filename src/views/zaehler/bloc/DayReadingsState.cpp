@@ -108,7 +108,7 @@ QString DayReadingsState::summary() const
                    QStringLiteral(", ") +
                    counted(countOf(LogState::Refused), QStringLiteral("abgelehnt"), QStringLiteral("abgelehnt"));
     // Rarer states only when they occur.
-    for (const LogState state : {LogState::Discarded, LogState::Replaced}) {
+    for (const LogState state : {LogState::Discarded, LogState::Replaced, LogState::Deleted}) {
         if (const qsizetype count = countOf(state))
             line += QStringLiteral(", ") + counted(count, logStateText(state), logStateText(state));
     }
