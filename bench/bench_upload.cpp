@@ -10,7 +10,7 @@
 #include "BenchService.h"
 #include "TestSftpServer.h"
 #include "api/Repository.h"
-#include "platform/LibsshSftpClient.h"
+#include "features/sftp/LibsshSftpClient.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>

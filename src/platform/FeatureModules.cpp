@@ -39,6 +39,8 @@ QString FeatureModules::moduleName(Feature feature)
         return QStringLiteral("Tessaria.Camera");
     case Statistics:
         return QStringLiteral("Tessaria.Statistics");
+    case Sftp:
+        return QStringLiteral("Tessaria.Sftp");
     }
     Q_UNREACHABLE();
 }
@@ -52,6 +54,9 @@ QString FeatureModules::unavailableText(Feature feature)
     case Statistics:
         return QStringLiteral(
             "Die Verbrauchsstatistik kann nicht gezeigt werden: Ein Teil der App fehlt oder lässt sich nicht laden.");
+    case Sftp:
+        return QStringLiteral(
+            "Der Upload kann nicht vorbereitet werden: Ein Teil der App fehlt oder lässt sich nicht laden.");
     }
     Q_UNREACHABLE();
 }

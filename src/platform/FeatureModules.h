@@ -10,13 +10,14 @@ class QQmlEngine;
 // The parts of the app built as modules of their own (src/features/: a library with its
 // QML module Tessaria.<Name>), loaded into the QML engine the first time a screen needs one,
 // so that the app starts without their libraries. A module hands the core what its screens
-// must reach through an interface of the core (the camera module: `Scanner::provideCamera`).
+// must reach through an interface of the core (the camera module: `Scanner::provideCamera`;
+// the SFTP module: `SftpClient::provide`).
 class FeatureModules : public QObject
 {
     Q_OBJECT
 
 public:
-    enum Feature { Camera, Statistics };
+    enum Feature { Camera, Statistics, Sftp };
     Q_ENUM(Feature)
 
     static FeatureModules &instance();

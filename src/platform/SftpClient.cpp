@@ -64,3 +64,21 @@ QString sftpRemotePath(const QString &remoteFolder, const QString &localPath)
         return name;
     return remoteFolder.endsWith(u'/') ? remoteFolder + name : remoteFolder + u'/' + name;
 }
+
+namespace {
+SftpClient::Maker &providedMaker()
+{
+    static SftpClient::Maker maker;
+    return maker;
+}
+} // namespace
+
+std::unique_ptr<SftpClient> SftpClient::make(const SftpAccount &account)
+{
+    return providedMaker() ? providedMaker()(account) : nullptr;
+}
+
+void SftpClient::provide(Maker maker)
+{
+    providedMaker() = std::move(maker);
+}

@@ -4,6 +4,9 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 // The upload account of a data point: where and as whom a file is written.
 struct SftpAccount {
     QString host;
@@ -78,6 +81,12 @@ public:
     // Stops the running upload after its current request and removes its part file;
     // its result is Cancelled unless the file was already in place.
     virtual void cancel() = 0;
+
+    using Maker = std::function<std::unique_ptr<SftpClient>(const SftpAccount &)>;
+    // A client for the account, made by the SFTP module (FeatureModules::Sftp), which
+    // hands in its maker when it loads; null while no module did.
+    static std::unique_ptr<SftpClient> make(const SftpAccount &account);
+    static void provide(Maker maker);
 
 Q_SIGNALS:
     void progress(int percent);

@@ -1,6 +1,7 @@
 // The feature modules: the app starts without their libraries and loads each the first
 // time a screen needs it. (tst_MissingFeatureModules: a module that cannot be loaded.)
 #include "platform/FeatureModules.h"
+#include "platform/SftpClient.h"
 #include "support/MappedLibraries.h"
 #include "support/StartScreenFixture.h"
 #include "support/UiHarness.h"
@@ -46,6 +47,22 @@ private Q_SLOTS:
         const QString unavailable = FeatureModules::unavailableText(FeatureModules::Camera);
         for (const Messages::Message &message : Messages::instance().history())
             QVERIFY2(message.text != unavailable, qPrintable(message.text));
+    }
+
+    // The phone upload's SFTP client comes with the SFTP module, and libssh with it.
+    void theSftpModuleComesWithTheUploadsClient()
+    {
+        StartScreenFixture app({FormFactor::Phone});
+        QVERIFY(app.start());
+        const QStringList sftpLibraries{"libssh", "libtessaria_sftp"};
+        for (const QString &library : sftpLibraries)
+            QVERIFY2(!isMapped(library), qPrintable(library));
+        QVERIFY(!SftpClient::make(SftpAccount{}));
+
+        QVERIFY(FeatureModules::instance().load(FeatureModules::Sftp));
+        for (const QString &library : sftpLibraries)
+            QVERIFY2(isMapped(library), qPrintable(library));
+        QVERIFY(SftpClient::make(SftpAccount{}));
     }
 
     // The statistics tab loads the statistics module when it is first shown.

@@ -2,6 +2,7 @@
 // screen that needed it says so in German, and the rest of the app works.
 #include "platform/FeatureModules.h"
 #include "platform/Scanner.h"
+#include "platform/SftpClient.h"
 #include "support/MappedLibraries.h"
 #include "support/ServiceClientFixture.h"
 #include "support/StartScreenFixture.h"
@@ -43,11 +44,16 @@ private Q_SLOTS:
             Messages::instance().history(),
             (QList<Messages::Message>{{Messages::Error, FeatureModules::unavailableText(FeatureModules::Camera)}}));
 
+        // The phone upload gets no SFTP client (its screen says so, see VBoxDetailedState).
+        QVERIFY(!FeatureModules::instance().load(FeatureModules::Sftp));
+        QVERIFY(!SftpClient::make(SftpAccount{}));
+
         // The rest goes on: the start tab and its home screen.
         QVERIFY(app.ui().click(QStringLiteral("tabStart")));
         QVERIFY(app.ui().find(QStringLiteral("homeScreen")));
         QVERIFY(app.ui().isShown(QStringLiteral("homeScreen")));
-        for (const char *library : {"libtessaria_statistics", "libtessaria_camera", "libQt6Multimedia"})
+        for (const char *library :
+             {"libtessaria_statistics", "libtessaria_camera", "libQt6Multimedia", "libtessaria_sftp", "libssh"})
             QVERIFY2(!isMapped(QString::fromLatin1(library)), library);
     }
 };

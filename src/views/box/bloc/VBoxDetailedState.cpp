@@ -2,7 +2,7 @@
 
 #include "api/Repository.h"
 #include "platform/ConnectivityProbe.h"
-#include "platform/LibsshSftpClient.h"
+#include "platform/FeatureModules.h"
 #include "platform/Platform.h"
 #include "state/FileCubit.h"
 #include "state/HolderRegistry.h"
@@ -19,14 +19,6 @@ namespace {
 const QString offlineText = QStringLiteral("Keine Internetverbindung: Der Datenpunkt kann nicht geladen werden.");
 const QString refusedText = QStringLiteral("Der Datenpunkt konnte nicht geladen werden.");
 const QString noDataPointText = QStringLiteral("Für diese Liegenschaft ist kein Datenpunkt eingerichtet.");
-
-VBoxDetailedState::SftpClientFactory &sftpFactory()
-{
-    static VBoxDetailedState::SftpClientFactory factory = [](const SftpAccount &account) {
-        return std::unique_ptr<SftpClient>(std::make_unique<LibsshSftpClient>(account));
-    };
-    return factory;
-}
 
 } // namespace
 
@@ -47,11 +39,6 @@ VBoxDetailedState::VBoxDetailedState(FileCubit *files, ServiceContext context, Q
 VBoxDetailedState::~VBoxDetailedState()
 {
     m_files->unlisten(m_listener);
-}
-
-void VBoxDetailedState::setSftpClientFactory(SftpClientFactory factory)
-{
-    sftpFactory() = std::move(factory);
 }
 
 QString VBoxDetailedState::hostKeySetting(const QString &host, int port)
@@ -141,8 +128,13 @@ QCoro::Task<> VBoxDetailedState::loadDataPoint()
     m_loading = false;
     if (answer && !answer->dp.isEmpty()) {
         m_dataPoint = answer->dp.constFirst();
-        if (platform::isMobile())
-            m_sftp = sftpFactory()(account());
+        if (platform::isMobile()) {
+            // The SFTP client comes with its module, loaded on the first visit.
+            if (FeatureModules::instance().load(FeatureModules::Sftp))
+                m_sftp = SftpClient::make(account());
+            if (!m_sftp)
+                m_loadError = FeatureModules::unavailableText(FeatureModules::Sftp);
+        }
         checkCompatible();
     } else if (answer) {
         m_loadError = noDataPointText;

@@ -12,7 +12,6 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -60,9 +59,6 @@ class VBoxDetailedState : public QObject
     Q_PROPERTY(bool done READ done NOTIFY changed)
 
 public:
-    // How an SFTP client is made from an account; tests may replace it.
-    using SftpClientFactory = std::function<std::unique_ptr<SftpClient>(const SftpAccount &)>;
-
     explicit VBoxDetailedState(QObject *parent = nullptr);
     VBoxDetailedState(FileCubit *files, ServiceContext context, QObject *parent);
     ~VBoxDetailedState() override;
@@ -108,7 +104,6 @@ public:
 
     // The settings key of the host key recorded for a host and port.
     static QString hostKeySetting(const QString &host, int port);
-    static void setSftpClientFactory(SftpClientFactory factory);
 
 Q_SIGNALS:
     void inputChanged();

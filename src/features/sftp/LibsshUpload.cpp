@@ -1,6 +1,6 @@
-#include "platform/LibsshUpload.h"
+#include "features/sftp/LibsshUpload.h"
 
-#include "platform/SftpPosixRename.h"
+#include "features/sftp/SftpPosixRename.h"
 
 #include <QFile>
 

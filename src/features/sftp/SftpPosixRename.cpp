@@ -1,4 +1,4 @@
-#include "platform/SftpPosixRename.h"
+#include "features/sftp/SftpPosixRename.h"
 
 #include <QtEndian>
 

@@ -1,6 +1,6 @@
-#include "platform/LibsshSftpClient.h"
+#include "features/sftp/LibsshSftpClient.h"
 
-#include "platform/LibsshUpload.h"
+#include "features/sftp/LibsshUpload.h"
 
 #include <QCoroFuture>
 #include <QFutureWatcher>
@@ -24,7 +24,17 @@ void runUpload(LibsshUpload upload, QPromise<SftpResult> promise, std::shared_pt
     promise.addResult(std::move(result));
     promise.finish();
 }
+
+// Loading the module hands the core its client.
+void provideLibsshClient()
+{
+    SftpClient::provide([](const SftpAccount &account) -> std::unique_ptr<SftpClient> {
+        return std::make_unique<LibsshSftpClient>(account);
+    });
+}
 } // namespace
+
+Q_CONSTRUCTOR_FUNCTION(provideLibsshClient)
 
 LibsshSftpClient::LibsshSftpClient(SftpAccount account, QObject *parent)
     : SftpClient(parent), m_account(std::move(account)), m_cancelled(std::make_shared<std::atomic<bool>>(false))

@@ -1,4 +1,4 @@
-#include "platform/LibsshSftpClient.h"
+#include "features/sftp/LibsshSftpClient.h"
 #include "support/TestSftpServer.h"
 
 #include <QCoroTask>
