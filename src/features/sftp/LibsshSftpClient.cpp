@@ -24,17 +24,21 @@ void runUpload(LibsshUpload upload, QPromise<SftpResult> promise, std::shared_pt
     promise.addResult(std::move(result));
     promise.finish();
 }
+} // namespace
 
-// Loading the module hands the core its client.
-void provideLibsshClient()
+void LibsshSftpClient::provideToCore()
 {
     SftpClient::provide([](const SftpAccount &account) -> std::unique_ptr<SftpClient> {
         return std::make_unique<LibsshSftpClient>(account);
     });
 }
-} // namespace
 
-Q_CONSTRUCTOR_FUNCTION(provideLibsshClient)
+// Loading the module hands the core its client.
+static void provideOnLoad()
+{
+    LibsshSftpClient::provideToCore();
+}
+Q_CONSTRUCTOR_FUNCTION(provideOnLoad)
 
 LibsshSftpClient::LibsshSftpClient(SftpAccount account, QObject *parent)
     : SftpClient(parent), m_account(std::move(account)), m_cancelled(std::make_shared<std::atomic<bool>>(false))

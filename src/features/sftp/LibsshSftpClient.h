@@ -16,6 +16,9 @@ public:
     explicit LibsshSftpClient(SftpAccount account, QObject *parent = nullptr);
     ~LibsshSftpClient() override;
 
+    // Makes this the core's SFTP client (SftpClient::make); the module does it when it loads.
+    static void provideToCore();
+
     QCoro::Task<SftpResult> upload(QString localPath, QString remoteFolder, QString expectedHostKey) override;
     void cancel() override;
 

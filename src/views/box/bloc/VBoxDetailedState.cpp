@@ -130,7 +130,8 @@ QCoro::Task<> VBoxDetailedState::loadDataPoint()
         m_dataPoint = answer->dp.constFirst();
         if (platform::isMobile()) {
             // The SFTP client comes with its module, loaded on the first visit.
-            if (FeatureModules::instance().load(FeatureModules::Sftp))
+            m_sftp = SftpClient::make(account());
+            if (!m_sftp && FeatureModules::instance().load(FeatureModules::Sftp))
                 m_sftp = SftpClient::make(account());
             if (!m_sftp)
                 m_loadError = FeatureModules::unavailableText(FeatureModules::Sftp);

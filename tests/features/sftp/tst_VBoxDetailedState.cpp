@@ -1,5 +1,8 @@
+// The upload's second screen state; on phones with the SFTP module's client, handed to the
+// core as the module does when it loads, against the demo SFTP server.
 #include "api/HttpClient.h"
 #include "api/RequestLimits.h"
+#include "features/sftp/LibsshSftpClient.h"
 #include "platform/Platform.h"
 #include "state/FileCubit.h"
 #include "state/HolderRegistry.h"
@@ -23,6 +26,7 @@ class TestVBoxDetailedState : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { LibsshSftpClient::provideToCore(); }
     void init()
     {
         m_fixture = std::make_unique<ServiceClientFixture>();
