@@ -3,10 +3,12 @@
 #include "platform/FeatureModules.h"
 #include "platform/Scanner.h"
 #include "platform/SftpClient.h"
+#include "state/FileCubit.h"
 #include "support/MappedLibraries.h"
 #include "support/ServiceClientFixture.h"
 #include "support/StartScreenFixture.h"
 #include "utilities/Messages.h"
+#include "views/box/bloc/VBoxDetailedState.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
@@ -44,9 +46,15 @@ private Q_SLOTS:
             Messages::instance().history(),
             (QList<Messages::Message>{{Messages::Error, FeatureModules::unavailableText(FeatureModules::Camera)}}));
 
-        // The phone upload gets no SFTP client (its screen says so, see VBoxDetailedState).
+        // The phone upload gets no SFTP client: its second screen says so.
         QVERIFY(!FeatureModules::instance().load(FeatureModules::Sftp));
         QVERIFY(!SftpClient::make(SftpAccount{}));
+        FileCubit files(nullptr);
+        VBoxDetailedState upload(&files, app.service().context(), nullptr);
+        upload.setDataPointId(QStringLiteral("guid-100"));
+        upload.load();
+        QTRY_VERIFY(!upload.loading());
+        QCOMPARE(upload.loadError(), FeatureModules::unavailableText(FeatureModules::Sftp));
 
         // The rest goes on: the start tab and its home screen.
         QVERIFY(app.ui().click(QStringLiteral("tabStart")));
