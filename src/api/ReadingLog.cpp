@@ -400,20 +400,23 @@ void ReadingLog::forgetDecoded()
 void ReadingLog::prune()
 {
     const QString firstDay = firstKeptDay();
-    const auto isOld = [&firstDay](const StoreKey &key) {
-        const QString *text = std::get_if<QString>(&key);
-        return text && *text < firstDay;
-    };
-    // Nearly always nothing to do: the oldest entry is young enough.
+    // Nearly always nothing to do: the oldest entry is young enough. (Entries have text keys;
+    // any other key, which sorts first, is passed over.)
     const std::optional<StoreKey> oldest = log().keyAt(0);
-    if (!oldest || !isOld(*oldest))
+    const QString *oldestMoment = oldest ? std::get_if<QString>(&*oldest) : nullptr;
+    if (!oldest || (oldestMoment && *oldestMoment >= firstDay))
         return;
     std::vector<StoreKey> old;
     for (const StoreKey &key : log().keys()) {
-        if (!isOld(key))
+        const QString *moment = std::get_if<QString>(&key);
+        if (!moment)
+            continue;
+        if (*moment >= firstDay)
             break;
         old.push_back(key);
     }
+    if (old.empty())
+        return;
     m_store.transaction([&] {
         for (const StoreKey &key : old)
             log().remove(key);
