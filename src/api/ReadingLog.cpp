@@ -159,7 +159,12 @@ StoreCollection &ReadingLog::log() const
 
 StoreCollection &ReadingLog::followers()
 {
-    StoreCollection &followers = m_store.collection(followersCollection);
+    convertFirstForm();
+    return m_store.collection(followersCollection);
+}
+
+void ReadingLog::convertFirstForm()
+{
     StoreCollection &firstForm = m_store.collection(openCollection);
     if (!firstForm.isEmpty()) {
         m_store.transaction([&] {
@@ -172,7 +177,6 @@ StoreCollection &ReadingLog::followers()
             firstForm.clear();
         });
     }
-    return followers;
 }
 
 QStringList ReadingLog::followersOf(const StoreKey &queueKey) const
@@ -274,7 +278,7 @@ void ReadingLog::write(const LoggedReading &reading)
 QList<LoggedReading> ReadingLog::openEntries(const StoreKey &queueKey, const ReadingChange &change)
 {
     QList<LoggedReading> found;
-    followers(); // an older store's followers in today's form
+    convertFirstForm();
     for (const QString &key : followersOf(queueKey)) {
         std::optional<LoggedReading> reading = read(key);
         if (reading && isOpen(reading->state) && sameReading(reading->change, change))

@@ -80,6 +80,8 @@ private:
     StoreCollection &log() const;
     // The log keys following each queued change, by queue key.
     StoreCollection &followers();
+    // Turns the followers an older store kept by log key into today's form.
+    void convertFirstForm();
     QStringList followersOf(const StoreKey &queueKey) const;
     void setFollowers(const StoreKey &queueKey, const QStringList &logKeys);
     std::optional<LoggedReading> read(const StoreKey &key) const;

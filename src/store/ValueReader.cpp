@@ -56,11 +56,9 @@ double ValueReader::readDouble()
 
 QString ValueReader::readUtf16()
 {
-    const quint32 length = readLength();
-    require(qsizetype(length) * 2);
+    const auto [units, length] = takeUtf16();
     QString text(qsizetype(length), Qt::Uninitialized);
-    qFromLittleEndian<char16_t>(m_pos, length, text.data());
-    m_pos += qsizetype(length) * 2;
+    qFromLittleEndian<char16_t>(units, length, text.data());
     return text;
 }
 
@@ -179,13 +177,6 @@ void ValueReader::skipValueAt(int depth)
     }
     }
     fail(QStringLiteral("unknown value tag %1").arg(quint8(tag)));
-}
-
-void ValueReader::skipUtf16()
-{
-    const qsizetype bytes = qsizetype(readLength()) * 2;
-    require(bytes);
-    m_pos += bytes;
 }
 
 void ValueReader::expectEnd() const

@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 // Reads values in the encoding of ValueWriter.h. Every mismatch between what is
 // stored and what is asked for, and data that ends early, throws StoreReadError.
@@ -80,9 +81,18 @@ private:
     }
     qint64 readInt64();
     double readDouble();
+    // The next text's stored code units (UTF-16, little-endian) and their count, read past.
+    std::pair<const char *, quint32> takeUtf16()
+    {
+        const quint32 length = readLength();
+        require(qsizetype(length) * 2);
+        const char *units = m_pos;
+        m_pos += qsizetype(length) * 2;
+        return {units, length};
+    }
     QString readUtf16();
     template <qsizetype Prealloc> QStringView readUtf16Into(QVarLengthArray<char16_t, Prealloc> &text);
-    void skipUtf16();
+    void skipUtf16() { takeUtf16(); }
     bool readBoolAfter(ValueTag tag) const;
     const RecordLayout &readRecordLayout();
     QVariant readVariantAt(int depth);
@@ -133,11 +143,9 @@ template <typename Field> void ValueReader::readMapFields(Field &&field)
 
 template <qsizetype Prealloc> QStringView ValueReader::readUtf16Into(QVarLengthArray<char16_t, Prealloc> &text)
 {
-    const quint32 length = readLength();
-    require(qsizetype(length) * 2);
+    const auto [units, length] = takeUtf16();
     text.resize(qsizetype(length));
-    qFromLittleEndian<char16_t>(m_pos, length, text.data());
-    m_pos += qsizetype(length) * 2;
+    qFromLittleEndian<char16_t>(units, length, text.data());
     return QStringView(text.data(), text.size());
 }
 
