@@ -9,7 +9,7 @@
 #include "app/UserInterface.h"
 #include "state/HolderRegistry.h"
 #include "utilities/Globals.h"
-#include "views/records/ListHolder.h"
+#include "views/lists/ListHolder.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>

@@ -3,8 +3,8 @@
 // for it (50 ms before "#", 100 ms before the first read, 50 ms before the closing
 // read), measured in turns in the same run. The ratio is the goal (at most 1.1).
 #include "BoxSimulator.h"
-#include "box/BleFunctions.h"
-#include "platform/QtBleCentral.h"
+#include "features/bluetooth/link/BleFunctions.h"
+#include "features/bluetooth/link/QtBleCentral.h"
 #include "utilities/Console.h"
 
 #include <QCoreApplication>

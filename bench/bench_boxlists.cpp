@@ -4,8 +4,9 @@
 // makes only the rows on screen takes about as long for both; the goal is a ratio of
 // at most 1.5.
 #include "ScreenSetup.h"
-#include "box/ZaehlerBoxListModel.h"
-#include "state/HinweisCubit.h"
+#include "features/bluetooth/holders/BluetoothHolders.h"
+#include "features/bluetooth/holders/HinweisCubit.h"
+#include "features/bluetooth/link/ZaehlerBoxListModel.h"
 
 #include <QElapsedTimer>
 
@@ -65,8 +66,9 @@ void measureMontageList(benchmark::State &state, int count)
 {
     if (!env->ready(state))
         return;
+    addBluetoothHolders(env->registry);
     env->registry.get<HinweisCubit>()->updateMontageList(meters(count));
-    const QString path = QStringLiteral("views/box/ui/BuildZaehlerTabMontage.qml");
+    const QString path = QStringLiteral("Bluetooth/screens/BuildZaehlerTabMontage.qml");
     firstFrameSeconds(path, {}, count, state); // compiles the screen's QML, which is no part of a list's cost
     for (auto _ : state)
         state.SetIterationTime(firstFrameSeconds(path, {}, count, state));
@@ -78,7 +80,7 @@ void measureSavedList(benchmark::State &state, int count)
         return;
     ZaehlerBoxListModel model;
     model.setEntries(meters(count));
-    const QString path = QStringLiteral("views/box/ui/BuildZaehlerTabFull.qml");
+    const QString path = QStringLiteral("Bluetooth/screens/BuildZaehlerTabFull.qml");
     const QVariantMap properties{{QStringLiteral("model"), QVariant::fromValue(&model)}};
     firstFrameSeconds(path, properties, count, state); // as above
     for (auto _ : state)

@@ -7,7 +7,7 @@
 #include "ScreenSetup.h"
 #include "api/Repository.h"
 #include "utilities/Globals.h"
-#include "views/records/ListHolder.h"
+#include "views/lists/ListHolder.h"
 
 #include <QCoroTask>
 #include <QJsonArray>

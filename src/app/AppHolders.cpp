@@ -1,18 +1,11 @@
 #include "app/AppHolders.h"
 
-#include "box/BleFunctions.h"
-#include "platform/QtBleCentral.h"
-#include "state/BLEConnectedCubit.h"
-#include "state/BLERequestRunningCubit.h"
-#include "state/BLERequestedMTUCubit.h"
-#include "state/BLEisZaehlerScanningCubit.h"
 #include "state/FileCubit.h"
-#include "state/HinweisCubit.h"
 #include "state/HolderRegistry.h"
 #include "state/SavedPostsCubit.h"
 #include "state/ThemeBloc.h"
-#include "views/dashboard/bloc/GetAccountBloc.h"
 #include "views/liegenschaften/bloc/GetLSBloc.h"
+#include "views/main/bloc/GetAccountBloc.h"
 #include "views/wohnungen/bloc/GetWohnungBloc.h"
 #include "views/zaehler/bloc/GetZaehlerBloc.h"
 #include "views/zaehler/bloc/GueltigeDatumCubit.h"
@@ -43,12 +36,4 @@ void addAppHolders(HolderRegistry &registry)
     addHolder<ZWDialogCubit>(registry);
     addHolder<ZWUebernahmeCubit>(registry);
     addHolder<FileCubit>(registry);
-    addHolder<BLEConnectedCubit>(registry);
-    addHolder<BLERequestedMTUCubit>(registry);
-    addHolder<BLERequestRunningCubit>(registry);
-    addHolder<BLEisZaehlerScanningCubit>(registry);
-    addHolder<HinweisCubit>(registry);
-    // The box link: the device's Bluetooth LE central and the box protocol's lists.
-    registry.add<BleCentral>([] { return std::make_unique<QtBleCentral>(); });
-    addHolder<BleFunctions>(registry);
 }

@@ -41,6 +41,8 @@ QString FeatureModules::moduleName(Feature feature)
         return QStringLiteral("Tessaria.Statistics");
     case Sftp:
         return QStringLiteral("Tessaria.Sftp");
+    case Bluetooth:
+        return QStringLiteral("Tessaria.Bluetooth");
     }
     Q_UNREACHABLE();
 }
@@ -57,6 +59,9 @@ QString FeatureModules::unavailableText(Feature feature)
     case Sftp:
         return QStringLiteral(
             "Der Upload kann nicht vorbereitet werden: Ein Teil der App fehlt oder lässt sich nicht laden.");
+    case Bluetooth:
+        return QStringLiteral(
+            "Der Box-Bereich kann nicht geöffnet werden: Ein Teil der App fehlt oder lässt sich nicht laden.");
     }
     Q_UNREACHABLE();
 }

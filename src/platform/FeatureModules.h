@@ -11,13 +11,14 @@ class QQmlEngine;
 // QML module Tessaria.<Name>), loaded into the QML engine the first time a screen needs one,
 // so that the app starts without their libraries. A module hands the core what its screens
 // must reach through an interface of the core (the camera module: `Scanner::provideCamera`;
-// the SFTP module: `SftpClient::provide`).
+// the SFTP module: `SftpClient::provide`); the Bluetooth module's holders join the app's
+// registry when its first screen asks for one.
 class FeatureModules : public QObject
 {
     Q_OBJECT
 
 public:
-    enum Feature { Camera, Statistics, Sftp };
+    enum Feature { Camera, Statistics, Sftp, Bluetooth };
     Q_ENUM(Feature)
 
     static FeatureModules &instance();

@@ -20,6 +20,7 @@ constexpr std::array screenFiles{
     ScreenFile{AppScreens::WindowResizeBorders, core, "Tessaria/app/WindowResizeBorders.qml"},
     ScreenFile{AppScreens::CameraScanner, FeatureModules::Camera, "Tessaria/Camera/ScannerHost.qml"},
     ScreenFile{AppScreens::StatisticsScreen, FeatureModules::Statistics, "Tessaria/Statistics/StatisticsScreen.qml"},
+    ScreenFile{AppScreens::BoxArea, FeatureModules::Bluetooth, "Tessaria/Bluetooth/screens/BleAdapterScreen.qml"},
 };
 
 constexpr bool inScreenOrder()
@@ -30,7 +31,7 @@ constexpr bool inScreenOrder()
     }
     return true;
 }
-static_assert(screenFiles.size() == AppScreens::StatisticsScreen + 1 && inScreenOrder(),
+static_assert(screenFiles.size() == AppScreens::BoxArea + 1 && inScreenOrder(),
               "screenFiles holds one row per AppScreens::Screen, in the enum's order");
 
 } // namespace

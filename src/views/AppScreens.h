@@ -22,6 +22,7 @@ public:
         WindowResizeBorders,
         CameraScanner,
         StatisticsScreen,
+        BoxArea,
     };
     Q_ENUM(Screen)
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Tessaria
 
 // Shows a screen of a feature module (AppScreens), loading the module the first time one of
@@ -14,6 +15,12 @@ Loader {
     property bool loadsModule: true
     readonly property int feature: AppScreens.feature(screen)
     property bool unavailable: false
+    // What the module's screen takes from its place: the navigator the loader is a page of
+    // (for the screens it opens), and whether its app bar offers to close it (closeRequested).
+    readonly property T.StackView navigator: StackView.view
+    property bool closable: false
+
+    signal closeRequested()
 
     function open() {
         if (FeatureModules.load(feature))

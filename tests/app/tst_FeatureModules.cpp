@@ -65,6 +65,39 @@ private Q_SLOTS:
         QVERIFY(SftpClient::make(SftpAccount{}));
     }
 
+    // The box area is only in builds with the test flag: its tab loads the Bluetooth module,
+    // and with it Qt Bluetooth. A build without the flag never loads it.
+    void theBluetoothModuleComesWithTheBoxTab_data()
+    {
+        QTest::addColumn<bool>("isTest");
+        // A library once loaded stays in the process: the normal build comes first.
+        QTest::newRow("normal build") << false;
+        QTest::newRow("test build") << true;
+    }
+    void theBluetoothModuleComesWithTheBoxTab()
+    {
+        QFETCH(bool, isTest);
+        StartScreenFixture app({.isTest = isTest});
+        QVERIFY(app.start());
+        const QStringList boxLibraries{"libQt6Bluetooth", "libtessaria_bluetooth"};
+        for (const QString &library : boxLibraries)
+            QVERIFY2(!isMapped(library), qPrintable(library));
+        QCOMPARE(bool(app.ui().object(QStringLiteral("tabBox"))), isTest);
+        QCOMPARE(app.ui().isShown(QStringLiteral("cardBox")), isTest);
+
+        if (isTest) {
+            QVERIFY(app.ui().click(QStringLiteral("tabBox")));
+            QVERIFY(app.ui().find(QStringLiteral("bleAdapterScreen")));
+            QVERIFY(!app.ui().isShown(QStringLiteral("featureUnavailableText")));
+        } else {
+            QVERIFY(app.ui().click(QStringLiteral("tabHochladen")));
+            QVERIFY(app.ui().click(QStringLiteral("tabStart")));
+        }
+        QCOMPARE(FeatureModules::instance().isLoaded(FeatureModules::Bluetooth), isTest);
+        for (const QString &library : boxLibraries)
+            QVERIFY2(isMapped(library) == isTest, qPrintable(library));
+    }
+
     // The statistics tab loads the statistics module when it is first shown.
     void theStatisticsModuleComesWithItsTab()
     {

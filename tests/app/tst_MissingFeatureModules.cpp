@@ -8,7 +8,7 @@
 #include "support/ServiceClientFixture.h"
 #include "support/StartScreenFixture.h"
 #include "utilities/Messages.h"
-#include "views/box/bloc/VBoxDetailedState.h"
+#include "views/upload/bloc/VBoxDetailedState.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
@@ -23,20 +23,11 @@ private Q_SLOTS:
     void withoutTheModulesTheirScreensSaySoAndTheRestWorks()
     {
         StartScreenFixture app({FormFactor::Phone, QStringLiteral("mieter")});
-        QQmlApplicationEngine &engine = app.ui().engine();
-        QStringList paths = engine.importPathList();
-        const QDir moduleFolder(FeatureModules::moduleFolder());
-        QVERIFY(moduleFolder.exists());
-        paths.removeIf([&](const QString &path) { return QDir(path) == moduleFolder; });
-        engine.setImportPathList(paths);
+        QVERIFY(withoutModuleFolder(app.ui().engine()));
         QVERIFY(app.start());
 
         // The statistics tab shows the message where the page would be.
-        QVERIFY(app.ui().click(QStringLiteral("tabVerbrauch")));
-        auto *message = qobject_cast<QQuickItem *>(app.ui().find(QStringLiteral("featureUnavailableText")));
-        QVERIFY(message);
-        QTRY_VERIFY(message->isVisible());
-        QCOMPARE(message->property("text").toString(), FeatureModules::unavailableText(FeatureModules::Statistics));
+        QVERIFY(tabSaysItsModuleIsMissing(app, QStringLiteral("tabVerbrauch"), FeatureModules::Statistics));
         QVERIFY(!app.ui().object(QStringLiteral("statisticsScreen")));
 
         // A scan tells the user that the camera cannot be opened, and ends with nothing.
@@ -63,6 +54,42 @@ private Q_SLOTS:
         for (const char *library :
              {"libtessaria_statistics", "libtessaria_camera", "libQt6Multimedia", "libtessaria_sftp", "libssh"})
             QVERIFY2(!isMapped(QString::fromLatin1(library)), library);
+    }
+
+    // In a test build, the box tab says that the box area cannot be opened; the tab bar works.
+    void withoutTheBluetoothModuleTheBoxTabSaysSo()
+    {
+        StartScreenFixture app({.isTest = true});
+        QVERIFY(withoutModuleFolder(app.ui().engine()));
+        QVERIFY(app.start());
+
+        QVERIFY(tabSaysItsModuleIsMissing(app, QStringLiteral("tabBox"), FeatureModules::Bluetooth));
+        QVERIFY(!app.ui().object(QStringLiteral("bleAdapterScreen")));
+        QVERIFY(!isMapped(QStringLiteral("libQt6Bluetooth")));
+
+        QVERIFY(app.ui().click(QStringLiteral("tabStart")));
+        QVERIFY(app.ui().find(QStringLiteral("homeScreen")));
+    }
+
+private:
+    // Taps the tab; its screen's place shows the German message of the feature's missing module.
+    static bool tabSaysItsModuleIsMissing(StartScreenFixture &app, const QString &tab, FeatureModules::Feature feature)
+    {
+        if (!app.ui().click(tab))
+            return false;
+        auto *message = qobject_cast<QQuickItem *>(app.ui().find(QStringLiteral("featureUnavailableText")));
+        return message && QTest::qWaitFor([message] { return message->isVisible(); }) &&
+               message->property("text").toString() == FeatureModules::unavailableText(feature);
+    }
+
+    // Takes the feature modules' folder off the engine's import path, as if it were missing.
+    static bool withoutModuleFolder(QQmlApplicationEngine &engine)
+    {
+        const QDir moduleFolder(FeatureModules::moduleFolder());
+        QStringList paths = engine.importPathList();
+        paths.removeIf([&](const QString &path) { return QDir(path) == moduleFolder; });
+        engine.setImportPathList(paths);
+        return moduleFolder.exists();
     }
 };
 

@@ -2,8 +2,8 @@
 
 #include "api/Repository.h"
 #include "utilities/Globals.h"
+#include "views/lists/RecordMaps.h"
 #include "views/main/bloc/StartScreenState.h"
-#include "views/records/RecordMaps.h"
 #include "views/zaehler/bloc/GetZWBloc.h"
 
 #include <QJsonArray>

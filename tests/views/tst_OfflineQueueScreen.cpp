@@ -7,7 +7,7 @@
 #include "utilities/Clock.h"
 #include "utilities/SettingsKeys.h"
 #include "utilities/SharedPref.h"
-#include "views/dashboard/bloc/GetAccountBloc.h"
+#include "views/main/bloc/GetAccountBloc.h"
 
 #include <QQuickItem>
 #include <QTest>

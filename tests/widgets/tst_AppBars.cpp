@@ -1,7 +1,9 @@
+#include "platform/FeatureModules.h"
 #include "support/UiHarness.h"
 #include "utilities/Globals.h"
 
 #include <QColor>
+#include <QFileInfo>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -27,7 +29,7 @@ private Q_SLOTS:
                                              << "??? Hier Hilfe Content für die View Start ???";
             QTest::addRow("nested, %s", flag) << "widgets/NestedScreenAppBar.qml" << nested << isTest
                                               << "??? Hier Hilfe Content für die View Einstellungen ???";
-            QTest::addRow("box, %s", flag) << "widgets/NestedBleAppBar.qml" << box << isTest
+            QTest::addRow("box, %s", flag) << "Bluetooth/screens/NestedBleAppBar.qml" << box << isTest
                                            << "??? Hier Hilfe Content für die View BLE-Geräte ???";
         }
     }
@@ -40,6 +42,7 @@ private Q_SLOTS:
 
         Globals::instance().setIsTest(isTest);
         UiHarness ui(FormFactor::Phone);
+        QVERIFY(FeatureModules::instance().load(FeatureModules::Bluetooth)); // the box's bar
         QVERIFY(ui.loadComponent(bar, properties));
         QVERIFY(ui.find("appBarTitle"));
         QCOMPARE(ui.isShown("helpButton"), isTest);
@@ -64,12 +67,14 @@ private Q_SLOTS:
         QTest::addColumn<QColor>("titleColour");
         QTest::addColumn<int>("titleSize");
         const QColor green(0x5CB85C), yellow(0xF7BC5B);
-        QTest::newRow("start, light") << "StartScreenAppBar" << true << QColor(Qt::white) << green << 20;
-        QTest::newRow("start, dark") << "StartScreenAppBar" << false << QColor(Qt::black) << yellow << 20;
-        QTest::newRow("nested, light") << "NestedScreenAppBar" << true << QColor(Qt::white) << green << 20;
-        QTest::newRow("nested, dark") << "NestedScreenAppBar" << false << QColor(Qt::black) << yellow << 20;
-        QTest::newRow("box, light") << "NestedBleAppBar" << true << QColor(Qt::white) << green << 14;
-        QTest::newRow("box, dark") << "NestedBleAppBar" << false << QColor(Qt::black) << yellow << 14;
+        QTest::newRow("start, light") << "widgets/StartScreenAppBar.qml" << true << QColor(Qt::white) << green << 20;
+        QTest::newRow("start, dark") << "widgets/StartScreenAppBar.qml" << false << QColor(Qt::black) << yellow << 20;
+        QTest::newRow("nested, light") << "widgets/NestedScreenAppBar.qml" << true << QColor(Qt::white) << green << 20;
+        QTest::newRow("nested, dark") << "widgets/NestedScreenAppBar.qml" << false << QColor(Qt::black) << yellow << 20;
+        QTest::newRow("box, light") << "Bluetooth/screens/NestedBleAppBar.qml" << true << QColor(Qt::white) << green
+                                    << 14;
+        QTest::newRow("box, dark") << "Bluetooth/screens/NestedBleAppBar.qml" << false << QColor(Qt::black) << yellow
+                                   << 14;
     }
     void barsFollowTheTheme()
     {
@@ -80,7 +85,8 @@ private Q_SLOTS:
         QFETCH(int, titleSize);
 
         UiHarness ui(FormFactor::Phone);
-        QVERIFY(ui.loadComponent("widgets/" + bar + ".qml", {{"title", "Liegenschaften"}}));
+        QVERIFY(FeatureModules::instance().load(FeatureModules::Bluetooth)); // the box's bar
+        QVERIFY(ui.loadComponent(bar, {{"title", "Liegenschaften"}}));
         ui.setTheme(lightTheme ? AppTheme::lightTheme : AppTheme::darkTheme);
         QQuickItem *title = ui.find("appBarTitle");
         QVERIFY(title);
@@ -94,7 +100,7 @@ private Q_SLOTS:
             toolBar = toolBar->parentItem();
         QVERIFY(toolBar);
         QCOMPARE(toolBar->property("background").value<QQuickItem *>()->property("color").value<QColor>(), background);
-        ui.screenshot(bar);
+        ui.screenshot(QFileInfo(bar).baseName());
     }
 
     void theBackChevronClosesTheScreen()
@@ -130,6 +136,7 @@ private Q_SLOTS:
             import QtQuick
             import QtQuick.Controls
             import Tessaria
+            import Tessaria.Bluetooth
             NestedBleAppBar {
                 title: "Tessaria.Box"
                 device: "Box 0815"

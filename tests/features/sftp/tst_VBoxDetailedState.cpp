@@ -9,7 +9,7 @@
 #include "support/ServiceClientFixture.h"
 #include "support/TestSftpServer.h"
 #include "utilities/SharedPref.h"
-#include "views/box/bloc/VBoxDetailedState.h"
+#include "views/upload/bloc/VBoxDetailedState.h"
 
 #include <QFile>
 #include <QJsonArray>

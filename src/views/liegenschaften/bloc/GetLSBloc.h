@@ -2,7 +2,7 @@
 
 #include "records/LSResponse.h"
 #include "views/liegenschaften/model/LSListModel.h"
-#include "views/records/ListHolder.h"
+#include "views/lists/ListHolder.h"
 
 #include <QObject>
 #include <QString>

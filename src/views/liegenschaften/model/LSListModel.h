@@ -1,8 +1,8 @@
 #pragma once
 
 #include "records/LSModel.h"
-#include "views/records/RecordRows.h"
-#include "views/records/SortableListModel.h"
+#include "views/lists/RecordRows.h"
+#include "views/lists/SortableListModel.h"
 
 // The rows of the property table: the address in column 0, the number and the
 // billing period in column 1, whether every apartment is read, and how many of

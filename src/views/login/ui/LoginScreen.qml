@@ -307,10 +307,12 @@ Page {
                 }
             }
 
+            // In the Bluetooth module, loaded when the area is first opened.
             Component {
                 id: adapterScreen
 
-                BleAdapterScreen {
+                FeatureLoader {
+                    screen: AppScreens.BoxArea
                     closable: true
                     onCloseRequested: (StackView.view.parent as Loader).active = false
                 }

@@ -3,7 +3,7 @@
 #include "platform/Platform.h"
 #include "utilities/Globals.h"
 #include "utilities/Messages.h"
-#include "views/dashboard/bloc/GetAccountBloc.h"
+#include "views/main/bloc/GetAccountBloc.h"
 #include "views/main/bloc/StartScreenHandle.h"
 
 namespace {

@@ -70,9 +70,12 @@ StackView {
         VBoxLSAuswahlScreen {}
     }
 
+    // In the Bluetooth module, loaded when the box tab is first shown.
     Component {
         id: boxScreen
 
-        BleAdapterScreen {}
+        FeatureLoader {
+            screen: AppScreens.BoxArea
+        }
     }
 }

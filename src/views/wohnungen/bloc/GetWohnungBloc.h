@@ -1,7 +1,7 @@
 #pragma once
 
 #include "records/WohnungResponse.h"
-#include "views/records/ListHolder.h"
+#include "views/lists/ListHolder.h"
 #include "views/wohnungen/model/WohnungListModel.h"
 
 #include <QObject>

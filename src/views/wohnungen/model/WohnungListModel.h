@@ -1,8 +1,8 @@
 #pragma once
 
 #include "records/WohnungModel.h"
-#include "views/records/RecordRows.h"
-#include "views/records/SortableListModel.h"
+#include "views/lists/RecordRows.h"
+#include "views/lists/SortableListModel.h"
 
 // The rows of the apartment table: number, position and current occupant, and
 // whether every meter of the apartment is read, and how many of its cached meters

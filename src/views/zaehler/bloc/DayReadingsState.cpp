@@ -9,7 +9,7 @@
 #include "utilities/SessionBinding.h"
 #include "utilities/SettingsKeys.h"
 #include "utilities/SharedPref.h"
-#include "views/records/StoreChangeFollower.h"
+#include "views/lists/StoreChangeFollower.h"
 #include "views/zaehler/bloc/DayReadingsCsv.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/ServiceContext.h"
-#include "views/records/ListHolder.h"
+#include "views/lists/ListHolder.h"
 #include "views/zaehler/model/DayReadingsModel.h"
 
 #include <QDate>

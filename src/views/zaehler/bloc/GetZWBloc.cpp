@@ -9,7 +9,7 @@
 #include "utilities/Messages.h"
 #include "utilities/SessionBinding.h"
 #include "utilities/SettingsKeys.h"
-#include "views/records/RecordMaps.h"
+#include "views/lists/RecordMaps.h"
 #include "views/zaehler/bloc/ReadingPlaceOf.h"
 
 #include <QPointer>

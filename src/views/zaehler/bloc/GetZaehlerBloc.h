@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/records/ListHolder.h"
+#include "views/lists/ListHolder.h"
 #include "views/zaehler/model/ZaehlerListModel.h"
 
 #include <QObject>

@@ -1,6 +1,5 @@
 #include "views/zaehler/bloc/GueltigeDatumCubit.h"
 
-#include "state/AppHolderForQml.h"
 #include "utilities/Clock.h"
 
 namespace {
@@ -13,9 +12,4 @@ GueltigeDatumState today()
 
 GueltigeDatumCubit::GueltigeDatumCubit(QObject *parent) : StateNotifier(parent), StateHolder(this, today())
 {
-}
-
-GueltigeDatumCubit *GueltigeDatumCubit::create(QQmlEngine *, QJSEngine *)
-{
-    return appHolderForQml<GueltigeDatumCubit>();
 }

@@ -3,10 +3,6 @@
 #include "state/StateHolder.h"
 
 #include <QString>
-#include <QtQml/qqmlregistration.h>
-
-class QQmlEngine;
-class QJSEngine;
 
 struct GueltigeDatumState {
     QString von; // "Von", "dd.MM.yyyy"
@@ -19,14 +15,10 @@ struct GueltigeDatumState {
 class GueltigeDatumCubit : public StateNotifier, public Cubit<GueltigeDatumState>
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(QString von READ von NOTIFY stateChanged)
     Q_PROPERTY(QString bis READ bis NOTIFY stateChanged)
 public:
-    // No default argument: QML would then make a second instance instead of calling create().
     explicit GueltigeDatumCubit(QObject *parent);
-    static GueltigeDatumCubit *create(QQmlEngine *, QJSEngine *);
 
     QString von() const { return state().von; }
     QString bis() const { return state().bis; }

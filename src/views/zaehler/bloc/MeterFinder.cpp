@@ -7,7 +7,7 @@
 #include "utilities/Messages.h"
 #include "utilities/SettingsKeys.h"
 #include "utilities/SharedPref.h"
-#include "views/records/RecordMaps.h"
+#include "views/lists/RecordMaps.h"
 
 #include <QPointer>
 

@@ -2,11 +2,6 @@
 
 #include "state/StateHolder.h"
 
-#include <QtQml/qqmlregistration.h>
-
-class QQmlEngine;
-class QJSEngine;
-
 struct ShowZWSaveState {
     bool show = false;
     bool operator==(const ShowZWSaveState &) const = default;
@@ -16,13 +11,9 @@ struct ShowZWSaveState {
 class ShowZWSaveCubit : public StateNotifier, public Cubit<ShowZWSaveState>
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(bool show READ show NOTIFY stateChanged)
 public:
-    // No default argument: QML would then make a second instance instead of calling create().
     explicit ShowZWSaveCubit(QObject *parent);
-    static ShowZWSaveCubit *create(QQmlEngine *, QJSEngine *);
 
     bool show() const { return state().show; }
     Q_INVOKABLE void showZWBtn(bool flag);

@@ -3,12 +3,8 @@
 #include "state/StateHolder.h"
 
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
-
-class QQmlEngine;
-class QJSEngine;
 
 struct TapState {
     QString date; // "dd.MM.yyyy"
@@ -20,13 +16,9 @@ struct TapState {
 class TapCubit : public StateNotifier, public Cubit<TapState>
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(QString date READ date NOTIFY stateChanged)
 public:
-    // No default argument: QML would then make a second instance instead of calling create().
     explicit TapCubit(QObject *parent);
-    static TapCubit *create(QQmlEngine *, QJSEngine *);
 
     QString date() const { return state().date; }
     // A missing date keeps the current one.

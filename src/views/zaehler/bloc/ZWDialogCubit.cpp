@@ -1,6 +1,5 @@
 #include "views/zaehler/bloc/ZWDialogCubit.h"
 
-#include "state/AppHolderForQml.h"
 #include "utilities/SettingsKeys.h"
 #include "utilities/SharedPref.h"
 
@@ -8,11 +7,6 @@ ZWDialogCubit::ZWDialogCubit(QObject *parent)
     : StateNotifier(parent),
       StateHolder(this, ZWDialogCubitState{SharedPref().getBoolValueSF(settingskeys::zwDialog).value_or(false)})
 {
-}
-
-ZWDialogCubit *ZWDialogCubit::create(QQmlEngine *, QJSEngine *)
-{
-    return appHolderForQml<ZWDialogCubit>();
 }
 
 void ZWDialogCubit::updateZWDialogState(std::optional<bool> flag)

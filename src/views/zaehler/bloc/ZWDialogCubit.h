@@ -2,12 +2,7 @@
 
 #include "state/StateHolder.h"
 
-#include <QtQml/qqmlregistration.h>
-
 #include <optional>
-
-class QQmlEngine;
-class QJSEngine;
 
 struct ZWDialogCubitState {
     bool dialogOff = false; // the user does not want the take-over info dialog
@@ -19,13 +14,9 @@ struct ZWDialogCubitState {
 class ZWDialogCubit : public StateNotifier, public Cubit<ZWDialogCubitState>
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(bool dialogOff READ dialogOff NOTIFY stateChanged)
 public:
-    // No default argument: QML would then make a second instance instead of calling create().
     explicit ZWDialogCubit(QObject *parent);
-    static ZWDialogCubit *create(QQmlEngine *, QJSEngine *);
 
     bool dialogOff() const { return state().dialogOff; }
     // A missing flag keeps the current one.

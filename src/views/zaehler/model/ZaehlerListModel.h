@@ -1,7 +1,7 @@
 #pragma once
 
 #include "records/ZaehlerModel.h"
-#include "views/records/RecordRows.h"
+#include "views/lists/RecordRows.h"
 
 // The meter cards of a meter list, as texts ready to show, and whether the meter
 // was read in the last five days.

@@ -1,0 +1,5 @@
+#include "features/bluetooth/holders/BLEConnectedCubit.h"
+
+BLEConnectedCubit::BLEConnectedCubit(QObject *parent) : LinkFlagCubit(false, parent)
+{
+}

@@ -1,0 +1,5 @@
+#include "features/bluetooth/holders/BLERequestRunningCubit.h"
+
+BLERequestRunningCubit::BLERequestRunningCubit(QObject *parent) : LinkFlagCubit(false, parent)
+{
+}
