@@ -111,21 +111,14 @@ void BM_PropertyTable2000DrawnCached(benchmark::State &state)
 }
 BENCHMARK(BM_PropertyTable2000DrawnCached)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The first open after the app's start: every entry of the day is decoded from the store.
+// Every open, also the first after the app's start, decodes the day's entries from the
+// store's values; nothing of them is kept between two opens.
 void BM_DayReadings2000FirstDrawn(benchmark::State &state)
-{
-    measureDrawn(state, QStringLiteral("views/zaehler/ui/DayReadingsScreen.qml"), QStringLiteral("dayReadingsState"),
-                 [] { ReadingLog::forgetDecoded(); });
-}
-BENCHMARK(BM_DayReadings2000FirstDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// A later open: the entries are known decoded while their stored bytes stay the same.
-void BM_DayReadings2000Drawn(benchmark::State &state)
 {
     measureDrawn(state, QStringLiteral("views/zaehler/ui/DayReadingsScreen.qml"), QStringLiteral("dayReadingsState"),
                  [] {});
 }
-BENCHMARK(BM_DayReadings2000Drawn)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DayReadings2000FirstDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The screen state alone, without a screen: tells the screen's share from the log's.
 void BM_DayReadings2000State(benchmark::State &state)

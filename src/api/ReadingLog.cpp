@@ -2,25 +2,32 @@
 
 #include "api/OfflineQueue.h"
 #include "api/QueueSender.h"
-#include "store/DecodedCache.h"
+#include "records/ReadingLogRecord.h"
 #include "store/LocalStore.h"
 #include "utilities/Clock.h"
 #include "utilities/Console.h"
 #include "utilities/DecimalText.h"
 
+#include <QDateTime>
+
 #include <array>
 
 namespace {
 
-// The log itself, keyed by the local moment of the save ("yyyy-MM-ddTHH:mm:ss.zzz#n"), so
-// that a day is a run of keys and the oldest come first; and, under each queued change's
-// key, the keys of the entries that still follow it (a list, nearly always of one).
-const QString logCollection = QStringLiteral("readingLog");
+// The log, keyed by the local moment of the save ("yyyy-MM-ddTHH:mm:ss.zzz#n"), so that a
+// day is a run of keys and the oldest come first: typed records (ReadingLogRecord), and
+// beside them, under the same keys, the place's records, read only when a row opens its
+// meter. Under each queued change's key, the keys of the entries that still follow it (a
+// list, nearly always of one).
+const QString logCollection = QStringLiteral("readingLogEntries");
+const QString placesCollection = QStringLiteral("readingLogPlaces");
 const QString followersCollection = QStringLiteral("readingLogFollowers");
-// The first form of the followers: each following entry's key with its queue key.
+// Older forms: the entries as maps of named fields with the place's records inside, and
+// the first form of the followers (each following entry's key with its queue key).
+const QString mapFormCollection = QStringLiteral("readingLog");
 const QString openCollection = QStringLiteral("readingLogOpen");
 
-const QString atKey = QStringLiteral("Zeit");
+// The fields of the map form; the place's records keep their names beside the entries.
 const QString changeKey = QStringLiteral("Aenderung");
 const QString propertyKey = QStringLiteral("Liegenschaft");
 const QString apartmentKey = QStringLiteral("Wohnung");
@@ -29,7 +36,6 @@ const QString propertyRecordKey = QStringLiteral("LS");
 const QString apartmentRecordKey = QStringLiteral("WohnungDaten");
 const QString stateKey = QStringLiteral("Zustand");
 const QString messageKey = QStringLiteral("Meldung");
-const QString queueKeyKey = QStringLiteral("Warteschlange");
 
 const QString momentFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
 const QString dayFormat = QStringLiteral("yyyy-MM-dd");
@@ -52,25 +58,80 @@ std::optional<LogState> stateOf(const QString &text)
     return std::nullopt;
 }
 
-// "yyyy-MM-ddTHH:mm:ss.zzz" read by hand: Qt's parser for a format costs more than the
-// rest of reading an entry, and a screen reads the day's entries at once.
-QDateTime momentOf(QStringView text)
+std::optional<LogState> stateOf(qint64 number)
 {
-    if (text.size() != 23 || text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':' ||
-        text[16] != u':' || text[19] != u'.')
-        return {};
-    const auto number = [text](qsizetype from, qsizetype length) { return plainDigits(text.sliced(from, length)); };
-    const QDate date(number(0, 4), number(5, 2), number(8, 2));
-    const QTime time(number(11, 2), number(14, 2), number(17, 2), number(20, 3));
-    return date.isValid() && time.isValid() ? QDateTime(date, time) : QDateTime();
+    if (number < 0 || number >= qint64(allStates.size()))
+        return std::nullopt;
+    return allStates[std::size_t(number)];
 }
 
-// Decoded log entries: the screen reads the whole day again after each change the sender
-// reports.
-DecodedCache<LoggedReading> &decodedEntries()
+// The day and time of a key "yyyy-MM-ddTHH:mm:ss.zzz#n", read by hand: Qt's parser for a
+// format, or a local QDateTime, costs more than the rest of reading an entry, and a screen
+// reads the day's entries at once. False for any other key.
+bool readMoment(QStringView key, QDate &day, QTime &time)
 {
-    static DecodedCache<LoggedReading> decoded(8192);
-    return decoded;
+    if (key.size() < 24 || key[4] != u'-' || key[7] != u'-' || key[10] != u'T' || key[13] != u':' || key[16] != u':' ||
+        key[19] != u'.' || key[23] != u'#')
+        return false;
+    const auto number = [key](qsizetype from, qsizetype length) { return plainDigits(key.sliced(from, length)); };
+    day = QDate(number(0, 4), number(5, 2), number(8, 2));
+    time = QTime(number(11, 2), number(14, 2), number(17, 2), number(20, 3));
+    return day.isValid() && time.isValid();
+}
+
+// The entry stored as `record` under `key`; nothing when a field it needs is missing.
+std::optional<LoggedReading> readingFrom(const StoreKey &key, ReadingLogRecord &&record)
+{
+    const QString *moment = std::get_if<QString>(&key);
+    const std::optional<LogState> state = record.state ? stateOf(*record.state) : std::nullopt;
+    if (!moment || !state || !record.loginname || !record.lsNr || !record.identZaehler || !record.datum ||
+        !record.isZaehler || (!record.wert && !record.wertInteger))
+        return std::nullopt;
+    LoggedReading reading;
+    if (!readMoment(*moment, reading.day, reading.time))
+        return std::nullopt;
+    reading.key = key;
+    reading.change =
+        ReadingChange{std::move(*record.loginname), {},  std::move(*record.lsNr), std::move(*record.identZaehler),
+                      std::move(*record.datum),     0.0, *record.isZaehler};
+    if (record.wertInteger)
+        reading.change.wert = *record.wertInteger;
+    else
+        reading.change.wert = *record.wert;
+    reading.place.property = std::move(record.property).value_or(QString());
+    reading.place.apartment = std::move(record.apartment).value_or(QString());
+    reading.place.meterNumber = std::move(record.meterNumber).value_or(QString());
+    reading.state = *state;
+    reading.message = std::move(record.message).value_or(QString());
+    return reading;
+}
+
+ReadingLogRecord recordOf(const LoggedReading &reading)
+{
+    const ReadingChange &change = reading.change;
+    ReadingLogRecord record{change.loginname,
+                            change.lsNr,
+                            change.identZaehler,
+                            change.datum,
+                            {},
+                            {},
+                            change.isZaehler,
+                            reading.place.property,
+                            reading.place.apartment,
+                            reading.place.meterNumber,
+                            qint64(reading.state),
+                            reading.message};
+    if (const qint64 *integer = std::get_if<qint64>(&change.wert))
+        record.wertInteger = *integer;
+    else
+        record.wert = std::get<double>(change.wert);
+    return record;
+}
+
+void reportUnreadable(const StoreKey &key, const std::exception &error)
+{
+    console::print(
+        QStringLiteral("Log entry %1 cannot be read: %2").arg(describeKey(key), QString::fromUtf8(error.what())));
 }
 
 bool isOpen(LogState state)
@@ -150,6 +211,8 @@ QString logStateText(LogState state)
 
 ReadingLog::ReadingLog(LocalStore &store) : m_store(store)
 {
+    convertMapForm();
+    convertFirstForm();
 }
 
 StoreCollection &ReadingLog::log() const
@@ -157,10 +220,42 @@ StoreCollection &ReadingLog::log() const
     return m_store.collection(logCollection);
 }
 
-StoreCollection &ReadingLog::followers()
+StoreCollection &ReadingLog::places() const
 {
-    convertFirstForm();
+    return m_store.collection(placesCollection);
+}
+
+StoreCollection &ReadingLog::followers() const
+{
     return m_store.collection(followersCollection);
+}
+
+void ReadingLog::convertMapForm()
+{
+    StoreCollection &mapForm = m_store.collection(mapFormCollection);
+    if (mapForm.isEmpty())
+        return;
+    m_store.transaction([&] {
+        for (const StoreKey &key : mapForm.keys()) {
+            try {
+                const QVariantMap stored = mapForm.get<QVariantMap>(key).value_or(QVariantMap());
+                const std::optional<ReadingChange> change =
+                    ReadingChange::fromVariantMap(stored.value(changeKey).toMap());
+                const std::optional<LogState> state = stateOf(stored.value(stateKey).toString());
+                if (!change || !state) {
+                    console::print(QStringLiteral("Log entry %1 cannot be read and is left out").arg(describeKey(key)));
+                    continue;
+                }
+                const ReadingPlace place{stored.value(propertyKey).toString(), stored.value(apartmentKey).toString(),
+                                         stored.value(meterKey).toString(), stored.value(propertyRecordKey).toMap(),
+                                         stored.value(apartmentRecordKey).toMap()};
+                write(LoggedReading{key, {}, {}, *change, place, *state, stored.value(messageKey).toString()}, true);
+            } catch (const StoreReadError &error) {
+                reportUnreadable(key, error);
+            }
+        }
+        mapForm.clear();
+    });
 }
 
 void ReadingLog::convertFirstForm()
@@ -181,64 +276,24 @@ void ReadingLog::convertFirstForm()
 
 QStringList ReadingLog::followersOf(const StoreKey &queueKey) const
 {
-    return m_store.collection(followersCollection).get<QVariant>(queueKey).value_or(QVariant()).toStringList();
+    return followers().get<QVariant>(queueKey).value_or(QVariant()).toStringList();
 }
 
 void ReadingLog::setFollowers(const StoreKey &queueKey, const QStringList &logKeys)
 {
-    StoreCollection &followers = m_store.collection(followersCollection);
     if (logKeys.isEmpty())
-        followers.remove(queueKey);
+        followers().remove(queueKey);
     else
-        followers.put(queueKey, QVariant(logKeys).toList());
+        followers().put(queueKey, QVariant(logKeys).toList());
 }
 
 std::optional<LoggedReading> ReadingLog::read(const StoreKey &key) const
 {
-    const std::optional<QByteArray> bytes = log().encoded(key);
-    if (!bytes)
-        return std::nullopt;
-    if (const LoggedReading *known = decodedEntries().find(key, *bytes))
-        return *known;
     try {
-        // Field by field: the place's records, about half of an entry, stay undecoded.
-        ReadingChangeFields change;
-        QString at;
-        QString state;
-        LoggedReading reading;
-        log().readMapFields(key, [&](QStringView field, ValueReader &value) {
-            if (field == changeKey)
-                value.readMapFields([&change](QStringView changeField, ValueReader &changeValue) {
-                    if (!change.take(changeField, changeValue))
-                        changeValue.skipValue();
-                });
-            else if (field == atKey)
-                at = value.readVariant().toString();
-            else if (field == stateKey)
-                state = value.readVariant().toString();
-            else if (field == propertyKey)
-                reading.place.property = value.readVariant().toString();
-            else if (field == apartmentKey)
-                reading.place.apartment = value.readVariant().toString();
-            else if (field == meterKey)
-                reading.place.meterNumber = value.readVariant().toString();
-            else if (field == messageKey)
-                reading.message = value.readVariant().toString();
-            else
-                value.skipValue();
-        });
-        std::optional<ReadingChange> readChange = change.change();
-        const std::optional<LogState> logState = stateOf(state);
-        reading.at = momentOf(at);
-        if (!readChange || !logState || !reading.at.isValid())
-            return std::nullopt;
-        reading.key = key;
-        reading.change = std::move(*readChange);
-        reading.state = *logState;
-        return decodedEntries().remember(key, *bytes, std::move(reading));
+        if (std::optional<ReadingLogRecord> record = log().get<ReadingLogRecord>(key))
+            return readingFrom(key, std::move(*record));
     } catch (const std::exception &error) {
-        console::print(
-            QStringLiteral("Log entry %1 cannot be read: %2").arg(describeKey(key), QString::fromUtf8(error.what())));
+        reportUnreadable(key, error);
     }
     return std::nullopt;
 }
@@ -247,38 +302,26 @@ ReadingPlace ReadingLog::placeOf(const LoggedReading &reading) const
 {
     ReadingPlace place = reading.place;
     try {
-        log().readMapFields(reading.key, [&](QStringView field, ValueReader &value) {
-            if (field == propertyRecordKey)
-                place.propertyRecord = value.read<QVariantMap>();
-            else if (field == apartmentRecordKey)
-                place.apartmentRecord = value.read<QVariantMap>();
-            else
-                value.skipValue();
-        });
+        const QVariantMap records = places().get<QVariantMap>(reading.key).value_or(QVariantMap());
+        place.propertyRecord = records.value(propertyRecordKey).toMap();
+        place.apartmentRecord = records.value(apartmentRecordKey).toMap();
     } catch (const std::exception &error) {
-        console::print(QStringLiteral("Log entry %1 cannot be read: %2")
-                           .arg(describeKey(reading.key), QString::fromUtf8(error.what())));
+        reportUnreadable(reading.key, error);
     }
     return place;
 }
 
-void ReadingLog::write(const LoggedReading &reading)
+void ReadingLog::write(const LoggedReading &reading, bool withRecords)
 {
-    log().put(reading.key, QVariantMap{{atKey, reading.at.toString(momentFormat)},
-                                       {changeKey, reading.change.toVariantMap()},
-                                       {propertyKey, reading.place.property},
-                                       {apartmentKey, reading.place.apartment},
-                                       {meterKey, reading.place.meterNumber},
-                                       {propertyRecordKey, storable(reading.place.propertyRecord)},
-                                       {apartmentRecordKey, storable(reading.place.apartmentRecord)},
-                                       {stateKey, logStateText(reading.state)},
-                                       {messageKey, reading.message}});
+    log().put(reading.key, recordOf(reading));
+    if (withRecords)
+        places().put(reading.key, QVariantMap{{propertyRecordKey, storable(reading.place.propertyRecord)},
+                                              {apartmentRecordKey, storable(reading.place.apartmentRecord)}});
 }
 
 QList<LoggedReading> ReadingLog::openEntries(const StoreKey &queueKey, const ReadingChange &change)
 {
     QList<LoggedReading> found;
-    convertFirstForm();
     for (const QString &key : followersOf(queueKey)) {
         std::optional<LoggedReading> reading = read(key);
         if (reading && isOpen(reading->state) && sameReading(reading->change, change))
@@ -290,13 +333,11 @@ QList<LoggedReading> ReadingLog::openEntries(const StoreKey &queueKey, const Rea
 void ReadingLog::setState(const StoreKey &queueKey, const LoggedReading &reading, LogState state,
                           const QString &message)
 {
-    // Only the state changes: the stored entry keeps its place's records and every other field.
-    std::optional<QVariantMap> stored = log().get<QVariantMap>(reading.key);
-    if (!stored)
-        return;
-    stored->insert(stateKey, logStateText(state));
-    stored->insert(messageKey, state == LogState::Refused ? message : QString());
-    log().put(reading.key, *stored);
+    // Only the state changes; the place's records stay as they are.
+    LoggedReading changed = reading;
+    changed.state = state;
+    changed.message = state == LogState::Refused ? message : QString();
+    write(changed, false);
     const QString *logKey = std::get_if<QString>(&reading.key);
     if (!isOpen(state) && logKey) {
         QStringList following = followersOf(queueKey);
@@ -318,7 +359,7 @@ void ReadingLog::record(const StoreKey &queueKey, const ReadingChange &change, c
             while (log().contains(moment + u'#' + QString::number(n)))
                 ++n;
             const QString key = moment + u'#' + QString::number(n);
-            write(LoggedReading{key, at, change, place, LogState::Waiting, {}});
+            write(LoggedReading{key, at.date(), at.time(), change, place, LogState::Waiting, {}}, true);
             setFollowers(queueKey, followersOf(queueKey) << key);
         }
         prune();
@@ -358,13 +399,11 @@ void ReadingLog::follow(const StoreKey &queueKey, const ReadingChange &change, S
 void ReadingLog::markDeleted(const ReadingChange &deletion)
 {
     for (const StoreKey &key : log().keys()) {
-        const std::optional<LoggedReading> reading = read(key);
+        std::optional<LoggedReading> reading = read(key);
         if (!reading || reading->state != LogState::Sent || !sameReading(reading->change, deletion))
             continue;
-        if (std::optional<QVariantMap> stored = log().get<QVariantMap>(key)) {
-            stored->insert(stateKey, logStateText(LogState::Deleted));
-            log().put(key, *stored);
-        }
+        reading->state = LogState::Deleted;
+        write(*reading, false);
     }
 }
 
@@ -380,25 +419,25 @@ void ReadingLog::markDiscarded(const QueueEntry &entry)
 
 QList<LoggedReading> ReadingLog::readingsOf(const QString &loginname, QDate day) const
 {
-    const QString prefix = day.toString(dayFormat) + u'T';
+    // The day's keys run from "yyyy-MM-ddT" up to "yyyy-MM-ddU".
+    const QString dayText = day.toString(dayFormat);
+    QList<LoggedReading> oldestFirst;
+    log().readRange<ReadingLogRecord>(
+        dayText + u'T', dayText + u'U',
+        [&](const StoreKey &key, ReadingLogRecord &&record) {
+            if (record.loginname != loginname)
+                return;
+            if (std::optional<LoggedReading> reading = readingFrom(key, std::move(record)))
+                oldestFirst.append(std::move(*reading));
+        },
+        [](const StoreReadError &error) {
+            console::print(QStringLiteral("A log entry cannot be read: ") + QString::fromUtf8(error.what()));
+        });
     QList<LoggedReading> readings;
-    const std::vector<StoreKey> keys = log().keys();
-    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-        const QString *text = std::get_if<QString>(&*key);
-        if (!text || *text > prefix + u'\xffff')
-            continue;
-        if (!text->startsWith(prefix))
-            break;
-        std::optional<LoggedReading> reading = read(*key);
-        if (reading && reading->change.loginname == loginname)
-            readings.append(std::move(*reading));
-    }
+    readings.reserve(oldestFirst.size());
+    for (auto reading = oldestFirst.rbegin(); reading != oldestFirst.rend(); ++reading)
+        readings.append(std::move(*reading));
     return readings;
-}
-
-void ReadingLog::forgetDecoded()
-{
-    decodedEntries().clear();
 }
 
 void ReadingLog::prune()
@@ -422,8 +461,10 @@ void ReadingLog::prune()
     if (old.empty())
         return;
     m_store.transaction([&] {
-        for (const StoreKey &key : old)
+        for (const StoreKey &key : old) {
             log().remove(key);
+            places().remove(key);
+        }
         // Entries that waited longer than the log keeps anything stop following their change.
         for (const StoreKey &queueKey : followers().keys()) {
             QStringList following = followersOf(queueKey);

@@ -4,10 +4,10 @@
 #include "store/StoreKey.h"
 
 #include <QDate>
-#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <QVariantMap>
 
 #include <optional>
@@ -27,16 +27,18 @@ struct ReadingPlace {
     QVariantMap apartmentRecord;
 };
 
-// What became of a logged reading. Waiting and refused ones still follow the sender.
-enum class LogState { Waiting, Sent, Refused, Discarded, Replaced, Deleted };
+// What became of a logged reading. Waiting and refused ones still follow the sender. The
+// numbers are stored and never change.
+enum class LogState { Waiting = 0, Sent = 1, Refused = 2, Discarded = 3, Replaced = 4, Deleted = 5 };
 
-// The German word of the state, as the log stores and shows it.
+// The German word of the state, as the log shows it.
 QString logStateText(LogState state);
 
 // One reading entered on this device.
 struct LoggedReading {
-    StoreKey key;
-    QDateTime at; // local time of the save
+    StoreKey key; // the local moment of the save
+    QDate day;    // the local day of the save
+    QTime time;   // and its local time
     ReadingChange change;
     ReadingPlace place; // the records only through ReadingLog::placeOf
     LogState state = LogState::Waiting;
@@ -52,6 +54,7 @@ class ReadingLog
 public:
     static constexpr int keptDays = 30;
 
+    // Turns what an older version stored into today's form first.
     explicit ReadingLog(LocalStore &store);
 
     // The change was queued under `queueKey`: a save is logged as waiting; a waiting or
@@ -72,20 +75,23 @@ public:
     ReadingPlace placeOf(const LoggedReading &reading) const;
     // Removes the entries older than the kept days (by the app's clock).
     void prune();
-    // Forgets every decoded entry, so that the next read decodes them afresh as the first
-    // one after the app's start does (for measures of a first open).
-    static void forgetDecoded();
 
 private:
     StoreCollection &log() const;
+    // The place's records of each entry, under the entry's key.
+    StoreCollection &places() const;
     // The log keys following each queued change, by queue key.
-    StoreCollection &followers();
+    StoreCollection &followers() const;
     // Turns the followers an older store kept by log key into today's form.
     void convertFirstForm();
+    // Turns entries an older store kept as named-field maps (with their place's records)
+    // into typed records with their place's records beside them.
+    void convertMapForm();
     QStringList followersOf(const StoreKey &queueKey) const;
     void setFollowers(const StoreKey &queueKey, const QStringList &logKeys);
     std::optional<LoggedReading> read(const StoreKey &key) const;
-    void write(const LoggedReading &reading);
+    // Writes the entry; its place's records only when `withRecords`.
+    void write(const LoggedReading &reading, bool withRecords);
     // The entries still following the queued change `queueKey` of the same reading as `change`.
     QList<LoggedReading> openEntries(const StoreKey &queueKey, const ReadingChange &change);
     // The service deleted the reading: every entry of it that was sent says so.

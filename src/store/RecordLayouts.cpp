@@ -2,6 +2,7 @@
 
 #include "records/LSResponse.h"
 #include "records/LSZaehlerResponse.h"
+#include "records/ReadingLogRecord.h"
 #include "records/WohnungResponse.h"
 #include "records/ZaehlerResponse.h"
 #include "records/ZaehlerWertResponse.h"
@@ -11,7 +12,7 @@
 namespace {
 
 // The type ids are part of the stored data and never change. Each record's field
-// numbers are the order of its field table.
+// numbers are the order of its field table (of its members, for the day's log).
 template <typename Registry> void addLayouts(Registry &store)
 {
     store.registerLayout(makeRecordLayout<LSResponse>(0));
@@ -23,6 +24,11 @@ template <typename Registry> void addLayouts(Registry &store)
     store.registerLayout(makeRecordLayout<LSZaehlerResponse>(8));
     store.registerLayout(makeRecordLayout<ZaehlerWertModel>(6));
     store.registerLayout(makeRecordLayout<ZaehlerWertResponse>(7));
+    store.registerLayout(makeLayout<ReadingLogRecord>(
+        9, &ReadingLogRecord::loginname, &ReadingLogRecord::lsNr, &ReadingLogRecord::identZaehler,
+        &ReadingLogRecord::datum, &ReadingLogRecord::wert, &ReadingLogRecord::wertInteger, &ReadingLogRecord::isZaehler,
+        &ReadingLogRecord::property, &ReadingLogRecord::apartment, &ReadingLogRecord::meterNumber,
+        &ReadingLogRecord::state, &ReadingLogRecord::message));
 }
 
 // Gives a bare registry the name LocalStore uses.

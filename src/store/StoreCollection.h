@@ -49,6 +49,12 @@ public:
     // Reads the map under `key` field by field (ValueReader::readMapFields); false when the
     // key is absent. Throws StoreReadError like get().
     template <typename Field> bool readMapFields(const StoreKey &key, Field &&field) const;
+    // Hands every value with a key from `first` up to (not including) `end`, in key order,
+    // to `visit(key, T &&value)`, finding the run's bounds once instead of each key. A value
+    // that cannot be read as a T goes to `unreadable(error)` (a StoreReadError naming it)
+    // instead, and the others are read on.
+    template <typename T, typename Visit, typename Unreadable>
+    void readRange(const StoreKey &first, const StoreKey &end, Visit &&visit, Unreadable &&unreadable) const;
     // Every value in key order; throws StoreReadError like get().
     template <typename T> QList<T> values() const;
 
@@ -115,6 +121,25 @@ template <typename Field> bool StoreCollection::readMapFields(const StoreKey &ke
         failRead(key, error);
     }
     return true;
+}
+
+template <typename T, typename Visit, typename Unreadable>
+void StoreCollection::readRange(const StoreKey &first, const StoreKey &end, Visit &&visit,
+                                Unreadable &&unreadable) const
+{
+    if (!(first < end))
+        return;
+    const auto stop = m_entries.lower_bound(end);
+    for (auto entry = m_entries.lower_bound(first); entry != stop; ++entry) {
+        std::optional<T> value;
+        try {
+            value = decode<T>(entry->first, entry->second);
+        } catch (const StoreReadError &error) {
+            unreadable(error);
+            continue;
+        }
+        visit(entry->first, std::move(*value));
+    }
 }
 
 template <typename T> QList<T> StoreCollection::values() const

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 Q_DECLARE_METATYPE(Fault)
 
@@ -78,6 +79,33 @@ class TestReadingLog : public QObject
         });
         f->reopenStore();
     }
+    // The store as the log's map form kept it: each entry a map of named fields with its
+    // place's records inside.
+    void toMapForm()
+    {
+        QList<std::pair<LoggedReading, ReadingPlace>> entries;
+        for (const LoggedReading &reading : today())
+            entries.append({reading, ReadingLog(f->store()).placeOf(reading)});
+        QVERIFY(!entries.isEmpty());
+        StoreCollection &mapForm = f->store().collection(QStringLiteral("readingLog"));
+        f->store().transaction([&] {
+            for (const auto &[reading, stored] : entries) {
+                const QString moment = std::get<QString>(reading.key);
+                mapForm.put(moment, QVariantMap{{QStringLiteral("Zeit"), moment.left(23)},
+                                                {QStringLiteral("Aenderung"), reading.change.toVariantMap()},
+                                                {QStringLiteral("Liegenschaft"), reading.place.property},
+                                                {QStringLiteral("Wohnung"), reading.place.apartment},
+                                                {QStringLiteral("ZaehlerNr"), reading.place.meterNumber},
+                                                {QStringLiteral("LS"), stored.propertyRecord},
+                                                {QStringLiteral("WohnungDaten"), stored.apartmentRecord},
+                                                {QStringLiteral("Zustand"), logStateText(reading.state)},
+                                                {QStringLiteral("Meldung"), reading.message}});
+            }
+            f->store().collection(QStringLiteral("readingLogEntries")).clear();
+            f->store().collection(QStringLiteral("readingLogPlaces")).clear();
+        });
+        f->reopenStore();
+    }
     void discardAll()
     {
         OfflineQueue queue(f->store());
@@ -102,7 +130,8 @@ private Q_SLOTS:
 
     // Steps: "offline", "online", "save", "delete", "resend", "discard", "refuse" (the
     // service refuses the saves from now on), "fail" (it fails with 503), "heal", "first
-    // form" (the store turned into the one the log's first form wrote).
+    // form" (the store turned into the one the log's first form wrote), "map form" (the
+    // entries turned into the maps of named fields an older version wrote).
     void theStateFollowsTheSender_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -138,6 +167,13 @@ private Q_SLOTS:
             << QStringList{"offline", "save", "first form", "online", "resend"} << QStringList{"übertragen"};
         QTest::newRow("refused in the first form, then discarded")
             << QStringList{"refuse", "save", "first form", "discard"} << QStringList{"verworfen"};
+        QTest::newRow("saved offline in the map form, re-sent")
+            << QStringList{"offline", "save", "map form", "online", "resend"} << QStringList{"übertragen"};
+        QTest::newRow("refused in the map form, then discarded")
+            << QStringList{"refuse", "save", "map form", "discard"} << QStringList{"verworfen"};
+        QTest::newRow("saved twice offline in both older forms, re-sent")
+            << QStringList{"offline", "save", "save", "map form", "first form", "online", "resend"}
+            << QStringList{"übertragen", "ersetzt"};
         QTest::newRow("sent, then saved again")
             << QStringList{"save", "save"} << QStringList{"übertragen", "übertragen"};
     }
@@ -162,6 +198,8 @@ private Q_SLOTS:
                 f->service().clearFaults();
             else if (step == "first form")
                 toFirstForm();
+            else if (step == "map form")
+                toMapForm();
             if (QTest::currentTestFailed())
                 return;
         }

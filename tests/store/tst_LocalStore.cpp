@@ -78,6 +78,7 @@ private slots:
     void rolledBackClearPutsEverythingBack();
     void changesAreToldOnceWritten();
     void damagedEntryLeavesTheRestReadable();
+    void aRangeReadsARunOfKeys();
     void openRefusesNonDatabaseAndLeavesItUntouched_data();
     void openRefusesNonDatabaseAndLeavesItUntouched();
     void openFailsWhereNoFileCanBe();
@@ -382,6 +383,35 @@ void LocalStoreTest::damagedEntryLeavesTheRestReadable()
     // A damaged entry can be replaced like any other.
     reread.put(u"b"_s, history({}));
     QCOMPARE(reread.get<ZaehlerWertResponse>(u"b"_s), history({}));
+}
+
+// A day of a log keyed by moments: exactly the keys of the run, in order, a value that is
+// not of the type asked for reported by its key and passed over.
+void LocalStoreTest::aRangeReadsARunOfKeys()
+{
+    StoreCollection &log = m_store->collection(u"log"_s);
+    log.put(qint64(1), u"integer key"_s);
+    log.put(u"2026-12-16T23:59:59.999#0"_s, u"day before"_s);
+    log.put(u"2026-12-17T00:00:00.000#0"_s, u"first"_s);
+    log.put(u"2026-12-17T12:00:00.000#0"_s, qint64(7));
+    log.put(u"2026-12-17T23:59:59.999#1"_s, u"last"_s);
+    log.put(u"2026-12-18T00:00:00.000#0"_s, u"day after"_s);
+
+    const auto run = [&log](const QString &first, const QString &end) {
+        QStringList read;
+        log.readRange<QString>(
+            first, end, [&read](const StoreKey &key, QString &&value) { read << describeKey(key) + u'=' + value; },
+            [&read](const StoreReadError &error) { read << u"unreadable: "_s + QString::fromUtf8(error.what()); });
+        return read;
+    };
+    const QStringList day = run(u"2026-12-17T"_s, u"2026-12-17U"_s);
+    QCOMPARE(day.size(), 3);
+    QCOMPARE(day[0], u"\"2026-12-17T00:00:00.000#0\"=first"_s);
+    QVERIFY2(day[1].startsWith(u"unreadable: "_s) && day[1].contains(u"\"2026-12-17T12:00:00.000#0\" in \"log\""_s),
+             qPrintable(day[1]));
+    QCOMPARE(day[2], u"\"2026-12-17T23:59:59.999#1\"=last"_s);
+    QVERIFY(run(u"2026-12-17U"_s, u"2026-12-17T"_s).isEmpty());
+    QVERIFY(run(u"2026-12-19T"_s, u"2026-12-19U"_s).isEmpty());
 }
 
 void LocalStoreTest::openRefusesNonDatabaseAndLeavesItUntouched_data()

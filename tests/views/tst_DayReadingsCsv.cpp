@@ -24,7 +24,8 @@ LoggedReading reading(const QString &property, const QString &apartment, const Q
                                value,
                                true};
     return LoggedReading{QStringLiteral("k"),
-                         QDateTime(QDate(2026, 12, 17), QTime(9, 5, 59)),
+                         QDate(2026, 12, 17),
+                         QTime(9, 5, 59),
                          change,
                          ReadingPlace{property, apartment, meter, {}, {}},
                          state,

@@ -41,9 +41,10 @@ QByteArray csv(const QList<LoggedReading> &readings)
 {
     QString text = line(header);
     for (const LoggedReading &reading : readings) {
-        text += line({reading.at.toString(QStringLiteral("dd.MM.yyyy")), reading.at.toString(QStringLiteral("HH:mm")),
-                      reading.place.property, reading.place.apartment, reading.place.meterNumber, reading.change.datum,
-                      decimalText(reading.change.wertAsDouble()), logStateText(reading.state), reading.message});
+        text +=
+            line({reading.day.toString(QStringLiteral("dd.MM.yyyy")), reading.time.toString(QStringLiteral("HH:mm")),
+                  reading.place.property, reading.place.apartment, reading.place.meterNumber, reading.change.datum,
+                  decimalText(reading.change.wertAsDouble()), logStateText(reading.state), reading.message});
     }
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
 }

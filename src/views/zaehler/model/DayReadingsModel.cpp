@@ -19,7 +19,7 @@ QVariant DayReadingsModel::data(const QModelIndex &index, int role) const
     const LoggedReading &reading = m_readings.at(index.row());
     switch (role) {
     case TimeRole:
-        return reading.at.toString(QStringLiteral("HH:mm"));
+        return reading.time.toString(QStringLiteral("HH:mm"));
     case PropertyRole:
         return reading.place.property;
     case ApartmentRole:
