@@ -1,6 +1,7 @@
 #include "store/SqliteDatabase.h"
 
 #include "store/StoreDamaged.h"
+#include "store/WalFrameVfs.h"
 #include "utilities/Console.h"
 
 #include <QFile>
@@ -61,6 +62,7 @@ void SqliteDatabase::Closer::operator()(sqlite3 *db) const
 SqliteDatabase::SqliteDatabase(const QString &path) : m_path(path)
 {
     createOwnerOnly(path);
+    useWalFrameVfs();
     sqlite3 *db = nullptr;
     const int code =
         sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
