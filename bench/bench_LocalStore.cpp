@@ -69,7 +69,9 @@ void bareSqliteWriteRead(benchmark::State &state)
 
     QTemporaryDir dir(QStringLiteral("bench-sqlite-XXXXXX"));
     sqlite3 *db = nullptr;
-    sqlite3_open(dir.filePath(QStringLiteral("bare.db")).toUtf8().constData(), &db);
+    // SQLite's own file system, not the one the store makes the default.
+    sqlite3_open_v2(dir.filePath(QStringLiteral("bare.db")).toUtf8().constData(), &db,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "unix");
     run(db, "PRAGMA locking_mode = EXCLUSIVE");
     run(db, "PRAGMA journal_mode = WAL");
     run(db, "PRAGMA synchronous = FULL");

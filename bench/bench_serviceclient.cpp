@@ -213,7 +213,8 @@ void BM_BareSqliteInsertAndCommit(benchmark::State &state)
 {
     sqlite3 *db = nullptr;
     const QByteArray path = env->folder.filePath(QStringLiteral("bare.sqlite")).toUtf8();
-    sqlite3_open(path.constData(), &db);
+    // SQLite's own file system, not the one the store makes the default.
+    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "unix");
     for (const char *sql : {"PRAGMA locking_mode = EXCLUSIVE", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL",
                             "CREATE TABLE IF NOT EXISTS entries (collection TEXT, key INTEGER, value BLOB, "
                             "PRIMARY KEY (collection, key))"})

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -31,14 +32,25 @@ public:
     // The reply was aborted because nothing moved for the stall time.
     bool stalled() const { return m_stalled; }
 
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
 private:
     void checkAnnouncedSize();
     void takeArrived();
+    void moved();
+    // Sets the one timer of the request to the nearer of its deadline and its stall time.
+    void armTimer();
     void abortWith(const QString &breach);
     void abortAsTooLarge();
 
     QNetworkReply *m_reply;
     qint64 m_maxBytes;
+    std::optional<std::chrono::milliseconds> m_deadline;
+    std::optional<std::chrono::milliseconds> m_stall;
+    QElapsedTimer m_clock; // since the start of the request
+    qint64 m_lastMove = 0; // when a byte last moved, on m_clock
+    int m_timerId = 0;
     QString m_breach;
     QByteArray m_body;
     bool m_stalled = false;

@@ -103,7 +103,8 @@ QNetworkRequest HttpClient::makeRequest(const QUrl &url, const QByteArray &conte
     if (!contentType.isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    request.setTransferTimeout(int(g_transferTimeout.count()));
+    // No transfer time-out of the transport's own: it restarts its timer through the event
+    // loop at each step of every request. AnswerLimits watches for a stall instead.
     return request;
 }
 
@@ -168,7 +169,6 @@ QCoro::Task<HttpResult> HttpClient::uploadFile(QUrl url, QString filePath, std::
         co_return HttpResult{0, {}, aborted};
     }
     QNetworkRequest request = makeRequest(url, QByteArrayLiteral("application/octet-stream"));
-    request.setTransferTimeout(0); // the answer limits watch for a stall both ways
     QNetworkReply *reply = m_network.post(request, file.get());
     file.release()->setParent(reply); // the file is read while the request runs
     control->attach(reply);
@@ -186,8 +186,8 @@ QCoro::Task<HttpResult> HttpClient::finish(QNetworkReply *started, UploadControl
 {
     const ReplyOwner owner(started);
     const QPointer<AnswerLimits> limits =
-        upload ? new AnswerLimits(started, requestlimits::maxAnswerBytes(), std::nullopt, g_transferTimeout)
-               : new AnswerLimits(started, requestlimits::maxAnswerBytes(), requestlimits::deadline());
+        new AnswerLimits(started, requestlimits::maxAnswerBytes(),
+                         upload ? std::nullopt : std::optional(requestlimits::deadline()), g_transferTimeout);
     ReplyEnd end(started);
     QNetworkReply *reply = co_await end;
     if (!reply || !owner.alive() || (upload && upload->isCancelled()))
@@ -195,6 +195,9 @@ QCoro::Task<HttpResult> HttpClient::finish(QNetworkReply *started, UploadControl
     if (limits && !limits->breach().isEmpty()) {
         if (upload && limits->stalled())
             upload->setBreak(UploadControl::Break::Stalled);
+        // A request that is no upload and stalls has simply had no answer.
+        if (!upload && limits->stalled())
+            co_return HttpResult{0, {}, describe(QNetworkReply::TimeoutError)};
         co_return HttpResult{0, {}, limits->breach()};
     }
 

@@ -287,7 +287,7 @@ QCoro::Task<bool> QueueSender::sendEntry(Pass &pass, qsizetype index)
 void QueueSender::finish(const QueueEntry &entry, SendOutcome outcome, const QString &message)
 {
     const bool direct = m_direct.erase(entry.key) > 0;
-    const QueueOutcome told{entry.key, entry.change, outcome, message, Clock::now(), direct};
+    const QueueOutcome told{entry.key, entry.change, outcome, message, direct};
     if (direct) {
         m_outcomes[entry.key] = outcome;
         tellUser(told);

@@ -6,7 +6,6 @@
 #include "store/StoreKey.h"
 
 #include <QCoroTask>
-#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -22,8 +21,7 @@ struct QueueOutcome {
     StoreKey key;
     ReadingChange change;
     SendOutcome outcome = SendOutcome::Waiting;
-    QString message; // the service's message of a refusal
-    QDateTime at;
+    QString message;     // the service's message of a refusal
     bool direct = false; // saved in this run and tried for the first time
 };
 Q_DECLARE_METATYPE(QueueOutcome)

@@ -1,6 +1,7 @@
 #include "store/SqliteDatabase.h"
 
 #include "store/StoreDamaged.h"
+#include "store/WalFrameVfs.h"
 #include "utilities/Console.h"
 
 #include <QFile>
@@ -11,6 +12,15 @@
 namespace {
 
 constexpr int busyTimeoutMs = 2000;
+// When the write-ahead log is carried over into the file (a checkpoint, which waits for
+// the disk twice): after a durable commit once the log holds this many pages (SQLite's
+// own default), after a commit with the lighter sync only once it holds far more. A
+// re-send commits once per entry with the lighter sync; its pages are carried over by the
+// next durable commit instead of several times during the run.
+constexpr int checkpointPages = 1000;
+constexpr int lightCheckpointPages = 8192;
+// Once carried over, the log is cut back to this size instead of keeping its largest.
+constexpr char walSizeLimit[] = "PRAGMA journal_size_limit = 4194304";
 constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
 
 QString openError(const QString &path, const QString &reason)
@@ -36,6 +46,14 @@ void restrictToOwner(const QString &path)
 
 } // namespace
 
+int SqliteDatabase::afterWalCommit(void *self, sqlite3 *db, const char *name, int walPages)
+{
+    const bool light = static_cast<SqliteDatabase *>(self)->m_lightTransaction;
+    if (walPages >= (light ? lightCheckpointPages : checkpointPages))
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK; // a checkpoint that could not run is tried again after the next commit
+}
+
 void SqliteDatabase::Closer::operator()(sqlite3 *db) const
 {
     sqlite3_close_v2(db);
@@ -44,6 +62,7 @@ void SqliteDatabase::Closer::operator()(sqlite3 *db) const
 SqliteDatabase::SqliteDatabase(const QString &path) : m_path(path)
 {
     createOwnerOnly(path);
+    useWalFrameVfs();
     sqlite3 *db = nullptr;
     const int code =
         sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -93,6 +112,8 @@ void SqliteDatabase::setUp()
             " value BLOB NOT NULL,"
             " PRIMARY KEY (collection, key)) WITHOUT ROWID");
     runOnce("COMMIT");
+    runOnce(walSizeLimit);
+    sqlite3_wal_hook(m_db.get(), &SqliteDatabase::afterWalCommit, this);
     restrictToOwner(m_path + QStringLiteral("-wal"));
     restrictToOwner(m_path + QStringLiteral("-shm"));
 
@@ -136,6 +157,7 @@ QList<SqliteDatabase::Entry> SqliteDatabase::entries(const QString &collection)
 
 void SqliteDatabase::put(const QString &collection, const StoreKey &key, const QByteArray &value)
 {
+    syncWriteOnItsOwn();
     m_put->bind(1, collection);
     bindKey(*m_put, 2, key);
     m_put->bind(3, value);
@@ -144,6 +166,7 @@ void SqliteDatabase::put(const QString &collection, const StoreKey &key, const Q
 
 void SqliteDatabase::remove(const QString &collection, const StoreKey &key)
 {
+    syncWriteOnItsOwn();
     m_remove->bind(1, collection);
     bindKey(*m_remove, 2, key);
     m_remove->run();
@@ -151,36 +174,44 @@ void SqliteDatabase::remove(const QString &collection, const StoreKey &key)
 
 void SqliteDatabase::clear(const QString &collection)
 {
+    syncWriteOnItsOwn();
     m_clear->bind(1, collection);
     m_clear->run();
 }
 
+void SqliteDatabase::useSync(bool full)
+{
+    // The level of sync can only change between transactions; it stays as it is until a
+    // commit asks for the other, so that a run of light transactions switches only once.
+    if (m_fullSyncSet == full)
+        return;
+    (full ? m_fullSync : m_lightSync)->run();
+    m_fullSyncSet = full;
+}
+
+void SqliteDatabase::syncWriteOnItsOwn()
+{
+    // A write outside a transaction commits at once, always with the full sync.
+    if (sqlite3_get_autocommit(m_db.get()))
+        useSync(true);
+}
+
 void SqliteDatabase::begin(bool fullSync)
 {
-    // The level of sync can only change between transactions.
-    if (!fullSync)
-        m_lightSync->run();
+    useSync(fullSync);
     m_lightTransaction = !fullSync;
     try {
         m_begin->run();
     } catch (...) {
-        endLightTransaction();
+        m_lightTransaction = false;
         throw;
     }
-}
-
-void SqliteDatabase::endLightTransaction()
-{
-    if (!m_lightTransaction)
-        return;
-    m_lightTransaction = false;
-    m_fullSync->run();
 }
 
 void SqliteDatabase::commit()
 {
     m_commit->run();
-    endLightTransaction();
+    m_lightTransaction = false;
 }
 
 void SqliteDatabase::rollback()
@@ -188,5 +219,5 @@ void SqliteDatabase::rollback()
     // SQLite may have ended the transaction itself after a failed write.
     if (!sqlite3_get_autocommit(m_db.get()))
         m_rollback->run();
-    endLightTransaction();
+    m_lightTransaction = false;
 }

@@ -46,10 +46,13 @@ private:
     };
 
     void setUp();
+    // SQLite's call after each commit: carries the log over into the file when it has grown.
+    static int afterWalCommit(void *self, sqlite3 *db, const char *name, int walPages);
     void runOnce(const char *sql);
     void bindKey(SqliteStatement &statement, int index, const StoreKey &key);
-    // Back to the full sync after a transaction with the lighter one.
-    void endLightTransaction();
+    void useSync(bool full);
+    // Before a write: one outside a transaction commits with the full sync.
+    void syncWriteOnItsOwn();
 
     QString m_path;
     std::unique_ptr<sqlite3, Closer> m_db;
@@ -62,5 +65,6 @@ private:
     std::unique_ptr<SqliteStatement> m_rollback;
     std::unique_ptr<SqliteStatement> m_fullSync;
     std::unique_ptr<SqliteStatement> m_lightSync;
-    bool m_lightTransaction = false;
+    bool m_lightTransaction = false; // the running transaction commits with the lighter sync
+    bool m_fullSyncSet = true;       // the level of sync SQLite is set to
 };

@@ -1,4 +1,5 @@
 #include "RawStoreFile.h"
+#include "SyncCountingVfs.h"
 
 #include "records/AccountModel.h"
 #include "records/LSResponse.h"
@@ -84,6 +85,7 @@ private slots:
     void openFailsWhereNoFileCanBe();
     void secondOpenOfTheSameFileFails();
     void filesAreReadableByTheOwnerOnly();
+    void onlyDurableWritesWaitForTheDisk();
 
 private:
     void reopen();
@@ -503,6 +505,37 @@ void LocalStoreTest::filesAreReadableByTheOwnerOnly()
     m_store = openStore(m_path);
     for (const QString &file : QDir(m_dir->path()).entryList({u"store.db*"_s}, QDir::Files))
         QCOMPARE(QFile::permissions(m_dir->filePath(file)), ownerOnly);
+}
+
+// A durable write waits for the disk, also the first one after light transactions, and so
+// does a write on its own; a light one does not, nor does carrying the write-ahead log over
+// during a long run of light ones (a re-send commits once per entry).
+void LocalStoreTest::onlyDurableWritesWaitForTheDisk()
+{
+    SyncCountingVfs disk;
+    reopen();
+    StoreCollection &entries = m_store->collection(queue);
+
+    m_store->transaction([&] { entries.put(qint64(0), u"durable"_s); });
+    QVERIFY(disk.syncs() > 0);
+
+    // More light commits than the log holds before SQLite's own checkpoint.
+    disk.resetCount();
+    for (qint64 i = 1; i <= 1200; ++i)
+        m_store->lightTransaction([&] { entries.put(i, QString::number(i)); });
+    QCOMPARE(disk.syncs(), 0);
+
+    m_store->transaction([&] { entries.put(qint64(0), u"durable again"_s); });
+    QVERIFY(disk.syncs() > 0);
+
+    m_store->lightTransaction([&] { entries.put(qint64(1), u"light"_s); });
+    disk.resetCount();
+    entries.put(qint64(2), u"on its own"_s);
+    QVERIFY(disk.syncs() > 0);
+
+    reopen();
+    QCOMPARE(m_store->collection(queue).count(), 1201);
+    m_store.reset(); // closed before its file system goes
 }
 
 QTEST_GUILESS_MAIN(LocalStoreTest)
