@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -421,22 +422,19 @@ QList<LoggedReading> ReadingLog::readingsOf(const QString &loginname, QDate day)
 {
     // The day's keys run from "yyyy-MM-ddT" up to "yyyy-MM-ddU".
     const QString dayText = day.toString(dayFormat);
-    QList<LoggedReading> oldestFirst;
+    QList<LoggedReading> readings;
     log().readRange<ReadingLogRecord>(
         dayText + u'T', dayText + u'U',
         [&](const StoreKey &key, ReadingLogRecord &&record) {
             if (record.loginname != loginname)
                 return;
             if (std::optional<LoggedReading> reading = readingFrom(key, std::move(record)))
-                oldestFirst.append(std::move(*reading));
+                readings.append(std::move(*reading));
         },
         [](const StoreReadError &error) {
             console::print(QStringLiteral("A log entry cannot be read: ") + QString::fromUtf8(error.what()));
         });
-    QList<LoggedReading> readings;
-    readings.reserve(oldestFirst.size());
-    for (auto reading = oldestFirst.rbegin(); reading != oldestFirst.rend(); ++reading)
-        readings.append(std::move(*reading));
+    std::reverse(readings.begin(), readings.end()); // newest first
     return readings;
 }
 
