@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -73,11 +74,16 @@ inline QJsonObject readerData(int propertyCount, const QJsonArray &meters)
             {"Liegenschaften", properties}};
 }
 
+// Where the service answers: on the client's own event loop, or on a thread of its own,
+// as an independent server does (the client's work then goes on while it answers).
+enum class ServicePlace { ClientThread, OwnThread };
+
 // A logged-in reader with the first property and its apartment chosen; `error`
 // says what could not be set up.
 struct ServiceSetup {
     QTemporaryDir folder;
     ReadingService service;
+    QThread serviceThread;
     QNetworkAccessManager network;
     FakeConnectivityProbe probe;
     std::unique_ptr<LocalStore> store;
@@ -85,7 +91,7 @@ struct ServiceSetup {
     QString sessionId;
     QString error;
 
-    explicit ServiceSetup(const QJsonObject &data)
+    explicit ServiceSetup(const QJsonObject &data, ServicePlace place = ServicePlace::ClientThread)
     {
         const QString dataPath = folder.filePath(QStringLiteral("data.json"));
         QFile file(dataPath);
@@ -94,9 +100,22 @@ struct ServiceSetup {
             return;
         }
         file.close();
-        if (!service.loadData(dataPath, &error) || service.listen() == 0)
+        if (!service.loadData(dataPath, &error))
             return;
         service.setKeepsRequests(false);
+        sessionId = service.openSession(login);
+        if (place == ServicePlace::OwnThread) {
+            service.moveToThread(&serviceThread);
+            serviceThread.start();
+        }
+        quint16 port = 0;
+        QMetaObject::invokeMethod(
+            &service, [this, &port] { port = service.listen(); },
+            place == ServicePlace::OwnThread ? Qt::BlockingQueuedConnection : Qt::DirectConnection);
+        if (port == 0) {
+            error = QStringLiteral("the service cannot listen");
+            return;
+        }
         qputenv("TESSARIA_BASE_URL", service.baseUrl().toString().toUtf8());
         if (const auto problem = SharedPref::init(folder.filePath(QStringLiteral("settings.ini")))) {
             error = *problem;
@@ -105,7 +124,6 @@ struct ServiceSetup {
         store = LocalStore::open(folder.filePath(QStringLiteral("store.sqlite")));
         registerRecordLayouts(*store);
         sender = std::make_unique<QueueSender>(context());
-        sessionId = service.openSession(login);
         const SharedPref prefs;
         prefs.addStringValueToSF(QStringLiteral("sessionId"), sessionId);
         prefs.addStringValueToSF(QStringLiteral("loginname"), login);
@@ -120,6 +138,14 @@ struct ServiceSetup {
         sender.reset();
         store.reset();
         SharedPref::close();
+        if (serviceThread.isRunning()) {
+            // Ends where it was made, with its sockets.
+            QMetaObject::invokeMethod(
+                &service, [this, home = QThread::currentThread()] { service.moveToThread(home); },
+                Qt::BlockingQueuedConnection);
+            serviceThread.quit();
+            serviceThread.wait();
+        }
     }
 
     ServiceContext context() { return ServiceContext{&network, &probe, store.get(), nullptr, sender.get()}; }

@@ -48,9 +48,10 @@ QString dateDaysAgo(int days)
     return QDate::currentDate().addDays(-days).toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-// The client and the service, once for the whole run, with the first meter chosen.
+// The client and the service, once for the whole run, with the first meter chosen. The
+// service answers on a thread of its own, as a server elsewhere does.
 struct Environment : bench::ServiceSetup {
-    Environment() : ServiceSetup(bench::readerData(propertyCount, benchMeters()))
+    Environment() : ServiceSetup(bench::readerData(propertyCount, benchMeters()), bench::ServicePlace::OwnThread)
     {
         if (!error.isEmpty())
             return;

@@ -136,12 +136,21 @@ void HttpClient::closeDown(QNetworkAccessManager &network)
     qDeleteAll(network.findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly));
 }
 
-QCoro::Task<HttpResult> HttpClient::post(QUrl url, OrderedMap body)
+QCoro::Task<HttpResult> HttpClient::post(QUrl url, OrderedMap body, std::function<void()> onceSent)
 {
     if (const std::optional<HttpResult> refusal = refused(url))
         co_return *refusal;
     const QNetworkRequest request = makeRequest(url, QByteArrayLiteral("application/json"));
-    co_return co_await finish(m_network.post(request, body.toJson()));
+    QNetworkReply *reply = m_network.post(request, body.toJson());
+    if (onceSent) {
+        // The body reaches the transport through this thread: its last piece is the moment.
+        QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
+                         [onceSent = std::move(onceSent)](qint64 sent, qint64 total) {
+                             if (total > 0 && sent == total)
+                                 onceSent();
+                         });
+    }
+    co_return co_await finish(reply);
 }
 
 QCoro::Task<HttpResult> HttpClient::get(QUrl url)

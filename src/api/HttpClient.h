@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -40,8 +41,9 @@ class HttpClient
 public:
     explicit HttpClient(QNetworkAccessManager &network);
 
-    // POST with the map encoded as JSON, keys in their order.
-    QCoro::Task<HttpResult> post(QUrl url, OrderedMap body);
+    // POST with the map encoded as JSON, keys in their order. `onceSent` (optional) is
+    // called once the whole body has gone out, while the answer is on its way.
+    QCoro::Task<HttpResult> post(QUrl url, OrderedMap body, std::function<void()> onceSent = {});
     // GET without a body.
     QCoro::Task<HttpResult> get(QUrl url);
     // POST streaming the file from disk as the body ("application/octet-stream").

@@ -179,23 +179,21 @@ StoreKey OfflineQueue::enqueue(const ReadingChange &change)
     return key;
 }
 
-void OfflineQueue::markOnTheWay(const QueueEntry &entry)
+void OfflineQueue::advance(const std::optional<QueueEntry> &confirmed, const std::optional<QueueEntry> &onTheWay)
 {
-    m_store.lightTransaction([&] { write(entry.key, entry.change, entry.refusal, true); });
-}
-
-void OfflineQueue::confirm(const QueueEntry &sent, const std::optional<QueueEntry> &next)
-{
-    const std::optional<QueueEntry> now = entry(sent.key);
+    const std::optional<QueueEntry> now = confirmed ? entry(confirmed->key) : std::nullopt;
     m_store.lightTransaction([&] {
-        // A change of the same reading queued while this one was on its way waits under
-        // another key; one that replaced it under this key (a refused one) stays.
-        if (now && now->change.sameChangeAs(sent.change))
-            queue().remove(sent.key);
-        applyToHistory(sent.change);
-        if (next)
-            write(next->key, next->change, next->refusal, true);
-        ReadingLog(m_store).follow(sent.key, sent.change, SendOutcome::Confirmed);
+        if (confirmed) {
+            // A change of the same reading queued while this one was on its way waits under
+            // another key; one that replaced it under this key (a refused one) stays.
+            if (now && now->change.sameChangeAs(confirmed->change))
+                queue().remove(confirmed->key);
+            applyToHistory(confirmed->change);
+        }
+        if (onTheWay)
+            write(onTheWay->key, onTheWay->change, onTheWay->refusal, true);
+        if (confirmed)
+            ReadingLog(m_store).follow(confirmed->key, confirmed->change, SendOutcome::Confirmed);
     });
 }
 

@@ -44,13 +44,11 @@ public:
     // waits behind it. A cached history that cannot be read is left alone (it is loaded
     // anew later). Answers the entry's key; throws when the entry cannot be written.
     StoreKey enqueue(const ReadingChange &change);
-    // The entry's send begins: from now on the service may hold it (lighter sync, as confirm()).
-    void markOnTheWay(const QueueEntry &entry);
-    // The service confirmed `sent`: it leaves the queue, unless a newer change replaced it
-    // meanwhile, the cached history shows it and the day's log marks it sent. `next`, when
-    // given, is marked on its way in the same write. Committed with the store's lighter sync: after a power loss the
-    // entry may be sent once more, never lost.
-    void confirm(const QueueEntry &sent, const std::optional<QueueEntry> &next = std::nullopt);
+    // One light write of a run's progress; after a power loss an entry may be sent once more,
+    // never lost. `confirmed`, which the service confirmed, leaves the queue unless a newer
+    // change replaced it meanwhile; the cached history shows it and the day's log marks it
+    // sent. `onTheWay`, whose send begins next, is marked: from then on the service may hold it.
+    void advance(const std::optional<QueueEntry> &confirmed, const std::optional<QueueEntry> &onTheWay);
     // Records the service's refusal with the entry, when it still holds that change, and
     // in the day's log.
     void recordRefusal(const StoreKey &key, const ReadingChange &refused, const QueueRefusal &refusal);

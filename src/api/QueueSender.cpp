@@ -44,7 +44,8 @@ void showSummary(qsizetype sent, qsizetype refused, qsizetype left, QueueRunMode
 } // namespace
 
 // One pass over the queue: the session it runs under, the user's entries as they stood
-// when it began, and the entry marked on its way together with the previous confirmation.
+// when it began, the entry marked on its way ahead of its turn and the last confirmed entry,
+// which leaves the queue in the write that marks the one after the next.
 struct QueueSender::Pass {
     QueueRunMode mode;
     SessionBinding session;
@@ -52,6 +53,7 @@ struct QueueSender::Pass {
     Repository service;
     QueueRunResult result;
     std::optional<StoreKey> premarked;
+    std::optional<QueueEntry> confirmed;
 };
 
 QueueSender::QueueSender(ServiceContext context, QObject *parent) : QObject(parent), m_context(std::move(context))
@@ -162,7 +164,7 @@ void QueueSender::endRun(const QueueRunResult &result, QueueRunMode mode)
 
 QCoro::Task<QueueRunResult> QueueSender::sendPass(QueueRunMode mode)
 {
-    Pass pass{mode, SessionBinding::read(), {}, Repository(m_context), {}, std::nullopt};
+    Pass pass{mode, SessionBinding::read(), {}, Repository(m_context), {}, std::nullopt, std::nullopt};
     if (!pass.session.isOpen())
         co_return pass.result; // logged out: every entry waits for its user
     pass.result.ran = true;
@@ -200,6 +202,7 @@ QCoro::Task<QueueRunResult> QueueSender::sendPass(QueueRunMode mode)
             break;
         }
     }
+    writeProgress(pass, std::nullopt);
     pass.result.left = OfflineQueue(*m_context.store).countOf(pass.session.loginname);
     co_return pass.result;
 }
@@ -214,6 +217,30 @@ std::optional<QueueEntry> QueueSender::sendable(const Pass &pass, qsizetype inde
     return entry;
 }
 
+std::optional<QueueEntry> QueueSender::nextToMark(const Pass &pass, qsizetype index) const
+{
+    for (qsizetype j = index + 1; j < qsizetype(pass.keys.size()); ++j) {
+        if (std::optional<QueueEntry> next = sendable(pass, j))
+            return next->mayHaveArrived ? std::nullopt : next; // asked for before its send
+    }
+    return std::nullopt;
+}
+
+void QueueSender::writeProgress(Pass &pass, const std::optional<QueueEntry> &onTheWay)
+{
+    const std::optional<QueueEntry> confirmed = std::exchange(pass.confirmed, std::nullopt);
+    pass.premarked.reset();
+    if (!confirmed && !onTheWay)
+        return;
+    OfflineQueue(*m_context.store).advance(confirmed, onTheWay);
+    if (onTheWay)
+        pass.premarked = onTheWay->key;
+    if (confirmed) {
+        console::print(QStringLiteral("Übertragen ") + describeKey(confirmed->key));
+        finish(*confirmed, SendOutcome::Confirmed);
+    }
+}
+
 QCoro::Task<bool> QueueSender::sendEntry(Pass &pass, qsizetype index)
 {
     const std::optional<QueueEntry> entry = sendable(pass, index);
@@ -224,11 +251,12 @@ QCoro::Task<bool> QueueSender::sendEntry(Pass &pass, qsizetype index)
         co_return false;
     ReadingChange change = entry->change;
     change.sessionId = pass.session.sessionId;
-    OfflineQueue queue(*m_context.store);
     QPointer<QueueSender> self(this);
 
-    const bool markedByThisPass = pass.premarked == entry->key;
+    // A save that replaced the entry since this pass marked it took the mark away.
+    const bool markedByThisPass = pass.premarked == entry->key && entry->mayHaveArrived;
     if (entry->mayHaveArrived && !markedByThisPass) {
+        writeProgress(pass, std::nullopt);
         // Sent before without an answer: the service may have it already.
         const std::optional<bool> holds = co_await pass.service.serviceHolds(change);
         if (!self)
@@ -238,38 +266,46 @@ QCoro::Task<bool> QueueSender::sendEntry(Pass &pass, qsizetype index)
             co_return false;
         }
         if (*holds) {
-            queue.confirm(*entry);
+            pass.confirmed = entry;
             ++pass.result.sent;
-            finish(*entry, SendOutcome::Confirmed);
             co_return true;
         }
-    } else if (!markedByThisPass) {
-        queue.markOnTheWay(*entry);
     }
+    if (!entry->mayHaveArrived)
+        writeProgress(pass, entry);
 
     OfflineQueue::markBeingSent(entry->key, true);
-    const SendAnswer answer = co_await pass.service.submitChange(change);
+    // Once the request has gone out, while its answer is on its way, one write takes the last
+    // confirmed entry out and marks the next one: no write waits between two sends.
+    bool written = false;
+    std::exception_ptr writeFailure; // thrown once the request is answered
+    const auto writeWhileAnswered = [this, self, &pass, index, &written, &writeFailure] {
+        if (!self || std::exchange(written, true))
+            return;
+        try {
+            writeProgress(pass, nextToMark(pass, index));
+        } catch (...) {
+            writeFailure = std::current_exception();
+        }
+    };
+    const SendAnswer answer = co_await pass.service.submitChange(change, writeWhileAnswered);
+    if (answer.verdict == SendVerdict::Confirmed)
+        writeWhileAnswered(); // unless done: the next entry must go out marked
     OfflineQueue::markBeingSent(entry->key, false);
+    if (writeFailure)
+        std::rethrow_exception(writeFailure);
     if (!self)
         co_return false;
     switch (answer.verdict) {
-    case SendVerdict::Confirmed: {
-        // The next entry is marked on its way in the same write that takes this one out.
-        std::optional<QueueEntry> next;
-        for (qsizetype j = index + 1; j < qsizetype(pass.keys.size()) && !next; ++j)
-            next = sendable(pass, j);
-        if (next && next->mayHaveArrived)
-            next.reset();
-        queue.confirm(*entry, next);
-        pass.premarked = next ? std::optional<StoreKey>(next->key) : std::nullopt;
+    case SendVerdict::Confirmed:
+        // Taken out by the next write; until then it is marked on its way like any sent entry.
+        pass.confirmed = entry;
         ++pass.result.sent;
-        console::print(QStringLiteral("Übertragen ") + describeKey(entry->key));
-        finish(*entry, SendOutcome::Confirmed);
         co_return true;
-    }
     case SendVerdict::Refused:
         // Kept, with the reason, for the user to see, correct or discard.
-        queue.recordRefusal(entry->key, entry->change, QueueRefusal{answer.message, Clock::now()});
+        OfflineQueue(*m_context.store)
+            .recordRefusal(entry->key, entry->change, QueueRefusal{answer.message, Clock::now()});
         ++pass.result.refused;
         finish(*entry, SendOutcome::Refused, answer.message);
         co_return true;

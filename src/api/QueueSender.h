@@ -73,6 +73,10 @@ private:
     // Sends one entry; false when the pass must stop there.
     QCoro::Task<bool> sendEntry(Pass &pass, qsizetype index);
     std::optional<QueueEntry> sendable(const Pass &pass, qsizetype index) const;
+    // The entry after `index` to mark on its way ahead of its turn, when there is one.
+    std::optional<QueueEntry> nextToMark(const Pass &pass, qsizetype index) const;
+    // Takes the pass's confirmed entry out of the queue and marks `onTheWay`, in one write.
+    void writeProgress(Pass &pass, const std::optional<QueueEntry> &onTheWay);
     void finish(const QueueEntry &entry, SendOutcome outcome, const QString &message = {});
     void tellUser(const QueueOutcome &outcome);
     void endRun(const QueueRunResult &result, QueueRunMode mode);

@@ -24,6 +24,7 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -62,7 +63,8 @@ public:
     explicit Repository(ServiceContext context = ServiceContext::app(), MeterScope scope = MeterScope::ApartmentMeters);
 
     // ---- transport and session
-    QCoro::Task<HttpResult> makeHttpRequest(QUrl url, OrderedMap body);
+    // `onceSent`: see HttpClient::post.
+    QCoro::Task<HttpResult> makeHttpRequest(QUrl url, OrderedMap body, std::function<void()> onceSent = {});
     QCoro::Task<HttpResult> getHttpRequest(QUrl url);
     // [session id, login name], either possibly null.
     std::pair<QString, QString> getLoginCredentials() const;
@@ -112,8 +114,9 @@ public:
                                                                QueueRunMode mode = QueueRunMode::Explicit);
 
     // ---- for the sender: one change on the way, and whether one already arrived
-    // Sends the change (its "SessionId" set) to its meter kind's save endpoint.
-    QCoro::Task<SendAnswer> submitChange(ReadingChange change);
+    // Sends the change (its "SessionId" set) to its meter kind's save endpoint;
+    // `whileAnswered` (optional) runs once the request has gone out (see HttpClient::post).
+    QCoro::Task<SendAnswer> submitChange(ReadingChange change, std::function<void()> whileAnswered = {});
     // Whether the service's history of the change's meter already shows the change;
     // nothing when the service could not tell.
     QCoro::Task<std::optional<bool>> serviceHolds(ReadingChange change);

@@ -42,11 +42,11 @@ QCoro::Task<QueueRunResult> Repository::checkForConnectionAndTrySubmit(QueueCoun
     co_return result;
 }
 
-QCoro::Task<SendAnswer> Repository::submitChange(ReadingChange change)
+QCoro::Task<SendAnswer> Repository::submitChange(ReadingChange change, std::function<void()> whileAnswered)
 {
     const QUrl url = change.isZaehler ? m_endpoints.readingSaveZaehler : m_endpoints.readingSaveLS;
     try {
-        const HttpResult result = co_await makeHttpRequest(url, change.toMap());
+        const HttpResult result = co_await makeHttpRequest(url, change.toMap(), std::move(whileAnswered));
         const ServiceAnswer answer = ServiceAnswer::decode(result);
         // A failing server says nothing about the value, whatever its body says: the change waits.
         if (isServerFailure(result))

@@ -22,9 +22,9 @@ Repository::Repository(ServiceContext context, MeterScope scope)
 {
 }
 
-QCoro::Task<HttpResult> Repository::makeHttpRequest(QUrl url, OrderedMap body)
+QCoro::Task<HttpResult> Repository::makeHttpRequest(QUrl url, OrderedMap body, std::function<void()> onceSent)
 {
-    co_return co_await m_http.post(std::move(url), std::move(body));
+    co_return co_await m_http.post(std::move(url), std::move(body), std::move(onceSent));
 }
 
 QCoro::Task<HttpResult> Repository::getHttpRequest(QUrl url)

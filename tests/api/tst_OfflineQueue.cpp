@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -392,6 +393,42 @@ private Q_SLOTS:
         QCOMPARE(ReadingChange::fromVariantMap(queue().values<QVariantMap>().first())->wertAsDouble(), 2.0);
         QCOMPARE(savedPosts->count(), 1);
         QCOMPARE(shown().last(), countToast(1));
+    }
+
+    // A run marks the next entry on its way while the one before is answered. A save that
+    // replaces the next entry meanwhile takes the mark with it: the new value must be marked
+    // again before it leaves, or a kill during its send would send it twice after a restart.
+    void aSaveReplacingTheNextEntryIsMarkedBeforeItsSend()
+    {
+        const QString next = QStringLiteral("Z-100-1-2");
+        enqueue(QStringLiteral("Z-100-1-1"), 0, 1.0);
+        enqueue(next, 0, 2.0);
+        const StoreKey nextKey = OfflineQueue(f->store()).keys().back();
+        f->service().setFault(Fault::delayed(300), apartmentSave);
+        int received = 0;
+        std::optional<QueueEntry> atItsSend;
+        QObject::connect(&f->service(), &ReadingService::requestReceived, &f->service(), [&](const QString &path) {
+            if (path != apartmentSave)
+                return;
+            if (++received == 1) {
+                // The first is on its way; the next is corrected before its turn.
+                QTimer::singleShot(150, &f->service(), [this, &next] {
+                    QVERIFY(Repository(f->context()).queueSave(next, daysAgo(0), 3.0));
+                });
+            } else {
+                atItsSend = OfflineQueue(f->store()).entry(nextKey);
+            }
+        });
+
+        submit();
+
+        QCOMPARE(received, 2);
+        QVERIFY(atItsSend);
+        QCOMPARE(atItsSend->change.wertAsDouble(), 3.0);
+        QVERIFY(atItsSend->mayHaveArrived);
+        QCOMPARE(f->serviceReading(next, daysAgo(0)), 3.0);
+        QCOMPARE(f->service().receipts(next, daysAgo(0), 2.0), 0);
+        QVERIFY(queue().isEmpty());
     }
 
     // An entry that cannot be read is nobody's: counted as damaged, not as another user's,

@@ -54,12 +54,16 @@ int runSaveChild(int argc, char *argv[])
     context.sender = &sender;
     Globals::instance().setIsZaehlerView(true);
     GetZWBloc bloc(context, nullptr);
-    if (!bloc.saveZW())
+    Repository repository(context);
+    if (args.value(5) == u"resend")
+        repository.checkForConnectionAndTrySubmit({}); // what the store holds, as a start does
+    else if (!bloc.saveZW())
         return 3;
     std::printf("queued\n");
     std::fflush(stdout);
     return app.exec();
 }
+const QString otherMeter = QStringLiteral("Z-100-1-2");
 
 } // namespace
 
@@ -152,6 +156,57 @@ private Q_SLOTS:
         // A confirmed reading is never sent again.
         await(repository.checkForConnectionAndTrySubmit({}));
         QCOMPARE(f.service().receiptsInAll(), 1);
+    }
+
+    // A re-send run confirms an entry while the next one is already on its way: killed as the
+    // service receives the second reading, the app must neither lose the first confirmation
+    // nor send either reading again after a restart.
+    void aReSendRunKilledDuringItsSecondSendSendsEachOnce()
+    {
+        ServiceClientFixture f;
+        QVERIFY2(f.error().isEmpty(), qPrintable(f.error()));
+        const QString sessionId = f.logInAtFirstMeter();
+        QTemporaryDir folder;
+        const QString storePath = folder.filePath(QStringLiteral("store.sqlite"));
+        {
+            std::unique_ptr<LocalStore> store = LocalStore::open(storePath);
+            registerRecordLayouts(*store);
+            for (const QString &ident : {meter, otherMeter})
+                OfflineQueue(*store).enqueue(ReadingChange{QStringLiteral("ableser"), sessionId, QStringLiteral("100"),
+                                                           ident, daysAgo(0), value, true});
+        }
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        int saves = 0;
+        QObject::connect(&f.service(), &ReadingService::requestReceived, this, [&](const QString &path) {
+            if (path == saveEndpoint && ++saves == 2)
+                ::kill(pid_t(child.processId()), SIGKILL);
+        });
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(childRole),
+                     QFileInfo(f.storePath()).absolutePath() + QStringLiteral("/settings.ini"), storePath,
+                     QStringLiteral("online"), QStringLiteral("resend")});
+        QVERIFY(child.waitForStarted());
+        // The service answers on this event loop while the child runs.
+        QTRY_VERIFY_WITH_TIMEOUT(child.state() == QProcess::NotRunning, 60000);
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(saves, 2);
+
+        std::unique_ptr<LocalStore> store = LocalStore::open(storePath);
+        registerRecordLayouts(*store);
+        ServiceContext restarted = f.context();
+        restarted.store = store.get();
+        QueueSender sender(restarted);
+        restarted.sender = &sender;
+        Repository repository(restarted);
+        await(repository.checkForConnectionAndTrySubmit({}));
+        await(repository.checkForConnectionAndTrySubmit({}));
+
+        QVERIFY(OfflineQueue(*store).entries().isEmpty());
+        for (const QString &ident : {meter, otherMeter}) {
+            QCOMPARE(f.serviceReading(ident, daysAgo(0)), value);
+            QCOMPARE(f.service().receipts(ident, daysAgo(0), value), 1);
+        }
     }
 };
 
