@@ -1,16 +1,13 @@
 #include "app/AppServices.h"
 
 #include "api/HttpClient.h"
-#include "api/OfflineQueue.h"
 #include "api/QueueSender.h"
 #include "api/ServiceContext.h"
 #include "session/AuthBloc.h"
-#include "state/SavedPostsCubit.h"
-#include "utilities/SessionBinding.h"
+#include "state/QueueCountFollower.h"
 #include "views/zaehler/bloc/QueueAutoSender.h"
 
 #include <QGuiApplication>
-#include <QPointer>
 
 AppServices::AppServices(LocalStore &store) : m_store(store)
 {
@@ -27,15 +24,12 @@ AppServices::~AppServices()
     // Requests still under way end first, while the store and the queue's sender are there.
     HttpClient::closeDown(m_network);
     m_autoSender.reset();
+    m_queueCount.reset();
     ServiceContext::setApp({});
     m_sender.reset();
 }
 
 void AppServices::reportQueueTo(SavedPostsCubit &savedPosts)
 {
-    QObject::connect(m_sender.get(), &QueueSender::entryFinished, &savedPosts,
-                     [this, posts = QPointer<SavedPostsCubit>(&savedPosts)] {
-                         if (posts)
-                             posts->showPosts(int(OfflineQueue(m_store).countOf(SessionBinding::read().loginname)));
-                     });
+    m_queueCount = std::make_unique<QueueCountFollower>(*m_sender, m_store, savedPosts);
 }

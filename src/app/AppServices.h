@@ -8,6 +8,7 @@
 
 class LocalStore;
 class QueueAutoSender;
+class QueueCountFollower;
 class QueueSender;
 class SavedPostsCubit;
 
@@ -33,4 +34,5 @@ private:
     LocalStore &m_store;
     std::unique_ptr<QueueSender> m_sender;
     std::unique_ptr<QueueAutoSender> m_autoSender;
+    std::unique_ptr<QueueCountFollower> m_queueCount;
 };
