@@ -4,28 +4,34 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
 namespace {
 
 constexpr int frameHeaderBytes = 24;
+// The default file system writes at most this much at once (it cuts off what is more).
+constexpr int writeBytesAtMost = 0x1ffff;
 constexpr char vfsName[] = "tessaria-wal-frames";
 
 sqlite3_vfs *g_real = nullptr;
 
-// Our part of an open file, followed by the default file system's part. A log frame's
-// header is held here until its page comes; any other call on the file writes it first,
-// so that what the file holds is never behind what SQLite has asked for. A killed app
-// loses at most a header whose page was not written either: a frame that is not there.
+// Our part of an open file, followed by the default file system's part. The frames of a
+// log write are held here, adjacent, until the frame that ends a commit is complete, and
+// then go to the file in one write; any other call on the file writes them first, so that
+// what the file holds is never behind what SQLite has asked for. A killed app loses at most
+// frames of a commit that had not ended: a commit that is not there.
 struct File {
     sqlite3_file base;
     sqlite3_file *real;
     bool isWal;
-    int pageBytes; // the size of `frame` less the header, 0 before the first frame
-    int heldBytes; // a header waiting for its page (0 or frameHeaderBytes)
+    int pageBytes;   // the size of a frame less its header, 0 before the first frame
+    int heldBytes;   // frames (and maybe a last header) waiting to be written
+    bool commitHeld; // the last header held is that of a commit's last frame
     sqlite3_int64 heldOffset;
-    unsigned char *frame;
+    int heldRoom; // whole frames that fit into one write of the default file system
+    unsigned char *held;
 };
 
 File *fileOf(sqlite3_file *file)
@@ -43,7 +49,8 @@ int writeHeld(File *file)
     if (file->heldBytes == 0)
         return SQLITE_OK;
     const int bytes = std::exchange(file->heldBytes, 0);
-    return file->real->pMethods->xWrite(file->real, file->frame, bytes, file->heldOffset);
+    file->commitHeld = false;
+    return file->real->pMethods->xWrite(file->real, file->held, bytes, file->heldOffset);
 }
 
 int writeHeld(sqlite3_file *file)
@@ -51,26 +58,49 @@ int writeHeld(sqlite3_file *file)
     return writeHeld(fileOf(file));
 }
 
+// A frame's header names the database's size after the commit in its last frame, 0 in the others.
+bool endsCommit(const void *header)
+{
+    const auto *bytes = static_cast<const unsigned char *>(header);
+    return (bytes[4] | bytes[5] | bytes[6] | bytes[7]) != 0;
+}
+
+// Holds a frame's header or page that follows what is held; false when it must be written now.
+bool hold(File *file, const void *data, int amount, sqlite3_int64 offset)
+{
+    if (!file->isWal || file->pageBytes == 0 || (amount != frameHeaderBytes && amount != file->pageBytes))
+        return false;
+    if (file->heldBytes != 0 && offset != file->heldOffset + file->heldBytes)
+        return false;
+    if (file->heldBytes + amount > file->heldRoom)
+        return false;
+    if (file->heldBytes == 0)
+        file->heldOffset = offset;
+    std::memcpy(file->held + file->heldBytes, data, size_t(amount));
+    file->heldBytes += amount;
+    if (amount == frameHeaderBytes)
+        file->commitHeld = endsCommit(data);
+    return true;
+}
+
 int write(sqlite3_file *handle, const void *data, int amount, sqlite3_int64 offset)
 {
     File *file = fileOf(handle);
-    if (file->heldBytes != 0 && amount == file->pageBytes && offset == file->heldOffset + file->heldBytes) {
-        std::memcpy(file->frame + file->heldBytes, data, size_t(amount));
-        const int bytes = std::exchange(file->heldBytes, 0) + amount;
-        return file->real->pMethods->xWrite(file->real, file->frame, bytes, file->heldOffset);
+    if (hold(file, data, amount, offset)) {
+        const bool commitEnded = file->commitHeld && amount == file->pageBytes;
+        return commitEnded ? writeHeld(file) : SQLITE_OK;
     }
     if (const int code = writeHeld(file); code != SQLITE_OK)
         return code;
-    if (file->isWal && amount == frameHeaderBytes && file->pageBytes > 0) {
-        std::memcpy(file->frame, data, frameHeaderBytes);
-        file->heldBytes = frameHeaderBytes;
-        file->heldOffset = offset;
-        return SQLITE_OK;
-    }
+    if (hold(file, data, amount, offset))
+        return SQLITE_OK; // the first of the next frames (a commit's last page comes after its header)
     // A page after a header, written on its own: the frame size that the next ones take.
     if (file->isWal && file->pageBytes == 0 && offset >= 32 + frameHeaderBytes && amount > frameHeaderBytes) {
-        if (auto *frame = static_cast<unsigned char *>(sqlite3_malloc(frameHeaderBytes + amount))) {
-            file->frame = frame;
+        const int frameBytes = frameHeaderBytes + amount;
+        const int room = std::max(1, writeBytesAtMost / frameBytes) * frameBytes;
+        if (auto *held = static_cast<unsigned char *>(sqlite3_malloc(room))) {
+            file->held = held;
+            file->heldRoom = room;
             file->pageBytes = amount;
         }
     }
@@ -82,7 +112,7 @@ int close(sqlite3_file *handle)
     File *file = fileOf(handle);
     const int held = writeHeld(file);
     const int code = file->real->pMethods->xClose(file->real);
-    sqlite3_free(std::exchange(file->frame, nullptr));
+    sqlite3_free(std::exchange(file->held, nullptr));
     return held != SQLITE_OK ? held : code;
 }
 
@@ -136,8 +166,10 @@ int open(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *handle, int flags, 
     file->isWal = (flags & SQLITE_OPEN_WAL) != 0;
     file->pageBytes = 0;
     file->heldBytes = 0;
+    file->commitHeld = false;
     file->heldOffset = 0;
-    file->frame = nullptr;
+    file->heldRoom = 0;
+    file->held = nullptr;
     const int code = g_real->xOpen(g_real, name, file->real, flags, outFlags);
     file->base.pMethods = file->real->pMethods ? &methods : nullptr;
     return code;
