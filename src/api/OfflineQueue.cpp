@@ -185,10 +185,13 @@ void OfflineQueue::advance(const std::optional<QueueEntry> &confirmed, const std
     m_store.lightTransaction([&] {
         if (confirmed) {
             // A change of the same reading queued while this one was on its way waits under
-            // another key; one that replaced it under this key (a refused one) stays.
-            if (now && now->change.sameChangeAs(confirmed->change))
+            // another key; one that replaced it under this key since its answer stays, and
+            // the history keeps showing it.
+            const bool replaced = now && !now->change.sameChangeAs(confirmed->change);
+            if (now && !replaced)
                 queue().remove(confirmed->key);
-            applyToHistory(confirmed->change);
+            if (!replaced)
+                applyToHistory(confirmed->change);
         }
         if (onTheWay)
             write(onTheWay->key, onTheWay->change, onTheWay->refusal, true);

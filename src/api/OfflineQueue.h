@@ -45,9 +45,9 @@ public:
     // anew later). Answers the entry's key; throws when the entry cannot be written.
     StoreKey enqueue(const ReadingChange &change);
     // One light write of a run's progress; after a power loss an entry may be sent once more,
-    // never lost. `confirmed`, which the service confirmed, leaves the queue unless a newer
-    // change replaced it meanwhile; the cached history shows it and the day's log marks it
-    // sent. `onTheWay`, whose send begins next, is marked: from then on the service may hold it.
+    // never lost. `confirmed`, which the service confirmed, leaves the queue and shows in the
+    // cached history, unless a newer change replaced it meanwhile; the day's log marks it sent. `onTheWay`, whose send
+    // begins next, is marked: from then on the service may hold it.
     void advance(const std::optional<QueueEntry> &confirmed, const std::optional<QueueEntry> &onTheWay);
     // Records the service's refusal with the entry, when it still holds that change, and
     // in the day's log.

@@ -1,5 +1,6 @@
 // Sending the offline queue to the reading service on loopback: order, partial
 // acceptance, failures on the way, restarts and runs that overlap.
+#include "api/DetermineState.h"
 #include "api/OfflineQueue.h"
 #include "api/Repository.h"
 #include "state/SavedPostsCubit.h"
@@ -429,6 +430,30 @@ private Q_SLOTS:
         QCOMPARE(f->serviceReading(next, daysAgo(0)), 3.0);
         QCOMPARE(f->service().receipts(next, daysAgo(0), 2.0), 0);
         QVERIFY(queue().isEmpty());
+    }
+
+    // A confirmation is written with the next send; a newer value saved in between replaces
+    // the entry, and the confirmation of the older one must neither take it out of the queue
+    // nor put the older value back into the meter's history.
+    void aConfirmationKeepsANewerValueSavedBeforeItWasWritten()
+    {
+        const QString meter = QStringLiteral("Z-100-1-1");
+        StoreCollection &cache = f->store().collection(globals::cacheCollection);
+        cache.put(cachekeys::zaehlerWert(meter), ZaehlerWertResponse(QList<ZaehlerWertModel>{}, QString()));
+        OfflineQueue queue(f->store());
+        const auto change = [&meter](double value) {
+            return ReadingChange{QStringLiteral("ableser"), {}, QStringLiteral("100"), meter, daysAgo(0), value, true};
+        };
+        const StoreKey key = queue.enqueue(change(1.0));
+        const QueueEntry confirmed = *queue.entry(key);
+        QCOMPARE(queue.enqueue(change(2.0)), key);
+
+        queue.advance(confirmed, std::nullopt);
+
+        QCOMPARE(queue.entry(key)->change.wertAsDouble(), 2.0);
+        const auto history = cache.get<ZaehlerWertResponse>(cachekeys::zaehlerWert(meter));
+        QVERIFY(history && history->zwList && history->zwList->size() == 1);
+        QCOMPARE(history->zwList->first().zWert, std::optional<double>(2.0));
     }
 
     // An entry that cannot be read is nobody's: counted as damaged, not as another user's,
