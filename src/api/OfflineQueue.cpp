@@ -22,6 +22,18 @@ std::set<StoreKey> &keysBeingSent()
     return keys;
 }
 
+// Entries on their way of whose reading a newer change was saved meanwhile.
+std::set<StoreKey> &keysSuperseded()
+{
+    static std::set<StoreKey> keys;
+    return keys;
+}
+
+bool sameReading(const ReadingChange &one, const ReadingChange &other)
+{
+    return one.identZaehler == other.identZaehler && one.datum == other.datum && one.loginname == other.loginname;
+}
+
 // What an entry's stored bytes decoded to: a save looks for the same reading among all
 // entries, a re-send run reads each entry several times.
 struct DecodedEntry {
@@ -141,10 +153,8 @@ template <typename Predicate> std::optional<QueueEntry> OfflineQueue::firstEntry
 
 std::optional<QueueEntry> OfflineQueue::findWaitingSameReading(const ReadingChange &change) const
 {
-    return firstEntry([&change](const QueueEntry &queued) {
-        return queued.change.identZaehler == change.identZaehler && queued.change.datum == change.datum &&
-               queued.change.loginname == change.loginname && !isBeingSent(queued.key);
-    });
+    return firstEntry(
+        [&change](const QueueEntry &queued) { return sameReading(queued.change, change) && !isBeingSent(queued.key); });
 }
 
 void OfflineQueue::applyToHistory(const ReadingChange &change)
@@ -164,6 +174,13 @@ void OfflineQueue::applyToHistory(const ReadingChange &change)
 StoreKey OfflineQueue::enqueue(const ReadingChange &change)
 {
     const std::optional<QueueEntry> same = findWaitingSameReading(change);
+    if (!same) {
+        for (const StoreKey &sending : keysBeingSent()) {
+            if (const std::optional<QueueEntry> onItsWay = entry(sending);
+                onItsWay && sameReading(onItsWay->change, change))
+                keysSuperseded().insert(sending);
+        }
+    }
     StoreKey key(qint64(-1));
     // The entry and the history that shows it survive a restart together, or neither does.
     m_store.transaction([&] {
@@ -184,13 +201,13 @@ void OfflineQueue::advance(const std::optional<QueueEntry> &confirmed, const std
     const std::optional<QueueEntry> now = confirmed ? entry(confirmed->key) : std::nullopt;
     m_store.lightTransaction([&] {
         if (confirmed) {
-            // A change of the same reading queued while this one was on its way waits under
-            // another key; one that replaced it under this key since its answer stays, and
-            // the history keeps showing it.
+            // A newer change of the reading, saved while this one was on its way (it waits
+            // under another key) or since (it replaced this one), stays, and the history keeps
+            // showing it.
             const bool replaced = now && !now->change.sameChangeAs(confirmed->change);
             if (now && !replaced)
                 queue().remove(confirmed->key);
-            if (!replaced)
+            if (!replaced && !keysSuperseded().contains(confirmed->key))
                 applyToHistory(confirmed->change);
         }
         if (onTheWay)
@@ -318,8 +335,10 @@ bool OfflineQueue::isBeingSent(const StoreKey &key)
 
 void OfflineQueue::markBeingSent(const StoreKey &key, bool sending)
 {
-    if (sending)
+    if (sending) {
         keysBeingSent().insert(key);
-    else
+    } else {
         keysBeingSent().erase(key);
+        keysSuperseded().erase(key);
+    }
 }

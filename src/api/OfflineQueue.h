@@ -68,7 +68,8 @@ public:
     qsizetype countDamaged() const;
     std::vector<StoreKey> keys() const;
 
-    // The entry the sender is sending just now; a newer change of its reading waits behind it.
+    // The entry the sender is sending just now, or whose confirmation it has yet to write; a
+    // newer change of its reading waits behind it.
     static bool isBeingSent(const StoreKey &key);
     static void markBeingSent(const StoreKey &key, bool sending);
 

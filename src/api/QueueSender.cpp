@@ -15,6 +15,7 @@
 
 #include <QCoroSignal>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <chrono>
 
@@ -53,7 +54,13 @@ struct QueueSender::Pass {
     Repository service;
     QueueRunResult result;
     std::optional<StoreKey> premarked;
-    std::optional<QueueEntry> confirmed;
+    std::optional<QueueEntry> confirmed; // still counted as being sent
+
+    ~Pass()
+    {
+        if (confirmed)
+            OfflineQueue::markBeingSent(confirmed->key, false); // its write failed or never came
+    }
 };
 
 QueueSender::QueueSender(ServiceContext context, QObject *parent) : QObject(parent), m_context(std::move(context))
@@ -229,6 +236,10 @@ std::optional<QueueEntry> QueueSender::nextToMark(const Pass &pass, qsizetype in
 void QueueSender::writeProgress(Pass &pass, const std::optional<QueueEntry> &onTheWay)
 {
     const std::optional<QueueEntry> confirmed = std::exchange(pass.confirmed, std::nullopt);
+    const auto written = qScopeGuard([&confirmed] {
+        if (confirmed)
+            OfflineQueue::markBeingSent(confirmed->key, false);
+    });
     pass.premarked.reset();
     if (!confirmed && !onTheWay)
         return;
@@ -266,6 +277,7 @@ QCoro::Task<bool> QueueSender::sendEntry(Pass &pass, qsizetype index)
             co_return false;
         }
         if (*holds) {
+            OfflineQueue::markBeingSent(entry->key, true);
             pass.confirmed = entry;
             ++pass.result.sent;
             co_return true;
@@ -289,18 +301,21 @@ QCoro::Task<bool> QueueSender::sendEntry(Pass &pass, qsizetype index)
         }
     };
     const SendAnswer answer = co_await pass.service.submitChange(change, writeWhileAnswered);
-    if (answer.verdict == SendVerdict::Confirmed)
+    if (answer.verdict == SendVerdict::Confirmed) {
         writeWhileAnswered(); // unless done: the next entry must go out marked
-    OfflineQueue::markBeingSent(entry->key, false);
+        // Taken out by the next write; until then it is marked on its way like any sent entry,
+        // and a newer change of its reading waits behind it.
+        pass.confirmed = entry;
+        ++pass.result.sent;
+    } else {
+        OfflineQueue::markBeingSent(entry->key, false);
+    }
     if (writeFailure)
         std::rethrow_exception(writeFailure);
     if (!self)
         co_return false;
     switch (answer.verdict) {
     case SendVerdict::Confirmed:
-        // Taken out by the next write; until then it is marked on its way like any sent entry.
-        pass.confirmed = entry;
-        ++pass.result.sent;
         co_return true;
     case SendVerdict::Refused:
         // Kept, with the reason, for the user to see, correct or discard.

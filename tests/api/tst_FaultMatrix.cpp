@@ -50,7 +50,7 @@ Fault faultNamed(const QString &name)
     if (name == u"endless body")
         return Fault::endlessBody();
     if (name == u"dropped connection")
-        return Fault::droppedConnection().forTimes(2); // Qt's network access resends once
+        return Fault::droppedConnection().forTimes(3); // Qt's network access resends once or twice
     return Fault::sessionExpired();
 }
 

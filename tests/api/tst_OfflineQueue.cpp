@@ -432,11 +432,19 @@ private Q_SLOTS:
         QVERIFY(queue().isEmpty());
     }
 
-    // A confirmation is written with the next send; a newer value saved in between replaces
-    // the entry, and the confirmation of the older one must neither take it out of the queue
-    // nor put the older value back into the meter's history.
-    void aConfirmationKeepsANewerValueSavedBeforeItWasWritten()
+    // A newer value of a reading saved while its older one is on its way (sent, or answered
+    // and its confirmation not yet written) waits under a key of its own; one saved after a
+    // refusal replaces the entry. Either way the older one's confirmation must neither take
+    // the newer one out of the queue nor put the older value back into the meter's history.
+    void aConfirmationKeepsANewerValueOfItsReading_data()
     {
+        QTest::addColumn<bool>("onItsWay");
+        QTest::newRow("saved while on its way") << true;
+        QTest::newRow("replacing the entry") << false;
+    }
+    void aConfirmationKeepsANewerValueOfItsReading()
+    {
+        QFETCH(bool, onItsWay);
         const QString meter = QStringLiteral("Z-100-1-1");
         StoreCollection &cache = f->store().collection(globals::cacheCollection);
         cache.put(cachekeys::zaehlerWert(meter), ZaehlerWertResponse(QList<ZaehlerWertModel>{}, QString()));
@@ -446,11 +454,15 @@ private Q_SLOTS:
         };
         const StoreKey key = queue.enqueue(change(1.0));
         const QueueEntry confirmed = *queue.entry(key);
-        QCOMPARE(queue.enqueue(change(2.0)), key);
+        OfflineQueue::markBeingSent(key, onItsWay);
+        const StoreKey newer = queue.enqueue(change(2.0));
+        QCOMPARE(newer != key, onItsWay);
 
         queue.advance(confirmed, std::nullopt);
+        OfflineQueue::markBeingSent(key, false);
 
-        QCOMPARE(queue.entry(key)->change.wertAsDouble(), 2.0);
+        QCOMPARE(OfflineQueue(f->store()).entries().size(), 1);
+        QCOMPARE(queue.entry(newer)->change.wertAsDouble(), 2.0);
         const auto history = cache.get<ZaehlerWertResponse>(cachekeys::zaehlerWert(meter));
         QVERIFY(history && history->zwList && history->zwList->size() == 1);
         QCOMPARE(history->zwList->first().zWert, std::optional<double>(2.0));
