@@ -10,7 +10,6 @@
 
 #include <QDateTime>
 
-#include <algorithm>
 #include <array>
 
 namespace {
@@ -423,18 +422,18 @@ QList<LoggedReading> ReadingLog::readingsOf(const QString &loginname, QDate day)
     // The day's keys run from "yyyy-MM-ddT" up to "yyyy-MM-ddU".
     const QString dayText = day.toString(dayFormat);
     QList<LoggedReading> readings;
+    // The keys come oldest first; the list is newest first.
     log().readRange<ReadingLogRecord>(
         dayText + u'T', dayText + u'U',
         [&](const StoreKey &key, ReadingLogRecord &&record) {
             if (record.loginname != loginname)
                 return;
             if (std::optional<LoggedReading> reading = readingFrom(key, std::move(record)))
-                readings.append(std::move(*reading));
+                readings.prepend(std::move(*reading));
         },
         [](const StoreReadError &error) {
             console::print(QStringLiteral("A log entry cannot be read: ") + QString::fromUtf8(error.what()));
         });
-    std::reverse(readings.begin(), readings.end()); // newest first
     return readings;
 }
 
