@@ -144,10 +144,11 @@ QCoro::Task<HttpResult> HttpClient::post(QUrl url, OrderedMap body, std::functio
     QNetworkReply *reply = m_network.post(request, body.toJson());
     if (onceSent) {
         // The body reaches the transport through this thread: its last piece is the moment.
+        // A request the transport sends again uploads its body again; the call comes once.
         QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
-                         [onceSent = std::move(onceSent)](qint64 sent, qint64 total) {
-                             if (total > 0 && sent == total)
-                                 onceSent();
+                         [onceSent = std::move(onceSent)](qint64 sent, qint64 total) mutable {
+                             if (onceSent && total > 0 && sent == total)
+                                 std::exchange(onceSent, nullptr)();
                          });
     }
     co_return co_await finish(reply);

@@ -42,7 +42,7 @@ public:
     explicit HttpClient(QNetworkAccessManager &network);
 
     // POST with the map encoded as JSON, keys in their order. `onceSent` (optional) is
-    // called once the whole body has gone out, while the answer is on its way.
+    // called once, when the whole body has gone out, while the answer is on its way.
     QCoro::Task<HttpResult> post(QUrl url, OrderedMap body, std::function<void()> onceSent = {});
     // GET without a body.
     QCoro::Task<HttpResult> get(QUrl url);

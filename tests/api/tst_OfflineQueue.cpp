@@ -49,13 +49,18 @@ class TestOfflineQueue : public QObject
 
     StoreCollection &queue() { return f->store().collection(globals::offlineQueueCollection); }
 
+    // A change of the reader "ableser", as an earlier offline save made it.
+    static ReadingChange change(const QString &meter, int daysBack, double value, bool isZaehler = true,
+                                const QString &session = QStringLiteral("alte-sitzung"))
+    {
+        return ReadingChange{
+            QStringLiteral("ableser"), session, QStringLiteral("100"), meter, daysAgo(daysBack), value, isZaehler};
+    }
     // Puts an entry into the queue as an earlier offline change did.
     void enqueue(const QString &meter, int daysBack, double value, bool isZaehler = true,
                  const QString &session = QStringLiteral("alte-sitzung"))
     {
-        const ReadingChange change{
-            QStringLiteral("ableser"), session, QStringLiteral("100"), meter, daysAgo(daysBack), value, isZaehler};
-        queue().add(change.toVariantMap());
+        queue().add(change(meter, daysBack, value, isZaehler, session).toVariantMap());
     }
     QStringList queuedMeters()
     {
@@ -449,13 +454,10 @@ private Q_SLOTS:
         StoreCollection &cache = f->store().collection(globals::cacheCollection);
         cache.put(cachekeys::zaehlerWert(meter), ZaehlerWertResponse(QList<ZaehlerWertModel>{}, QString()));
         OfflineQueue queue(f->store());
-        const auto change = [&meter](double value) {
-            return ReadingChange{QStringLiteral("ableser"), {}, QStringLiteral("100"), meter, daysAgo(0), value, true};
-        };
-        const StoreKey key = queue.enqueue(change(1.0));
+        const StoreKey key = queue.enqueue(change(meter, 0, 1.0));
         const QueueEntry confirmed = *queue.entry(key);
         OfflineQueue::markBeingSent(key, onItsWay);
-        const StoreKey newer = queue.enqueue(change(2.0));
+        const StoreKey newer = queue.enqueue(change(meter, 0, 2.0));
         QCOMPARE(newer != key, onItsWay);
 
         queue.advance(confirmed, std::nullopt);

@@ -65,6 +65,32 @@ int runSaveChild(int argc, char *argv[])
 }
 const QString otherMeter = QStringLiteral("Z-100-1-2");
 
+// The child's command line: the fixture's settings, the child's store file and what it does.
+QStringList childArguments(ServiceClientFixture &f, const QString &storePath, const QStringList &role)
+{
+    return QStringList{QString::fromLatin1(childRole),
+                       QFileInfo(f.storePath()).absolutePath() + QStringLiteral("/settings.ini"), storePath} +
+           role;
+}
+
+// The app's next start on the store the child left: its store, sender and service client.
+struct NextStart {
+    std::unique_ptr<LocalStore> store;
+    ServiceContext context;
+    std::unique_ptr<QueueSender> sender;
+
+    NextStart(ServiceClientFixture &f, const QString &storePath)
+        : store(LocalStore::open(storePath)), context(f.context())
+    {
+        registerRecordLayouts(*store);
+        context.store = store.get();
+        sender = std::make_unique<QueueSender>(context);
+        context.sender = sender.get();
+    }
+    // Sends what the queue holds, as a start does.
+    QueueRunResult sendQueue() { return await(Repository(context).checkForConnectionAndTrySubmit({})); }
+};
+
 } // namespace
 
 class TestQueueCrash : public QObject
@@ -114,10 +140,9 @@ private Q_SLOTS:
             killed = true;
             ::kill(pid_t(child.processId()), step == u"answered" ? SIGSTOP : SIGKILL);
         });
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QString::fromLatin1(childRole),
-                     QFileInfo(f.storePath()).absolutePath() + QStringLiteral("/settings.ini"), storePath,
-                     step == u"tap" ? QStringLiteral("offline") : QStringLiteral("online")});
+        child.start(
+            QCoreApplication::applicationFilePath(),
+            childArguments(f, storePath, {step == u"tap" ? QStringLiteral("offline") : QStringLiteral("online")}));
         QVERIFY(child.waitForStarted());
         // The child's console lines come first; "queued" says the tap has returned.
         QByteArray printed;
@@ -139,22 +164,15 @@ private Q_SLOTS:
 
         // The next start finds the reading queued and sends what is left.
         f.service().clearFaults();
-        std::unique_ptr<LocalStore> store = LocalStore::open(storePath);
-        registerRecordLayouts(*store);
-        QCOMPARE(OfflineQueue(*store).entries().size(), 1);
-        ServiceContext restarted = f.context();
-        restarted.store = store.get();
-        QueueSender sender(restarted);
-        restarted.sender = &sender;
-        Repository repository(restarted);
-        const QueueRunResult result = await(repository.checkForConnectionAndTrySubmit({}));
-        QCOMPARE(result.sent, 1);
-        QVERIFY(OfflineQueue(*store).entries().isEmpty());
+        NextStart next(f, storePath);
+        QCOMPARE(OfflineQueue(*next.store).entries().size(), 1);
+        QCOMPARE(next.sendQueue().sent, 1);
+        QVERIFY(OfflineQueue(*next.store).entries().isEmpty());
         QCOMPARE(f.serviceReading(meter, daysAgo(0)), value);
         QCOMPARE(f.service().receipts(meter, daysAgo(0), value), 1);
 
         // A confirmed reading is never sent again.
-        await(repository.checkForConnectionAndTrySubmit({}));
+        next.sendQueue();
         QCOMPARE(f.service().receiptsInAll(), 1);
     }
 
@@ -183,26 +201,18 @@ private Q_SLOTS:
                 ::kill(pid_t(child.processId()), SIGKILL);
         });
         child.start(QCoreApplication::applicationFilePath(),
-                    {QString::fromLatin1(childRole),
-                     QFileInfo(f.storePath()).absolutePath() + QStringLiteral("/settings.ini"), storePath,
-                     QStringLiteral("online"), QStringLiteral("resend")});
+                    childArguments(f, storePath, {QStringLiteral("online"), QStringLiteral("resend")}));
         QVERIFY(child.waitForStarted());
         // The service answers on this event loop while the child runs.
         QTRY_VERIFY_WITH_TIMEOUT(child.state() == QProcess::NotRunning, 60000);
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
         QCOMPARE(saves, 2);
 
-        std::unique_ptr<LocalStore> store = LocalStore::open(storePath);
-        registerRecordLayouts(*store);
-        ServiceContext restarted = f.context();
-        restarted.store = store.get();
-        QueueSender sender(restarted);
-        restarted.sender = &sender;
-        Repository repository(restarted);
-        await(repository.checkForConnectionAndTrySubmit({}));
-        await(repository.checkForConnectionAndTrySubmit({}));
+        NextStart next(f, storePath);
+        next.sendQueue();
+        next.sendQueue();
 
-        QVERIFY(OfflineQueue(*store).entries().isEmpty());
+        QVERIFY(OfflineQueue(*next.store).entries().isEmpty());
         for (const QString &ident : {meter, otherMeter}) {
             QCOMPARE(f.serviceReading(ident, daysAgo(0)), value);
             QCOMPARE(f.service().receipts(ident, daysAgo(0), value), 1);
